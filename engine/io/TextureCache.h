@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+// Loads pictures from the resources folder once and shares them: sprites and bitmap-font labels ask
+// here for their textures. The cache holds one reference to every texture it made; a file that could
+// not be loaded is remembered too, so asking again every frame costs nothing and logs nothing.
+// Main thread only.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // The texture for a resource path (decoded on first use), or null with one log line when the file
+    // is missing or not a picture. The returned pointer stays valid while the cache or a caller holds it.
+    Texture2D* addImage(const std::string& path);
+    // The cached texture, or null; never loads.
+    Texture2D* getTextureForKey(const std::string& path) const;
+    // Drops the textures nobody but the cache holds.
+    void removeUnusedTextures();
+    // Drops every texture and every remembered failure (after the resources folder changes).
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures.size(); }
+
+private:
+    TextureCache() = default;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures;
+    std::unordered_set<std::string> failures;
+};
+
+} // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The game's settings store: integer and text values by key, kept in one SQLite file in the data folder
+// so that every write survives a crash the moment it returns. Game code reaches it through getInstance().
+//
+// File: table settings(key TEXT PRIMARY KEY, value) holding INTEGER or TEXT values, WAL journal. Each write
+// is its own committed transaction; synchronous=NORMAL (a power loss may drop the last commits, never
+// corrupt the file) unless ORVANTA_STORE_SYNC_FULL=1 is in the environment or setSynchronousFull(true) was
+// called before the store opened. Values are never cached: another process (the host activity, the sqlite3
+// shell) may write the file and the next read sees it. A write waits up to two seconds for another writer.
+//
+// Kinds do not convert: a text read as an integer, or an integer read as text, reads as missing and gives
+// the default; so does an integer outside the range of int. A file that is not a store, or is damaged, is
+// moved aside as "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with its -wal/-shm companions, one log line says so,
+// and a fresh store is opened. When no file can be opened at all, one log line says so and the store lives
+// in memory for the rest of the process. A failing statement logs one line and the call gives the default.
+//
+// Checkpoints never run on the write path: the application calls checkpoint() at quiet moments (going to
+// the background, every few seconds) and the store checkpoints when it closes. As a safety net for programs
+// that never call it, a passive checkpoint also runs after every 1000 writes.
+//
+// One thread at a time (the main thread in the game).
+class UserDefault {
+public:
+    // The store in the data folder (DataFolder), opened on first use. Owned by the class.
+    static UserDefault* getInstance();
+    // Closes the shared store; the next getInstance() opens it again.
+    static void destroyInstance();
+    // A store on an explicit file, owned by the caller; never null. The folder must exist.
+    static std::unique_ptr<UserDefault> openAt(const std::string& path);
+    // Takes effect for stores opened afterwards.
+    static void setSynchronousFull(bool full);
+
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+    // Every write is already committed when it returns; kept for callers that flush after writing.
+    void flush() {}
+    // Copies the journal into the database file without waiting for readers (PRAGMA wal_checkpoint(PASSIVE)).
+    void checkpoint();
+
+    // The file behind the store; empty when it lives in memory.
+    const std::string& getFilePath() const { return filePath; }
+    bool isPersistent() const { return !filePath.empty(); }
+
+private:
+    enum class OpenResult { opened, damaged, failed };
+
+    UserDefault() = default;
+    OpenResult openConnection(const std::string& path, std::string* failure);
+    void closeConnection(bool checkpointFirst);
+    void openFile(const std::string& path);
+    void openInMemory();
+    // Steps the select for a key; returns the statement on a row (caller resets) or null.
+    sqlite3_stmt* findValue(const std::string& key);
+    void runWrite(sqlite3_stmt* statement, const char* what, const std::string& key);
+    void logFailure(const char* what, const std::string& key);
+
+    sqlite3* database = nullptr;
+    sqlite3_stmt* selectStatement = nullptr;
+    sqlite3_stmt* upsertStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    std::string filePath;
+    int writesSinceCheckpoint = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/render/TextLayout.h"
+
+#include "engine/render/FontMetrics.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+// Closing marks, small kana and prolonged sounds: a line never starts with one of these.
+constexpr std::u32string_view noLineStart =
+    U"、。，．・：；？！‼⁇⁈⁉゛゜ヽヾゝゞ々〻ー―‐゠–〜～…‥）］｝」』】〕〉》〙〗〟’”"
+    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    U"｡｣､･ｰｧｨｩｪｫｬｭｮｯ)]},.!?:;%";
+// Opening brackets: a line never ends with one of these.
+constexpr std::u32string_view noLineEnd = U"（［｛「『【〔〈《〘〖〝‘“([{｢";
+
+// Scripts written without spaces, where a line may end between any two characters.
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FFF) ||   // radicals, ideographic description
+           (c >= 0x3000 && c <= 0x33FF) ||   // CJK punctuation, kana, compatibility
+           (c >= 0x3400 && c <= 0x4DBF) ||   // extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||   // unified ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||   // full- and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ';
+}
+
+// Wrapping is judged to a thousandth of a unit so a text that exactly fills its box stays on one line.
+constexpr float widthTolerance = 0.001f;
+
+float measure(const std::u32string& line, const FontMetrics& metrics) {
+    float width = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (i > 0)
+            width += metrics.getKerning(line[i - 1], line[i]);
+        width += metrics.getAdvance(line[i]);
+    }
+    return width;
+}
+
+void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float boxWidth,
+                   std::vector<std::u32string>& lines) {
+    if (boxWidth <= 0) {
+        lines.push_back(text);
+        return;
+    }
+    const size_t before = lines.size();
+    const size_t length = text.size();
+    size_t lineStart = 0;
+    size_t i = 0;
+    float pen = 0;
+    while (i < length) {
+        char32_t c = text[i];
+        float step = metrics.getAdvance(c) + (i > lineStart ? metrics.getKerning(text[i - 1], c) : 0);
+        // Spaces may hang past the edge: they vanish at the break anyway.
+        if (isSpace(c) || i == lineStart || pen + step <= boxWidth + widthTolerance) {
+            pen += step;
+            ++i;
+            continue;
+        }
+        size_t cut = i;
+        while (cut > lineStart && !TextLayout::canBreakBetween(text[cut - 1], text[cut]))
+            --cut;
+        if (cut == lineStart) {
+            // Nowhere allowed (a long word): cut where it overflows, still pulling a closing mark's
+            // neighbour down with it when the line has room to give.
+            cut = i;
+            while (cut > lineStart + 1 && TextLayout::isForbiddenAtLineStart(text[cut]))
+                --cut;
+        }
+        size_t end = cut;
+        while (end > lineStart && isSpace(text[end - 1]))
+            --end;
+        lines.push_back(text.substr(lineStart, end - lineStart));
+        lineStart = cut;
+        while (lineStart < length && isSpace(text[lineStart]))
+            ++lineStart;
+        i = lineStart;
+        pen = 0;
+    }
+    if (lineStart < length || lines.size() == before)
+        lines.push_back(text.substr(lineStart));
+}
+
+} // namespace
+
+bool TextLayout::isForbiddenAtLineStart(char32_t c) {
+    return noLineStart.find(c) != std::u32string_view::npos;
+}
+
+bool TextLayout::isForbiddenAtLineEnd(char32_t c) {
+    return noLineEnd.find(c) != std::u32string_view::npos;
+}
+
+bool TextLayout::canBreakBetween(char32_t before, char32_t after) {
+    if (isSpace(after))
+        return false;
+    if (isForbiddenAtLineStart(after) || isForbiddenAtLineEnd(before))
+        return false;
+    if (isSpace(before))
+        return true;
+    return isCjk(before) || isCjk(after);
+}
+
+std::u32string TextLayout::decodeUtf8(const std::string& utf8) {
+    std::u32string text;
+    text.reserve(utf8.size());
+    auto byteAt = [&utf8](size_t at) { return static_cast<unsigned char>(utf8[at]); };
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char lead = byteAt(i);
+        size_t extra = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            text.push_back(lead);
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            c = lead & 0x07;
+        } else {
+            text.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        size_t k = 1;
+        while (k <= extra && i + k < utf8.size() && (byteAt(i + k) & 0xC0) == 0x80) {
+            c = (c << 6) | (byteAt(i + k) & 0x3F);
+            ++k;
+        }
+        if (k <= extra) {
+            // A broken sequence: one replacement, then carry on at the byte that broke it.
+            text.push_back(0xFFFD);
+            i += k;
+            continue;
+        }
+        // Overlong forms, surrogates and values past Unicode are as invalid as broken sequences.
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        bool valid = c >= smallest[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        text.push_back(valid ? c : char32_t(0xFFFD));
+        i += extra + 1;
+    }
+    return text;
+}
+
+TextLayout TextLayout::layOut(const std::string& utf8, const FontMetrics& metrics, const Options& options) {
+    TextLayout layout;
+    std::u32string text = decodeUtf8(utf8);
+    if (!text.empty()) {
+        std::u32string paragraph;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == U'\n') {
+                wrapParagraph(paragraph, metrics, options.boxWidth, layout.lines);
+                paragraph.clear();
+            } else if (text[i] == U'\t') {
+                paragraph.push_back(U' ');
+            } else if (text[i] != U'\r') {
+                paragraph.push_back(text[i]);
+            }
+        }
+    }
+
+    const float lineHeight = metrics.getLineHeight();
+    float widest = 0;
+    for (const std::u32string& line : layout.lines) {
+        layout.lineWidths.push_back(measure(line, metrics));
+        widest = std::max(widest, layout.lineWidths.back());
+    }
+    layout.textSize = Size(widest, float(layout.lines.size()) * lineHeight);
+    layout.size = Size(options.boxWidth > 0 ? options.boxWidth : layout.textSize.width,
+                       options.boxHeight > 0 ? options.boxHeight : layout.textSize.height);
+
+    float top = layout.size.height;
+    if (options.vAlignment == TextVAlignment::CENTER)
+        top = (layout.size.height + layout.textSize.height) / 2;
+    else if (options.vAlignment == TextVAlignment::BOTTOM)
+        top = layout.textSize.height;
+
+    for (size_t lineIndex = 0; lineIndex < layout.lines.size(); ++lineIndex) {
+        const std::u32string& line = layout.lines[lineIndex];
+        float free = layout.size.width - layout.lineWidths[lineIndex];
+        float pen = 0;
+        if (options.hAlignment == TextHAlignment::CENTER)
+            pen = free / 2;
+        else if (options.hAlignment == TextHAlignment::RIGHT)
+            pen = free;
+        float baseline = top - metrics.getAscender() - float(lineIndex) * lineHeight;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (i > 0)
+                pen += metrics.getKerning(line[i - 1], line[i]);
+            if (!isSpace(line[i]))
+                layout.glyphs.push_back(Glyph{line[i], Vec2(pen, baseline), int(lineIndex)});
+            pen += metrics.getAdvance(line[i]);
+        }
+    }
+    return layout;
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/runtime/GLView.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+GLContextAttrs contextAttrs;
+
+} // namespace
+
+GLView::GLView(const std::string& name, const Size& frame) : viewName(name), frameSize(frame), designSize(frame) {}
+
+GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {
+    auto* view = new GLView(name, frameSize);
+    view->autorelease();
+    return view;
+}
+
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs = attrs;
+}
+
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs;
+}
+
+void GLView::setFrameSize(const Size& size) {
+    frameSize = size;
+    updateScale();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    designSize = Size(width, height);
+    updateScale();
+}
+
+void GLView::updateScale() {
+    if (designSize.width <= 0 || designSize.height <= 0)
+        return;
+    scale = std::max(frameSize.width / designSize.width, frameSize.height / designSize.height);
+}
+
+Size GLView::getVisibleSize() const {
+    return Size(frameSize.width / scale, frameSize.height / scale);
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    Size visible = getVisibleSize();
+    return Vec2((designSize.width - visible.width) / 2, (designSize.height - visible.height) / 2);
+}
+
+Vec2 GLView::convertPixelToPoint(const Vec2& pixel) const {
+    Vec2 origin = getVisibleOrigin();
+    return Vec2(origin.x + pixel.x / scale, origin.y + (frameSize.height - pixel.y) / scale);
+}
+
+Vec2 GLView::convertPointToPixel(const Vec2& point) const {
+    Vec2 origin = getVisibleOrigin();
+    return Vec2((point.x - origin.x) * scale, frameSize.height - (point.y - origin.y) * scale);
+}
+
+void GLView::handleTouchBegin(const Vec2& pixel) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, convertPixelToPoint(pixel));
+}
+
+void GLView::handleTouchMove(const Vec2& pixel) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, convertPixelToPoint(pixel));
+}
+
+void GLView::handleTouchEnd(const Vec2& pixel) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, convertPixelToPoint(pixel));
+}
+
+void GLView::handleTouchCancel(const Vec2& pixel) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, convertPixelToPoint(pixel));
+}
+
+} // namespace engine

@@ -1,0 +1,567 @@
+#include "engine/io/UserDefault.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/DataFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::DataFolder;
+using engine::Log;
+using engine::UserDefault;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+std::string makeGarbage(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// Moved-aside store files (without their -wal/-shm companions), by name.
+std::map<std::string, std::string> readMovedAsideFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        bool isCompanion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("settings.sqlite3.damaged-") && !isCompanion)
+            files[name] = readFile(entry.path());
+    }
+    return files;
+}
+
+// Reads until `size` bytes arrived, the writer closed, or the deadline passed.
+bool readWithDeadline(int descriptor, void* buffer, size_t size, std::chrono::steady_clock::time_point deadline) {
+    char* cursor = static_cast<char*>(buffer);
+    while (size > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd waiting{descriptor, POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        ssize_t got = read(descriptor, cursor, size);
+        if (got <= 0)
+            return false;
+        cursor += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// A connection of its own, as another program (the host activity, the sqlite3 shell) would have.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) {
+        sqlite3_open(path.c_str(), &database);
+        sqlite3_busy_timeout(database, 2000);
+    }
+    ~OtherConnection() { sqlite3_close(database); }
+    int run(const std::string& sql) { return sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* database = nullptr;
+};
+
+// A fresh folder per test and the store's log lines captured.
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 ("orvanta-store-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
+            logLines.push_back(tag + ": " + message);
+        });
+    }
+
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        DataFolder::setOverride("");
+        Log::setSink(previousSink);
+        fs::remove_all(folder);
+    }
+
+    std::string getStorePath() const { return (folder / "settings.sqlite3").string(); }
+
+    fs::path folder;
+    std::vector<std::string> logLines;
+    Log::Sink previousSink;
+};
+
+struct StoredValue {
+    const char* key;
+    bool isText;
+    int number;
+    std::string text;
+};
+
+std::vector<StoredValue> getValueCases() {
+    std::string longText;
+    for (int i = 0; i < 20000; ++i)
+        longText += static_cast<char>('a' + i % 26);
+    return {
+        {"zero", false, 0, ""},
+        {"negative", false, -42, ""},
+        {"largest", false, INT_MAX, ""},
+        {"smallest", false, INT_MIN, ""},
+        {"empty text", true, 0, ""},
+        {"japanese", true, 0, "世界線を動かすアイドル"},
+        {"punctuation", true, 0, "it's \"quoted\" @user == 'x'; DROP TABLE settings; --"},
+        {"long", true, 0, longText},
+        {"キー with 'quotes' @ ==", true, 0, "key text is not escaped either"},
+        {"", false, 7, ""},
+    };
+}
+
+TEST_F(UserDefaultTest, EveryValueKindSurvivesCloseAndReopen) {
+    const std::vector<StoredValue> cases = getValueCases();
+    {
+        auto store = UserDefault::openAt(getStorePath());
+        for (const StoredValue& value : cases) {
+            if (value.isText)
+                store->setStringForKey(value.key, value.text);
+            else
+                store->setIntegerForKey(value.key, value.number);
+        }
+        store->flush();
+    }
+
+    auto store = UserDefault::openAt(getStorePath());
+    for (const StoredValue& value : cases) {
+        SCOPED_TRACE(value.key);
+        EXPECT_TRUE(store->hasKey(value.key));
+        if (value.isText)
+            EXPECT_EQ(store->getStringForKey(value.key, "default"), value.text);
+        else
+            EXPECT_EQ(store->getIntegerForKey(value.key, 12345), value.number);
+    }
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(UserDefaultTest, ValueOfTheOtherKindReadsAsMissing) {
+    auto store = UserDefault::openAt(getStorePath());
+    for (const StoredValue& value : getValueCases()) {
+        SCOPED_TRACE(value.key);
+        if (value.isText) {
+            store->setStringForKey(value.key, value.text);
+            EXPECT_EQ(store->getIntegerForKey(value.key, 12345), 12345);
+        } else {
+            store->setIntegerForKey(value.key, value.number);
+            EXPECT_EQ(store->getStringForKey(value.key, "default"), "default");
+        }
+    }
+
+    // A key rewritten with the other kind holds only the new kind.
+    store->setIntegerForKey("switch", 5);
+    store->setStringForKey("switch", "5");
+    EXPECT_EQ(store->getIntegerForKey("switch", -1), -1);
+    EXPECT_EQ(store->getStringForKey("switch"), "5");
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(UserDefaultTest, IntegerOutsideIntRangeWrittenByAnotherProgramReadsAsMissing) {
+    auto store = UserDefault::openAt(getStorePath());
+    OtherConnection other(getStorePath());
+    ASSERT_EQ(other.run("INSERT INTO settings VALUES ('big', 4294967296), ('real', 1.5)"), SQLITE_OK);
+    EXPECT_EQ(store->getIntegerForKey("big", 3), 3);
+    EXPECT_EQ(store->getIntegerForKey("real", 3), 3);
+}
+
+TEST_F(UserDefaultTest, DeleteRemovesOnlyThatKeyAcrossReopen) {
+    {
+        auto store = UserDefault::openAt(getStorePath());
+        store->setIntegerForKey("kept", 1);
+        store->setStringForKey("gone", "bye");
+        store->deleteValueForKey("gone");
+        store->deleteValueForKey("never written");
+    }
+    auto store = UserDefault::openAt(getStorePath());
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_EQ(store->getStringForKey("gone", "default"), "default");
+    EXPECT_EQ(store->getIntegerForKey("kept"), 1);
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(UserDefaultTest, KilledWriterLosesNoAcknowledgedWrite) {
+    const int maxWrites = 5000;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        auto store = UserDefault::openAt(getStorePath());
+        for (std::uint32_t i = 0; i < maxWrites; ++i) {
+            if (i % 2 == 0)
+                store->setIntegerForKey("n" + std::to_string(i), static_cast<int>(i) * 7919 - 3);
+            else
+                store->setStringForKey("s" + std::to_string(i), "value " + std::to_string(i));
+            if (write(pipeEnds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+                _exit(2);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+
+    // Kill after a random number of acknowledged writes, or after a second at most.
+    std::mt19937 random(std::random_device{}());
+    const size_t killAfter = std::uniform_int_distribution<size_t>(20, 400)(random);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    std::vector<std::uint32_t> acknowledged;
+    std::uint32_t index;
+    while (acknowledged.size() < killAfter && readWithDeadline(pipeEnds[0], &index, sizeof index, deadline))
+        acknowledged.push_back(index);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Acknowledgements already in the pipe were sent after their write returned: they count too.
+    const auto drainDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (readWithDeadline(pipeEnds[0], &index, sizeof index, drainDeadline))
+        acknowledged.push_back(index);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    ASSERT_FALSE(acknowledged.empty());
+
+    auto store = UserDefault::openAt(getStorePath());
+    std::vector<std::string> lost;
+    for (std::uint32_t i : acknowledged) {
+        bool isPresent = i % 2 == 0 ? store->getIntegerForKey("n" + std::to_string(i), -1) ==
+                                          static_cast<int>(i) * 7919 - 3
+                                    : store->getStringForKey("s" + std::to_string(i)) == "value " + std::to_string(i);
+        if (!isPresent)
+            lost.push_back(std::to_string(i));
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged writes lost, first "
+                              << lost.front();
+    EXPECT_TRUE(logLines.empty());
+}
+
+struct DamagedFile {
+    const char* name;
+    std::string content;
+    std::string journal; // written as the -wal companion when not empty
+};
+
+TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
+    // A real store whose table page is overwritten: the header is fine, the content is not.
+    std::string damagedStore;
+    {
+        const std::string scratch = (folder / "scratch.sqlite3").string();
+        {
+            auto store = UserDefault::openAt(scratch);
+            for (int i = 0; i < 300; ++i)
+                store->setStringForKey("key " + std::to_string(i), std::string(40, 'v'));
+        }
+        damagedStore = readFile(scratch);
+        ASSERT_GT(damagedStore.size(), 8192u);
+        std::string garbage = makeGarbage(4096, 3);
+        damagedStore.replace(4096, 4096, garbage);
+        fs::remove(scratch);
+    }
+    const DamagedFile cases[] = {
+        {"garbage bytes", makeGarbage(8192, 1), ""},
+        {"text file", "coins=100\nname=Orvanta\n", ""},
+        {"one byte", "x", ""},
+        {"garbage with a journal beside it", makeGarbage(3000, 2), makeGarbage(5000, 4)},
+        {"store with a damaged page", damagedStore, ""},
+    };
+    for (const DamagedFile& damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        logLines.clear();
+        writeFile(getStorePath(), damaged.content);
+        if (!damaged.journal.empty())
+            writeFile(getStorePath() + "-wal", damaged.journal);
+
+        {
+            auto store = UserDefault::openAt(getStorePath());
+            EXPECT_TRUE(store->isPersistent());
+            EXPECT_FALSE(store->hasKey("coins"));
+            store->setIntegerForKey("coins", 100);
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("damaged"), std::string::npos) << logLines[0];
+
+        std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
+        ASSERT_EQ(movedAside.size(), 1u);
+        EXPECT_TRUE(movedAside.begin()->second == damaged.content) << "moved-aside file differs from the original";
+        EXPECT_NE(logLines[0].find(movedAside.begin()->first), std::string::npos) << logLines[0];
+        if (!damaged.journal.empty()) {
+            EXPECT_TRUE(readFile(folder / (movedAside.begin()->first + "-wal")) == damaged.journal);
+        }
+
+        auto reopened = UserDefault::openAt(getStorePath());
+        EXPECT_EQ(reopened->getIntegerForKey("coins"), 100);
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+}
+
+TEST_F(UserDefaultTest, MovingAsideNeverOverwritesAnEarlierMovedAsideFile) {
+    // Files already holding the names of this second and the next two, as an earlier damaged store
+    // moved aside at the same second would.
+    std::map<std::string, std::string> expected;
+    const std::time_t now = std::time(nullptr);
+    for (int offset = 0; offset < 3; ++offset) {
+        std::time_t moment = now + offset;
+        std::tm local{};
+        localtime_r(&moment, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        std::string name = std::string("settings.sqlite3.damaged-") + stamp;
+        expected[name] = "earlier damaged store " + std::to_string(offset);
+        writeFile(folder / name, expected[name]);
+    }
+
+    std::set<std::string> damagedContents = {makeGarbage(2048, 10), "not a store either"};
+    for (const std::string& content : damagedContents) {
+        logLines.clear();
+        writeFile(getStorePath(), content);
+        auto store = UserDefault::openAt(getStorePath());
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+
+    std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
+    ASSERT_EQ(movedAside.size(), expected.size() + damagedContents.size());
+    std::set<std::string> newlyMoved;
+    for (const auto& [name, content] : movedAside) {
+        if (expected.count(name)) {
+            EXPECT_EQ(content, expected[name]) << name << " was overwritten";
+        } else {
+            newlyMoved.insert(content);
+        }
+    }
+    EXPECT_TRUE(newlyMoved == damagedContents);
+}
+
+TEST_F(UserDefaultTest, UnopenableFileKeepsValuesInMemoryForTheProcess) {
+    writeFile(folder / "plain-file", "x");
+    const std::string path = (folder / "plain-file" / "settings.sqlite3").string();
+    {
+        auto store = UserDefault::openAt(path);
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(store->getIntegerForKey("coins", 9), 9);
+        store->setIntegerForKey("coins", 10);
+        store->setStringForKey("name", "Mika");
+        store->checkpoint();
+        EXPECT_EQ(store->getIntegerForKey("coins"), 10);
+        EXPECT_EQ(store->getStringForKey("name"), "Mika");
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+    auto reopened = UserDefault::openAt(path);
+    EXPECT_FALSE(reopened->hasKey("coins"));
+}
+
+TEST_F(UserDefaultTest, WriteByAnotherConnectionIsSeenOnTheNextRead) {
+    auto store = UserDefault::openAt(getStorePath());
+    store->setIntegerForKey("coins", 5);
+    ASSERT_EQ(store->getIntegerForKey("coins"), 5);
+    ASSERT_FALSE(store->hasKey("name"));
+
+    OtherConnection other(getStorePath());
+    ASSERT_EQ(other.run("UPDATE settings SET value = 9 WHERE key = 'coins'"), SQLITE_OK);
+    ASSERT_EQ(other.run("INSERT INTO settings VALUES ('name', 'Mika')"), SQLITE_OK);
+    EXPECT_EQ(store->getIntegerForKey("coins"), 9);
+    EXPECT_EQ(store->getStringForKey("name"), "Mika");
+
+    ASSERT_EQ(other.run("DELETE FROM settings WHERE key = 'coins'"), SQLITE_OK);
+    EXPECT_EQ(store->getIntegerForKey("coins", -1), -1);
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
+    { auto create = UserDefault::openAt(getStorePath()); }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        sqlite3* database = nullptr;
+        sqlite3_open(getStorePath().c_str(), &database);
+        bool isLocked = sqlite3_exec(database, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('child', 1)", nullptr,
+                                     nullptr, nullptr) == SQLITE_OK;
+        char ready = isLocked ? 'y' : 'n';
+        if (write(pipeEnds[1], &ready, 1) != 1)
+            _exit(2);
+        // Holds the lock long enough that a store without a busy timeout fails its write.
+        usleep(300 * 1000);
+        int committed = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+        _exit(isLocked && committed == SQLITE_OK ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    auto store = UserDefault::openAt(getStorePath());
+    char ready = 0;
+    bool isReady = readWithDeadline(pipeEnds[0], &ready, 1, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    close(pipeEnds[0]);
+
+    store->setIntegerForKey("parent", 2);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(isReady && ready == 'y');
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(store->getIntegerForKey("parent"), 2);
+    EXPECT_EQ(store->getIntegerForKey("child"), 1);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(UserDefaultTest, WritesReachTheDatabaseFileAtCheckpointAndClose) {
+    // A copy of the database file alone shows what was checkpointed into it.
+    auto readFromMainFileOnly = [this](const char* key) {
+        const fs::path copy = folder / "copy.sqlite3";
+        fs::remove(copy);
+        fs::remove(folder / "copy.sqlite3-wal");
+        fs::copy_file(getStorePath(), copy);
+        sqlite3* database = nullptr;
+        sqlite3_open(copy.c_str(), &database);
+        sqlite3_stmt* statement = nullptr;
+        std::optional<int> value;
+        if (sqlite3_prepare_v2(database, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                value = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+        return value;
+    };
+
+    auto store = UserDefault::openAt(getStorePath());
+    store->setIntegerForKey("first", 1);
+    store->flush();
+    EXPECT_EQ(readFromMainFileOnly("first"), std::nullopt) << "a checkpoint ran on the write path";
+    store->checkpoint();
+    EXPECT_EQ(readFromMainFileOnly("first"), 1);
+
+    store->setIntegerForKey("second", 2);
+    store.reset();
+    EXPECT_EQ(readFromMainFileOnly("second"), 2);
+}
+
+TEST_F(UserDefaultTest, SharedInstanceLivesInTheDataFolderAndReopens) {
+    DataFolder::setOverride((folder / "data").string());
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->getFilePath(), (folder / "data" / "settings.sqlite3").string());
+    store->setStringForKey("name", "Mika");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("name"), "Mika");
+    EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(UserDefaultTest, SharedInstanceWithoutAUsableDataFolderStaysInMemory) {
+    writeFile(folder / "plain-file", "x");
+    DataFolder::setOverride((folder / "plain-file" / "data").string());
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_FALSE(store->isPersistent());
+    store->setIntegerForKey("coins", 3);
+    EXPECT_EQ(store->getIntegerForKey("coins"), 3);
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+// Saves and restores the variables the data folder depends on.
+class DataFolderTest : public UserDefaultTest {
+protected:
+    void SetUp() override {
+        UserDefaultTest::SetUp();
+        for (const char* name : variableNames) {
+            const char* value = std::getenv(name);
+            savedVariables.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+
+    void TearDown() override {
+        for (size_t i = 0; i < savedVariables.size(); ++i)
+            setVariable(variableNames[i], savedVariables[i]);
+        UserDefaultTest::TearDown();
+    }
+
+    static void setVariable(const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    static constexpr const char* variableNames[] = {"ORVANTA_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::optional<std::string>> savedVariables;
+};
+
+TEST_F(DataFolderTest, ResolvesByOverrideThenVariablesThenHomeAndCreatesTheFolder) {
+    writeFile(folder / "plain-file", "x");
+    const std::string base = folder.string();
+    const std::optional<std::string> unset;
+    struct Case {
+        const char* name;
+        std::string override;
+        std::optional<std::string> orvantaDataDir, xdgDataHome, home;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"override wins", base + "/flag", base + "/env", base + "/xdg", base + "/home", base + "/flag"},
+        {"ORVANTA_DATA_DIR next", "", base + "/env", base + "/xdg", base + "/home", base + "/env"},
+        {"XDG_DATA_HOME next", "", unset, base + "/xdg", base + "/home", base + "/xdg/orvanta"},
+        {"empty ORVANTA_DATA_DIR is unset", "", "", base + "/xdg", base + "/home", base + "/xdg/orvanta"},
+        {"relative XDG_DATA_HOME is ignored", "", unset, "relative/xdg", base + "/home",
+         base + "/home/.local/share/orvanta"},
+        {"HOME last", "", unset, unset, base + "/home", base + "/home/.local/share/orvanta"},
+        {"nothing set", "", unset, unset, unset, unset},
+        {"folder under a plain file", "", base + "/plain-file/data", unset, base + "/home", unset},
+        {"plain file as folder", "", base + "/plain-file", unset, base + "/home", unset},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        DataFolder::setOverride(entry.override);
+        setVariable("ORVANTA_DATA_DIR", entry.orvantaDataDir);
+        setVariable("XDG_DATA_HOME", entry.xdgDataHome);
+        setVariable("HOME", entry.home);
+
+        std::string error;
+        std::optional<std::string> resolved = DataFolder::resolve(&error);
+        EXPECT_EQ(resolved, entry.expected);
+        if (entry.expected) {
+            EXPECT_TRUE(fs::is_directory(*entry.expected));
+            EXPECT_EQ(DataFolder::resolveSettingsPath(), *entry.expected + "/settings.sqlite3");
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::Harness;
+
+namespace {
+
+// The game's single-button menu: one item at the menu's origin, the menu sized like the picture,
+// anchored at its centre and honouring that anchor.
+struct SingleButton {
+    Menu* menu;
+    Node* picture;
+    int presses = 0;
+};
+
+void createSingleButton(SingleButton& button, const Size& size) {
+    DrawNode* picture = DrawNode::create();
+    picture->setContentSize(size);
+    DrawNode* pressed = DrawNode::create();
+    pressed->setContentSize(size);
+    auto* item = MenuItemSprite::create(picture, pressed, [&button](Ref*) { ++button.presses; });
+    button.menu = Menu::createWithItem(item);
+    button.menu->setContentSize(size);
+    button.picture = picture;
+}
+
+void expectRect(const Rect& actual, float minX, float maxX, float minY, float maxY) {
+    EXPECT_NEAR(actual.getMinX(), minX, 1e-3);
+    EXPECT_NEAR(actual.getMaxX(), maxX, 1e-3);
+    EXPECT_NEAR(actual.getMinY(), minY, 1e-3);
+    EXPECT_NEAR(actual.getMaxY(), maxY, 1e-3);
+}
+
+} // namespace
+
+TEST(SingleButtonGeometry, CentredAtAPointThePictureEndsThere) {
+    Harness harness({320, 480});
+    SingleButton button;
+    createSingleButton(button, {100, 40});
+    button.menu->setAnchorPoint({0.5f, 0.5f});
+    button.menu->setPosition(200, 100);
+    harness.getScene()->addChild(button.menu);
+
+    // The point handed to the menu is the picture's top-right corner.
+    expectRect(Harness::getWorldBoundingBox(button.picture), 100, 200, 60, 100);
+
+    harness.tap({150, 80});
+    EXPECT_EQ(button.presses, 1);
+    harness.tap({210, 90});
+    EXPECT_EQ(button.presses, 1);
+}
+
+TEST(SingleButtonGeometry, PlacedByItsTopLeftThePictureCentresOneHeightBelow) {
+    Harness harness({320, 480});
+    SingleButton button;
+    createSingleButton(button, {100, 40});
+    button.menu->setAnchorPoint({0, 1});
+    button.menu->setPosition(120, 300);
+    harness.getScene()->addChild(button.menu);
+
+    Rect box = Harness::getWorldBoundingBox(button.picture);
+    EXPECT_NEAR(box.getMidX(), 120, 1e-3);
+    EXPECT_NEAR(box.getMidY(), 300 - 40, 1e-3);
+}
+
+TEST(SingleButtonGeometry, ScaledMenuScalesThePictureAroundTheMenuAnchor) {
+    Harness harness({320, 480});
+    SingleButton button;
+    createSingleButton(button, {50, 20});
+    button.menu->setAnchorPoint({0.5f, 0.5f});
+    button.menu->setScale(2);
+    button.menu->setPosition(200, 100);
+    harness.getScene()->addChild(button.menu);
+
+    // Scaled to 100 × 40 it lands exactly like the unscaled 100 × 40 button.
+    expectRect(Harness::getWorldBoundingBox(button.picture), 100, 200, 60, 100);
+}
