@@ -4,12 +4,12 @@
 
 namespace engine {
 
-// An action spread over its duration: each step adds the frame's dt to the elapsed time and applies
-// elapsed ÷ duration, so it ends in the step where the elapsed time reaches the duration (a
-// zero-length one ends in its first step).
+// An action spread over its duration, such as a fade or a move; the base of the timed actions.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
+    // Adds the frame's dt to the elapsed time and applies elapsed ÷ duration; the action ends in the
+    // step where the elapsed time reaches the duration (a zero-length one in its first step).
     void step(float dt) override;
     bool isDone() const override { return done; }
     double getElapsed() const { return elapsed; }

@@ -12,8 +12,7 @@ class Action;
 class Node;
 
 // Runs the actions of every node, once per frame; owned by the Director, which calls `update` after
-// the timers. An action's step may add, remove or stop any action (its own too) and take its node
-// out of the scene: the manager keeps each action and its target alive until that step returns.
+// the timers.
 class ActionManager {
 public:
     ActionManager();
@@ -42,8 +41,9 @@ public:
     bool isTargetPaused(const Node* target) const;
 
     // Steps every action of every unpaused target by `dt`, targets in the order they got their first
-    // action and actions in the order they were added, and stops those that finish. Actions added
-    // during the update take their first step in the next one.
+    // action and actions in the order they were added, and stops those that finish. A step may add,
+    // remove or stop any action (its own too) and take its node out of the scene: each action and its
+    // target stay alive until the step returns. Actions added meanwhile first step in the next update.
     void update(float dt);
 
 private:

@@ -6,12 +6,12 @@
 
 namespace engine {
 
-// Calls a function when reached: how game code follows a fade or a delay. The function may remove
-// its target from the scene, stop or run actions on any node, or drop its own sequence; the action
-// manager keeps this action, its sequence and the target alive until the call returns.
+// Calls a function when reached: how game code follows a fade or a delay.
 class CallFunc : public ActionInstant {
 public:
-    // An empty function is logged and the action does nothing.
+    // The function may remove its target from the scene, stop or run actions on any node, or drop
+    // its own sequence: the action manager keeps this action, its sequence and the target alive
+    // until the call returns. An empty function is logged and the action does nothing.
     static CallFunc* create(std::function<void()> function);
     void update(float t) override;
 

@@ -9,11 +9,11 @@ namespace engine {
 
 class FiniteTimeAction;
 
-// Runs actions one after another on the same node. Each starts when the one before it ends, within
-// the same step: an instant action (a CallFunc) fires in the step where the time before it runs out,
-// and a move starts from where the previous one left the node.
+// Runs actions one after another on the same node: a fade, a pause, then game code in a CallFunc.
 class Sequence : public ActionInterval {
 public:
+    // Each child starts when the one before it ends, within the same step: an instant action fires
+    // in the step where the time before it runs out, and a move starts where the last one stopped.
     // Null entries are logged and skipped; an empty sequence ends in its first step.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);

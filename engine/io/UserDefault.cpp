@@ -191,7 +191,6 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         return OpenResult::damaged;
     }
 
-    runStatement(database, "PRAGMA page_size=1024");
     std::string journalMode;
     result = runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
     if (result != SQLITE_OK)
@@ -200,7 +199,8 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not WAL");
 
     // NORMAL in WAL mode writes each commit to the journal without an fsync: the commit survives a
-    // crash of the program, and only a power loss may drop the latest ones.
+    // crash of the program, and only a power loss may drop the latest ones. The journal keeps up to 4 MB
+    // after a checkpoint so that later commits overwrite it in place instead of growing the file.
     const char* synchronous = isSynchronousFull() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0", "PRAGMA journal_size_limit=4194304"};
     for (const char* sql : settings) {

@@ -46,9 +46,9 @@ float measure(const std::u32string& line, const FontMetrics& metrics) {
     return width;
 }
 
-void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float boxWidth,
+void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float wrapWidth,
                    std::vector<std::u32string>& lines) {
-    if (boxWidth <= 0) {
+    if (wrapWidth <= 0) {
         lines.push_back(text);
         return;
     }
@@ -61,7 +61,7 @@ void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float
         char32_t c = text[i];
         float step = metrics.getAdvance(c) + (i > lineStart ? metrics.getKerning(text[i - 1], c) : 0);
         // Spaces may hang past the edge: they vanish at the break anyway.
-        if (isSpace(c) || i == lineStart || pen + step <= boxWidth + widthTolerance) {
+        if (isSpace(c) || i == lineStart || pen + step <= wrapWidth + widthTolerance) {
             pen += step;
             ++i;
             continue;
@@ -71,9 +71,10 @@ void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float
             --cut;
         if (cut == lineStart) {
             // Nowhere allowed (a long word): cut where it overflows, still pulling a closing mark's
-            // neighbour down with it when the line has room to give.
+            // neighbour down with it unless that neighbour is a closing mark too.
             cut = i;
-            while (cut > lineStart + 1 && TextLayout::isForbiddenAtLineStart(text[cut]))
+            if (TextLayout::isForbiddenAtLineStart(text[cut]) && cut - 1 > lineStart &&
+                !TextLayout::isForbiddenAtLineStart(text[cut - 1]))
                 --cut;
         }
         size_t end = cut;
@@ -164,7 +165,7 @@ TextLayout TextLayout::layOut(const std::string& utf8, const FontMetrics& metric
         std::u32string paragraph;
         for (size_t i = 0; i <= text.size(); ++i) {
             if (i == text.size() || text[i] == U'\n') {
-                wrapParagraph(paragraph, metrics, options.boxWidth, layout.lines);
+                wrapParagraph(paragraph, metrics, options.wrapWidth, layout.lines);
                 paragraph.clear();
             } else if (text[i] == U'\t') {
                 paragraph.push_back(U' ');

@@ -19,7 +19,9 @@ class FontMetrics;
 class TextLayout {
 public:
     struct Options {
-        // 0: no wrapping, and the box is as wide as the widest line.
+        // Lines wrap at this width; 0: only "\n" breaks lines.
+        float wrapWidth = 0;
+        // 0: the box is as wide as the widest line.
         float boxWidth = 0;
         // 0: the box is as tall as the text.
         float boxHeight = 0;

@@ -59,7 +59,8 @@ bool EventDispatcher::registerListener(EventListenerTouchOneByOne* listener, Nod
     return true;
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
+                                                             Node* node) {
     if (!node) {
         Log::write("EventDispatcher", "scene-graph listener without a node ignored");
         return;
@@ -130,8 +131,8 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderListenersF
 
     struct Ranked {
         RefPtr<EventListenerTouchOneByOne> listener;
-        int band;    // 0: negative fixed, 1: scene graph, 2: other fixed
-        int rank;    // within the band, lower first
+        int band; // 0: negative fixed, 1: scene graph, 2: other fixed
+        int rank; // within the band, lower first
         unsigned long serial;
     };
     std::vector<Ranked> ranked;
@@ -145,7 +146,8 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderListenersF
             // Drawn later means on top, and on top is asked first.
             ranked.push_back({listener, 1, -found->second, listener->serial});
         } else {
-            ranked.push_back({listener, listener->fixedPriority < 0 ? 0 : 2, listener->fixedPriority, listener->serial});
+            ranked.push_back(
+                {listener, listener->fixedPriority < 0 ? 0 : 2, listener->fixedPriority, listener->serial});
         }
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
@@ -167,7 +169,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     if (!enabled)
         return;
     if (findTouch(id)) {
-        Log::format("EventDispatcher", "touch %d began again before it ended; the earlier one is cancelled", id);
+        Log::format("EventDispatcher", "touch %d began again before it ended; the earlier one is cancelled",
+                    id);
         dispatchToClaimers(id, location, Phase::Cancelled);
     }
 
@@ -238,8 +241,8 @@ void EventDispatcher::dispatchToClaimers(int id, const Vec2& location, Phase pha
         if (!canContinueTouch(listener.get()))
             continue;
         std::function<void(Touch*)> callback = phase == Phase::Moved   ? listener->onTouchMoved
-                                                      : phase == Phase::Ended ? listener->onTouchEnded
-                                                                              : listener->onTouchCancelled;
+                                               : phase == Phase::Ended ? listener->onTouchEnded
+                                                                       : listener->onTouchCancelled;
         if (callback)
             callback(touch.get());
     }

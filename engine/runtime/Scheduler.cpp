@@ -59,8 +59,9 @@ void Scheduler::schedule(const std::function<void(float)>& callback, void* targe
     });
     if (same != timers.end())
         cancel(*same);
-    auto sibling = std::find_if(timers.begin(), timers.end(),
-                                [target](const std::shared_ptr<Timer>& timer) { return timer->target == target; });
+    auto sibling = std::find_if(timers.begin(), timers.end(), [target](const std::shared_ptr<Timer>& timer) {
+        return timer->target == target;
+    });
     if (sibling != timers.end())
         paused = (*sibling)->paused;
 

@@ -8,9 +8,8 @@
 
 namespace engine {
 
-// Runs timed callbacks for the frame loop: per-frame updates, repeating timers and one-shots, each
-// under a key per target. Owned by the Director, which calls `update` once per frame before the
-// actions. Callbacks may schedule and unschedule anything, themselves included, while it runs.
+// Timed callbacks under a key per target (per-frame updates, repeating timers, one-shots); owned by
+// the Director, which calls `update` once per frame before the actions.
 class Scheduler {
 public:
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX;
@@ -43,6 +42,7 @@ public:
     bool isTargetPaused(const void* target) const;
 
     // Advances every unpaused timer by `dt` and fires the ones that are due, in scheduling order.
+    // Callbacks may schedule and unschedule anything, themselves included, while it runs.
     void update(float dt);
 
 private:

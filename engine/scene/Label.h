@@ -40,7 +40,8 @@ public:
     TextHAlignment getHorizontalAlignment() const { return hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getVerticalAlignment() const { return vAlignment; }
-    // Bitmap-font labels wrap at this width (points) when no box width is set; 0 means no wrapping.
+    // Lines wrap at this width (points) when no box width is set, and the label stays as wide as its
+    // widest line; 0 means no wrapping.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return maxLineWidth; }
     // Points; has no effect on bitmap-font labels.
@@ -56,7 +57,6 @@ public:
 
 protected:
     Label();
-    ~Label() override;
 
 private:
     // A glyph ready to draw: where it goes (points, node space) and its pixels in the texture.

@@ -44,8 +44,8 @@ void Menu::onEnter() {
     // Registered on every entry: cleaning up the menu on removal drops the listener, and a menu
     // may be added again later.
     if (!touchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                            this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            touchListener.get(), this);
 }
 
 void Menu::onExit() {

@@ -139,7 +139,8 @@ void ScrollView::stepScrollAnimation(float dt) {
     animationElapsed += dt;
     // Frame times summed in floats fall a hair short of the duration; that hair is not a frame.
     constexpr float rounding = 1e-4f;
-    float progress = animationElapsed + rounding >= animationDuration ? 1 : animationElapsed / animationDuration;
+    float progress =
+        animationElapsed + rounding >= animationDuration ? 1 : animationElapsed / animationDuration;
     if (progress >= 1)
         stopScrollAnimation();
     // Land exactly on the target: interpolation would leave a rounding error behind.
@@ -156,8 +157,8 @@ void ScrollView::onEnter() {
     Layer::onEnter();
     // Registered on every entry: cleanup on removal drops the listener, and the view may come back.
     if (!touchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(),
-                                                                                            this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            touchListener.get(), this);
 }
 
 void ScrollView::onExit() {

@@ -12,8 +12,10 @@ namespace engine {
 
 namespace {
 
+// Pixels per point; without a director (plain unit tests) one.
 float getContentScale() {
-    float factor = Director::getInstance()->getContentScaleFactor();
+    Director* director = Director::peekInstance();
+    float factor = director ? director->getContentScaleFactor() : 1;
     return factor > 0 ? factor : 1;
 }
 

@@ -174,8 +174,9 @@ void TableView::layoutCells() {
 }
 
 TableViewCell* TableView::cellAtIndex(ssize_t idx) const {
-    auto found = std::lower_bound(cellsUsed.begin(), cellsUsed.end(), idx,
-                                  [](const TableViewCell* cell, ssize_t value) { return cell->getIdx() < value; });
+    auto found =
+        std::lower_bound(cellsUsed.begin(), cellsUsed.end(), idx,
+                         [](const TableViewCell* cell, ssize_t value) { return cell->getIdx() < value; });
     return found != cellsUsed.end() && (*found)->getIdx() == idx ? *found : nullptr;
 }
 
@@ -213,8 +214,9 @@ void TableView::placeCell(TableViewCell* cell, ssize_t idx) {
     cell->setPosition(getCellPosition(idx));
     if (!cell->getParent())
         getContainer()->addChild(cell);
-    auto at = std::lower_bound(cellsUsed.begin(), cellsUsed.end(), idx,
-                               [](const TableViewCell* used, ssize_t value) { return used->getIdx() < value; });
+    auto at =
+        std::lower_bound(cellsUsed.begin(), cellsUsed.end(), idx,
+                         [](const TableViewCell* used, ssize_t value) { return used->getIdx() < value; });
     cellsUsed.insert(at, cell);
 }
 
@@ -274,9 +276,10 @@ void TableView::onTouchEnded(Touch* touch) {
     if (!cell)
         return;
     // A tap: no drag, lifted inside the view over the same cell, which is still showing.
-    bool tap = !isTouchMoved() && isTouchInside(touch) && cell->getIdx() != TableViewCell::INVALID_INDEX &&
-               cellAtIndex(cell->getIdx()) == cell.get() &&
-               indexAtContainerPoint(getContainer()->convertToNodeSpace(touch->getLocation())) == cell->getIdx();
+    bool tap =
+        !isTouchMoved() && isTouchInside(touch) && cell->getIdx() != TableViewCell::INVALID_INDEX &&
+        cellAtIndex(cell->getIdx()) == cell.get() &&
+        indexAtContainerPoint(getContainer()->convertToNodeSpace(touch->getLocation())) == cell->getIdx();
     if (tableDelegate)
         tableDelegate->tableCellUnhighlight(this, cell.get());
     if (tap && tableDelegate)

@@ -40,7 +40,8 @@ public:
 // top, and a short list stays at the top of the view. Starts vertical.
 class TableView : public ScrollView {
 public:
-    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
+    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container = nullptr);
     ~TableView() override;
 
     void setDataSource(TableViewDataSource* value) { dataSource = value; }

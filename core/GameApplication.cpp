@@ -1,0 +1,103 @@
+#include "core/GameApplication.h"
+
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "platform/AdModule.h"
+
+namespace {
+
+constexpr const char* viewName = "Orvanta";
+// The frame of a view this launch has to create itself (a desktop run without a window of its own).
+constexpr engine::Size defaultFrameSize(540, 960);
+
+constexpr engine::Size designResolution(320, 480);
+constexpr engine::Size smallResourceSize(320, 480);
+constexpr engine::Size mediumResourceSize(768, 1024);
+constexpr engine::Size largeResourceSize(1536, 2048);
+
+// How much finer the pictures of a resource size are than the design: the smaller of the two ratios.
+float getResourceScale(const engine::Size& resource) {
+    float widthRatio = resource.width / designResolution.width;
+    float heightRatio = resource.height / designResolution.height;
+    return widthRatio > heightRatio ? heightRatio : widthRatio;
+}
+
+// Chosen by the frame width alone: a tall narrow frame takes the pictures of its width class.
+float getContentScaleFactor(float frameWidth) {
+    if (frameWidth > mediumResourceSize.width)
+        return getResourceScale(largeResourceSize);
+    if (frameWidth > smallResourceSize.width)
+        return getResourceScale(mediumResourceSize);
+    return getResourceScale(smallResourceSize);
+}
+
+void storeInteger(const std::string& key, int value) {
+    Variant stored(value);
+    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
+}
+
+} // namespace
+
+void GameApplication::initGLContextAttrs() {
+    engine::GLContextAttrs attributes;
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    engine::GLView::setGLContextAttrs(attributes);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = engine::GLView::createWithFrameSize(viewName, defaultFrameSize);
+        director->setOpenGLView(view);
+    }
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+    AdModule::getInstance()->setTestMode(false);
+
+    view->setDesignResolutionSize(designResolution.width, designResolution.height,
+                                  engine::ResolutionPolicy::NO_BORDER);
+    director->setContentScaleFactor(getContentScaleFactor(view->getFrameSize().width));
+
+    writeFirstRunDefaults();
+
+    // The launch's last step is creating and running the root scene, which first builds the global game
+    // state and loads the masters; it lands here together with the scene framework.
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}
+
+void GameApplication::writeFirstRunDefaults() {
+    // A missing, zero or negative flag is a first run. The flag goes first and every write is flushed
+    // on its own, so a launch cut short in here keeps what it wrote and does not start over.
+    if (VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT) != 0)
+        return;
+    storeInteger(SavedKeys::GAME_INIT, 1);
+    VelmGlobalData::setArchive(1, 1);
+    storeInteger(SavedKeys::REVIEW_ALERT_COUNT, 0);
+    storeInteger(SavedKeys::CURRENT_MONEY, 0);
+    storeInteger(SavedKeys::CURRENT_EXP, 0);
+    storeInteger(SavedKeys::CURRENT_DIVERGENCE, 0);
+    storeInteger(SavedKeys::CURRENT_ROUTE_ID, 0);
+    VelmGlobalData::setRoute(0);
+    VelmGlobalData::saveEventInfoForCrossScene(1, 2, VelmGlobalData::createEventFileName(0, 2));
+    storeInteger(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
+    storeInteger(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/runtime/Application.h"
+
+// The game's one application object: the platform creates it when the native library starts and calls
+// it for the surface attributes, at launch, and on going to the background and coming back. The launch
+// sets up the view and content scale and writes the first-run defaults once. Main thread only.
+class GameApplication : public engine::Application {
+public:
+    GameApplication() = default;
+    ~GameApplication() override = default;
+
+    // Red, green, blue and alpha 8 bits, depth 24, stencil 8.
+    void initGLContextAttrs() override;
+    // Always true.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop.
+    void applicationDidEnterBackground() override;
+    // Restarts the frame loop.
+    void applicationWillEnterForeground() override;
+
+private:
+    void writeFirstRunDefaults();
+};

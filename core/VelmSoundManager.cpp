@@ -1,0 +1,95 @@
+#include "core/VelmSoundManager.h"
+
+#include "core/SavedKeys.h"
+#include "core/SoundFiles.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/audio/AudioEngine.h"
+
+namespace {
+
+VelmSoundManager* sharedInstance = nullptr;
+
+void storeSoundState(int state) {
+    Variant stored(state);
+    VelmUtil::setValueToUserDefault(SavedKeys::SOUND_STATE, &stored, VelmUtil::KIND_INTEGER);
+}
+
+} // namespace
+
+VelmSoundManager* VelmSoundManager::sharedManager() {
+    if (!sharedInstance) {
+        sharedInstance = new VelmSoundManager;
+        sharedInstance->setUp();
+    }
+    return sharedInstance;
+}
+
+void VelmSoundManager::destroyInstance() {
+    if (sharedInstance)
+        sharedInstance->release();
+    sharedInstance = nullptr;
+}
+
+void VelmSoundManager::setUp() {
+    // A missing key means on; nothing is preloaded here, the player loads effects on their first play.
+    Variant stored;
+    if (VelmUtil::getValueFromUserDefault(SavedKeys::SOUND_STATE, VelmUtil::KIND_INTEGER, &stored))
+        soundEnabled = stored.asInt() != 0 ? 1 : 0;
+    else
+        soundEnabled = 1;
+}
+
+int VelmSoundManager::playSound(const std::string& path) {
+    if (soundEnabled == 1)
+        engine::AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+    return 1;
+}
+
+void VelmSoundManager::pauseAllSound() {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+}
+
+void VelmSoundManager::preloadGlobalSounds() {
+    if (soundEnabled != 1)
+        return;
+    for (const std::string& path : getSEList())
+        engine::AudioEngine::getInstance()->preloadEffect(path);
+}
+
+void VelmSoundManager::playCommandButtonSound() {
+    sharedManager()->playSound(SoundFiles::BUTTON);
+}
+
+void VelmSoundManager::playCommonCategoryChangeSound() {
+    sharedManager()->playSound(SoundFiles::BUTTON);
+}
+
+void VelmSoundManager::playGlobalSoundDirectly(const std::string& path) {
+    sharedManager()->playSound(path);
+}
+
+void VelmSoundManager::disableSound() {
+    VelmSoundManager* manager = sharedManager();
+    engine::AudioEngine* player = engine::AudioEngine::getInstance();
+    for (const std::string& path : getSEList())
+        player->unloadEffect(path);
+    player->end();
+    manager->soundEnabled = 0;
+    storeSoundState(0);
+}
+
+void VelmSoundManager::enableSound() {
+    VelmSoundManager* manager = sharedManager();
+    manager->soundEnabled = 1;
+    manager->preloadGlobalSounds();
+    storeSoundState(1);
+}
+
+std::vector<std::string> VelmSoundManager::getSEList() {
+    return {SoundFiles::BUTTON,        SoundFiles::ADD_FUEL,      SoundFiles::BELL,          SoundFiles::MOTHER,
+            SoundFiles::PURCHASE,      SoundFiles::SHOT1,         SoundFiles::SHOT2,         SoundFiles::WARP_NOISE,
+            SoundFiles::WARP_DONE,     SoundFiles::KEYBOARD,      SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2,
+            SoundFiles::KANSEI_3SEC_3, SoundFiles::RING_1,        SoundFiles::RING_2,        SoundFiles::DRUMS,
+            SoundFiles::TM_ALERT,      SoundFiles::MESSAGE};
+}
