@@ -41,6 +41,14 @@ Vec2 AffineTransform::apply(Vec2 p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
 }
 
+Rect AffineTransform::applyToBounds(const Rect& rect) const {
+    Vec2 corners[] = {apply({rect.getMinX(), rect.getMinY()}), apply({rect.getMaxX(), rect.getMinY()}),
+                      apply({rect.getMaxX(), rect.getMaxY()}), apply({rect.getMinX(), rect.getMaxY()})};
+    auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 AffineTransform AffineTransform::inverse() const {
     float determinant = a * d - b * c;
     if (determinant == 0)

@@ -91,6 +91,8 @@ struct AffineTransform {
     // this × other: other is applied first.
     AffineTransform operator*(const AffineTransform& other) const;
     Vec2 apply(Vec2 point) const;
+    // The axis-aligned rectangle that covers the transformed rectangle.
+    Rect applyToBounds(const Rect& rect) const;
     AffineTransform inverse() const;
     bool operator==(const AffineTransform&) const = default;
 };

@@ -123,6 +123,8 @@ void Label::updateLayout() {
 void Label::layOutSystemFont() {
     const float scale = getRenderScale();
     std::string path = FontFace::resolveSystemFontPath();
+    if (!(fontSize > 0))
+        Log::format("Label", "font size %g is not positive: \"%s\" draws nothing", double(fontSize), text.c_str());
     face = fontSize > 0 ? FontFace::get(path, fontSize * scale) : nullptr;
     atlasTexture = RefPtr<Texture2D>(face ? face->getAtlasTexture() : nullptr);
     if (!face) {

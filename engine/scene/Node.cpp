@@ -216,18 +216,7 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    AffineTransform transform = getNodeToParentTransform();
-    Vec2 corners[] = {transform.apply({0, 0}), transform.apply({contentSize.width, 0}),
-                      transform.apply({contentSize.width, contentSize.height}),
-                      transform.apply({0, contentSize.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().applyToBounds(Rect(Vec2(), contentSize));
 }
 
 Action* Node::runAction(Action* action) {

@@ -16,20 +16,6 @@ namespace {
 
 const std::string animationKey = "ScrollView.animation";
 
-// The axis-aligned rectangle covering a transformed (0, 0, size) rectangle.
-Rect transformedBounds(const AffineTransform& transform, const Size& size) {
-    Vec2 corners[] = {transform.apply({0, 0}), transform.apply({size.width, 0}),
-                      transform.apply({size.width, size.height}), transform.apply({0, size.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& corner : corners) {
-        minX = std::min(minX, corner.x);
-        maxX = std::max(maxX, corner.x);
-        minY = std::min(minY, corner.y);
-        maxY = std::max(maxY, corner.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 } // namespace
 
 void ScrollViewDelegate::scrollViewDidScroll(ScrollView*) {}
@@ -175,7 +161,7 @@ void ScrollView::cleanup() {
 }
 
 Rect ScrollView::getViewRect() const {
-    return transformedBounds(getNodeToWorldTransform(), getViewSize());
+    return getNodeToWorldTransform().applyToBounds(Rect(Vec2(), getViewSize()));
 }
 
 bool ScrollView::isTouchInside(const Touch* touch) const {
@@ -244,7 +230,7 @@ void ScrollView::visit(DrawList& list, const AffineTransform& parentTransform, u
         Layer::visit(list, parentTransform, parentOpacity, parentColor);
         return;
     }
-    list.pushClip(transformedBounds(parentTransform * getNodeToParentTransform(), getViewSize()));
+    list.pushClip((parentTransform * getNodeToParentTransform()).applyToBounds(Rect(Vec2(), getViewSize())));
     Layer::visit(list, parentTransform, parentOpacity, parentColor);
     list.popClip();
 }

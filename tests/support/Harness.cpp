@@ -6,8 +6,6 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 
-#include <algorithm>
-
 using namespace engine;
 
 namespace testing_support {
@@ -87,13 +85,7 @@ Node* Harness::findByTag(Node* root, int tag) {
 }
 
 Rect Harness::getWorldBoundingBox(const Node* node) {
-    AffineTransform transform = node->getNodeToWorldTransform();
-    Size size = node->getContentSize();
-    Vec2 corners[] = {transform.apply({0, 0}), transform.apply({size.width, 0}),
-                      transform.apply({size.width, size.height}), transform.apply({0, size.height})};
-    auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
-    auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return node->getNodeToWorldTransform().applyToBounds(Rect(Vec2(), node->getContentSize()));
 }
 
 } // namespace testing_support

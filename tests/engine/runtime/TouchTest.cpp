@@ -33,6 +33,7 @@ private:
     bool* destroyed;
 };
 
+// A running scene on the headless director, with listeners that log what reaches them.
 class TouchDispatch : public ::testing::Test {
 public:
     EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }

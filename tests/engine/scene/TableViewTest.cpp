@@ -41,6 +41,7 @@ public:
     std::set<TableViewCell*> made;
 };
 
+// Writes down taps, highlights and scroll offsets as the table reports them.
 class RecordingDelegate : public TableViewDelegate {
 public:
     void tableCellTouched(TableView* table, TableViewCell* cell) override {

@@ -15,6 +15,7 @@ using testing_support::Harness;
 
 namespace {
 
+// A web view in the running scene that logs every finished load.
 class WebViewLoading : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,137 @@
+#include "CoreSandbox.h"
+
+#include "core/SavedKeys.h"
+#include "core/SoundFiles.h"
+#include "engine/audio/SilentAudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    SoundManagerTest() {
+        auto engine = std::make_unique<engine::SilentAudioEngine>();
+        player = engine.get();
+        engine::AudioEngine::setInstance(std::move(engine));
+    }
+    ~SoundManagerTest() override { engine::AudioEngine::setInstance(nullptr); }
+
+    std::vector<std::string> getPlayedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& effect : player->getPlayedEffects())
+            paths.push_back(effect.path);
+        return paths;
+    }
+
+    CoreSandbox sandbox;
+    engine::SilentAudioEngine* player = nullptr;
+};
+
+// Every way the game makes a sound, with the file it should reach the player.
+const struct {
+    const char* name;
+    std::function<void()> play;
+    const char* path;
+} plays[] = {
+    {"playSound", [] { EXPECT_EQ(VelmSoundManager::sharedManager()->playSound("Sounds/se_bell.mp3"), 1); },
+     "Sounds/se_bell.mp3"},
+    {"command button", [] { VelmSoundManager::playCommandButtonSound(); }, "Sounds/se_button.mp3"},
+    {"category change", [] { VelmSoundManager::playCommonCategoryChangeSound(); }, "Sounds/se_button.mp3"},
+    {"directly", [] { VelmSoundManager::playGlobalSoundDirectly("Sounds/se_drums.mp3"); }, "Sounds/se_drums.mp3"},
+};
+
+TEST_F(SoundManagerTest, AFirstRunHasSoundOnAndPlaysWithoutAPreload) {
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.name);
+        player->clearRecord();
+        play.play();
+        ASSERT_EQ(player->getPlayedEffects().size(), 1u);
+        const auto& effect = player->getPlayedEffects().front();
+        EXPECT_EQ(effect.path, play.path);
+        EXPECT_FALSE(effect.loop);
+        EXPECT_EQ(effect.pitch, 1.0f);
+        EXPECT_EQ(effect.pan, 0.0f);
+        EXPECT_EQ(effect.gain, 1.0f);
+    }
+    EXPECT_TRUE(player->getPreloadedEffects().empty());
+    EXPECT_FALSE(sandbox.getStore()->hasKey(SavedKeys::SOUND_STATE));
+}
+
+TEST_F(SoundManagerTest, SwitchedOffSurvivesARestartAndSilencesEveryPlay) {
+    VelmSoundManager::sharedManager()->preloadGlobalSounds();
+    VelmSoundManager::disableSound();
+    EXPECT_TRUE(player->isEnded());
+    EXPECT_TRUE(player->getPreloadedEffects().empty());
+    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::SOUND_STATE, -1), 0);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "same run" : "after a restart");
+        player->clearRecord();
+        for (const auto& play : plays)
+            play.play();
+        VelmSoundManager::sharedManager()->preloadGlobalSounds();
+        EXPECT_FALSE(VelmSoundManager::sharedManager()->isSoundEnabled());
+        EXPECT_TRUE(player->getPlayedEffects().empty());
+        EXPECT_TRUE(player->getPreloadedEffects().empty());
+        sandbox.restart();
+    }
+}
+
+TEST_F(SoundManagerTest, SwitchingBackOnPreloadsTheListAndPlaysAgain) {
+    VelmSoundManager::disableSound();
+    player->clearRecord();
+    VelmSoundManager::enableSound();
+    EXPECT_FALSE(player->isEnded());
+    EXPECT_EQ(player->getPreloadedEffects(), VelmSoundManager::getSEList());
+    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::SOUND_STATE, -1), 1);
+
+    sandbox.restart();
+    VelmSoundManager::playCommandButtonSound();
+    EXPECT_EQ(getPlayedPaths(), std::vector<std::string>{"Sounds/se_button.mp3"});
+}
+
+TEST_F(SoundManagerTest, AnyNonZeroStoredStateMeansOn) {
+    const struct {
+        int stored;
+        bool enabled;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sandbox.getStore()->setIntegerForKey(SavedKeys::SOUND_STATE, c.stored);
+        sandbox.restart();
+        EXPECT_EQ(VelmSoundManager::sharedManager()->isSoundEnabled(), c.enabled);
+    }
+}
+
+TEST_F(SoundManagerTest, PauseAllSoundStopsEvenWhileSwitchedOff) {
+    VelmSoundManager* manager = VelmSoundManager::sharedManager();
+    manager->playSound(SoundFiles::WARP_NOISE);
+    manager->pauseAllSound();
+    manager->playSound(SoundFiles::WARP_DONE);
+    EXPECT_EQ(player->getStopAllCount(), 1);
+    EXPECT_EQ(getPlayedPaths(), (std::vector<std::string>{SoundFiles::WARP_NOISE, SoundFiles::WARP_DONE}));
+
+    VelmSoundManager::disableSound();
+    player->clearRecord();
+    manager->pauseAllSound();
+    EXPECT_EQ(player->getStopAllCount(), 1);
+}
+
+TEST(SoundListTest, ListsTheEighteenEffectsInTheirFixedOrder) {
+    const std::vector<std::string> expected = {
+        "Sounds/se_button.mp3",        "Sounds/se_add_fuel.mp3",      "Sounds/se_bell.mp3",
+        "Sounds/se_mother.mp3",        "Sounds/se_purchase.mp3",      "Sounds/se_shot1.mp3",
+        "Sounds/se_shot2.mp3",         "Sounds/se_warp_noise.mp3",    "Sounds/se_warp_done.mp3",
+        "Sounds/se_keyboard.mp3",      "Sounds/se_kansei_3sec_1.mp3", "Sounds/se_kansei_3sec_2.mp3",
+        "Sounds/se_kansei_3sec_3.mp3", "Sounds/se_ring_1.mp3",        "Sounds/se_ring_2.mp3",
+        "Sounds/se_drums.mp3",         "Sounds/se_tm_alert.mp3",      "Sounds/se_message.mp3",
+    };
+    EXPECT_EQ(VelmSoundManager::getSEList(), expected);
+}
+
+} // namespace
