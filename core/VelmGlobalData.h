@@ -80,11 +80,11 @@ public:
     static MasterRow getRouteInfoFromId(int id);
     static MasterRow getTutorialInfo(int id);
 
-    virtual bool setUp();
-
 protected:
     VelmGlobalData() = default;
     ~VelmGlobalData() override = default;
+    // Run once by sharedManager right after construction: screen values, pending share, masters.
+    virtual bool setUp();
 
 private:
     VelmCallBack* rootScene = nullptr;

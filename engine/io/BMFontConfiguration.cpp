@@ -87,8 +87,8 @@ BMFontConfiguration* BMFontConfiguration::createWithFile(const std::string& fntP
     return createWithString(files->getStringFromFile(fntPath), fntPath, error);
 }
 
-BMFontConfiguration* BMFontConfiguration::createWithString(const std::string& text, const std::string& fntPath,
-                                                           std::string* error) {
+BMFontConfiguration* BMFontConfiguration::createWithString(const std::string& text,
+                                                           const std::string& fntPath, std::string* error) {
     auto* configuration = new BMFontConfiguration();
     std::string reason;
     if (!configuration->parse(text, fntPath, reason)) {

@@ -69,7 +69,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         return "";
     fs::path requested(name);
     fs::path normal = requested.lexically_normal();
-    if (requested.is_absolute() || requested.has_root_name() || (!normal.empty() && *normal.begin() == "..")) {
+    if (requested.is_absolute() || requested.has_root_name() ||
+        (!normal.empty() && *normal.begin() == "..")) {
         logRefused(name);
         return "";
     }

@@ -1,17 +1,17 @@
 #include "engine/io/PngCodec.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <png.h>
 
 namespace engine {
 
 namespace {
 
-// What libpng's callbacks share with us. Plain data only: libpng leaves by longjmp, which runs no destructors.
+// What libpng's callbacks share with us. Plain data only: libpng leaves by longjmp, which runs no
+// destructors.
 struct CodecState {
     const uint8_t* input = nullptr;
     size_t inputLength = 0;
@@ -168,7 +168,8 @@ bool packImage(const Image& image, const PngCodec::EncodeOptions& options, Packe
             samples.push_back(scaled(pixel[0]));
             break;
         case Format::Palette: {
-            uint32_t key = uint32_t(pixel[0]) << 24 | uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
+            uint32_t key =
+                uint32_t(pixel[0]) << 24 | uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
             auto [entry, added] = paletteIndex.emplace(key, unsigned(packed.palette.size()));
             if (added) {
                 if (packed.palette.size() > maxSample) {

@@ -74,7 +74,8 @@ FontFace* FontFace::get(const std::string& path, float pixelSize) {
         return nullptr;
     }
     if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, FT_F26Dot6(size64), 72, 72) != 0) {
-        Log::format("FontFace", "font \"%s\" cannot be scaled to %.2f pixels", path.c_str(), double(pixelSize));
+        Log::format("FontFace", "font \"%s\" cannot be scaled to %.2f pixels", path.c_str(),
+                    double(pixelSize));
         FT_Done_Face(face);
         registry.faces.emplace(key, nullptr);
         return nullptr;

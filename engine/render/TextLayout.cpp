@@ -19,14 +19,14 @@ constexpr std::u32string_view noLineEnd = U"（［｛「『【〔〈《〘〖〝
 
 // Scripts written without spaces, where a line may end between any two characters.
 bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x2FFF) ||   // radicals, ideographic description
-           (c >= 0x3000 && c <= 0x33FF) ||   // CJK punctuation, kana, compatibility
-           (c >= 0x3400 && c <= 0x4DBF) ||   // extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // unified ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // full- and half-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x2FFF) || // radicals, ideographic description
+           (c >= 0x3000 && c <= 0x33FF) || // CJK punctuation, kana, compatibility
+           (c >= 0x3400 && c <= 0x4DBF) || // extension A
+           (c >= 0x4E00 && c <= 0x9FFF) || // unified ideographs
+           (c >= 0xF900 && c <= 0xFAFF) || // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) || // compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) || // full- and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF); // supplementary ideographs
 }
 
 bool isSpace(char32_t c) {

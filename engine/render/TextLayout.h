@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
 #include <string>
 #include <vector>

@@ -124,7 +124,8 @@ void Label::layOutSystemFont() {
     const float scale = getRenderScale();
     std::string path = FontFace::resolveSystemFontPath();
     if (!(fontSize > 0))
-        Log::format("Label", "font size %g is not positive: \"%s\" draws nothing", double(fontSize), text.c_str());
+        Log::format("Label", "font size %g is not positive: \"%s\" draws nothing", double(fontSize),
+                    text.c_str());
     face = fontSize > 0 ? FontFace::get(path, fontSize * scale) : nullptr;
     atlasTexture = RefPtr<Texture2D>(face ? face->getAtlasTexture() : nullptr);
     if (!face) {
@@ -148,7 +149,8 @@ void Label::layOutSystemFont() {
         GlyphQuad quad;
         float left = glyph.pen.x + bitmap.left;
         float bottom = glyph.pen.y + bitmap.top - float(bitmap.height);
-        quad.rect = Rect(left / scale, bottom / scale, float(bitmap.width) / scale, float(bitmap.height) / scale);
+        quad.rect =
+            Rect(left / scale, bottom / scale, float(bitmap.width) / scale, float(bitmap.height) / scale);
         quad.pixelX = bitmap.x;
         quad.pixelY = bitmap.y;
         quad.pixelWidth = bitmap.width;
@@ -182,8 +184,8 @@ void Label::layOutBitmapFont() {
         GlyphQuad quad;
         float left = glyph.pen.x + float(character->xOffset);
         float top = glyph.pen.y + base - float(character->yOffset);
-        quad.rect = Rect(left / scale, (top - float(character->height)) / scale, float(character->width) / scale,
-                         float(character->height) / scale);
+        quad.rect = Rect(left / scale, (top - float(character->height)) / scale,
+                         float(character->width) / scale, float(character->height) / scale);
         quad.pixelX = character->x;
         quad.pixelY = character->y;
         quad.pixelWidth = character->width;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/TextAlignment.h"
+#include "engine/render/TextAlignment.h"
 
 #include <string>
 #include <vector>

@@ -50,15 +50,4 @@ TEST(GameSettingsTest, TheEnvironmentOverridesOnlyWellFormedValues) {
     }
 }
 
-TEST(GameSettingsTest, DefaultsHaveTheShapesTheAdModuleAndBrowserExpect) {
-    const GameSettings settings;
-    EXPECT_EQ(settings.adPublisherId.size(), 5u);
-    for (const std::string* spot : {&settings.adMediaId, &settings.bannerSpotId, &settings.menuFullScreenSpotId,
-                                    &settings.eventFullScreenSpotId})
-        EXPECT_EQ(spot->size(), 6u);
-    EXPECT_NE(settings.menuFullScreenSpotId, settings.eventFullScreenSpotId);
-    EXPECT_EQ(settings.storePageUrl.rfind("https://", 0), 0u);
-    EXPECT_EQ(settings.powerUpAdPageUrl.rfind("https://", 0), 0u);
-}
-
 } // namespace

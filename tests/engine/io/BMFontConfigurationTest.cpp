@@ -1,12 +1,12 @@
+#include "engine/io/BMFontConfiguration.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -14,16 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const goodFont = "info face=\"Tiny Sans\" size=16 bold=0 padding=0,0,0,0 spacing=1,1\r\n"
-                             "common lineHeight=18 base=14 scaleW=64 scaleH=32 pages=2 packed=0\r\n"
-                             "page id=0 file=\"tiny_0.png\"\r\n"
-                             "page id=1 file=\"../Images/shared.png\"\r\n"
-                             "chars count=3\r\n"
-                             "char id=65   x=1  y=2  width=9  height=12 xoffset=-1 yoffset=2 xadvance=10 page=0 chnl=15\r\n"
-                             "char id=12354 x=20 y=0 width=14 height=14 xoffset=0 yoffset=1 xadvance=16 page=1\r\n"
-                             "char id=32   x=0  y=0  width=0  height=0  xoffset=0 yoffset=0 xadvance=5 page=0\r\n"
-                             "kernings count=1\r\n"
-                             "kerning first=65 second=12354 amount=-2\r\n";
+const char* const goodFont =
+    "info face=\"Tiny Sans\" size=16 bold=0 padding=0,0,0,0 spacing=1,1\r\n"
+    "common lineHeight=18 base=14 scaleW=64 scaleH=32 pages=2 packed=0\r\n"
+    "page id=0 file=\"tiny_0.png\"\r\n"
+    "page id=1 file=\"../Images/shared.png\"\r\n"
+    "chars count=3\r\n"
+    "char id=65   x=1  y=2  width=9  height=12 xoffset=-1 yoffset=2 xadvance=10 page=0 chnl=15\r\n"
+    "char id=12354 x=20 y=0 width=14 height=14 xoffset=0 yoffset=1 xadvance=16 page=1\r\n"
+    "char id=32   x=0  y=0  width=0  height=0  xoffset=0 yoffset=0 xadvance=5 page=0\r\n"
+    "kernings count=1\r\n"
+    "kerning first=65 second=12354 amount=-2\r\n";
 
 class BMFontConfigurationTest : public ::testing::Test {
 protected:
@@ -79,10 +80,12 @@ TEST_F(BMFontConfigurationTest, ErrorsNameTheFileAndTheLine) {
         {"char with a word for a number",
          header + "\nchar id=65 x=zero y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n",
          "fonts/t.fnt:5: bad char line"},
-        {"char off the page", header + "char id=65 x=30 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n",
+        {"char off the page",
+         header + "char id=65 x=30 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n",
          "fonts/t.fnt:4: bad char line"},
         {"common without lineHeight", "common base=8 pages=1\n", "fonts/t.fnt:1: bad common line"},
-        {"page without file", "common lineHeight=10 base=8 pages=1\npage id=0\n", "fonts/t.fnt:2: bad page line"},
+        {"page without file", "common lineHeight=10 base=8 pages=1\npage id=0\n",
+         "fonts/t.fnt:2: bad page line"},
         {"kerning with a bad amount", header + "kerning first=65 second=66 amount=-x\n",
          "fonts/t.fnt:4: bad kerning line"},
         {"no common line", "page id=0 file=\"x.png\"\n", "fonts/t.fnt: no common line"},
@@ -92,7 +95,8 @@ TEST_F(BMFontConfigurationTest, ErrorsNameTheFileAndTheLine) {
         {"char on a page that does not exist",
          header + "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=3\n",
          "fonts/t.fnt: char 65 is on page 3, which the file does not name"},
-        {"binary file", std::string("BMF\x03\x01\x00", 6), "fonts/t.fnt: binary .fnt files are not supported (save it as text)"},
+        {"binary file", std::string("BMF\x03\x01\x00", 6),
+         "fonts/t.fnt: binary .fnt files are not supported (save it as text)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +115,9 @@ TEST_F(BMFontConfigurationTest, LoadsThroughTheResourcesFolderAndSharesTheParsed
     std::string previousRoot = FileUtils::getInstance()->getResourceRoot();
     FileUtils::getInstance()->setResourceRoot(root.string());
     std::vector<std::string> logLines;
-    Log::Sink previousSink = Log::setSink(
-        [&logLines](const std::string& tag, const std::string& message) { logLines.push_back(tag + ": " + message); });
+    Log::Sink previousSink = Log::setSink([&logLines](const std::string& tag, const std::string& message) {
+        logLines.push_back(tag + ": " + message);
+    });
 
     std::string error;
     EXPECT_EQ(BMFontConfiguration::createWithFile("fonts/none.fnt", &error), nullptr);

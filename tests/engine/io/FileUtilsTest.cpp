@@ -1,10 +1,10 @@
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
-#include <gtest/gtest.h>
+#include "engine/base/Log.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -16,9 +16,8 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() /
-               ("orvanta-fileutils-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base = fs::temp_directory_path() / ("orvanta-fileutils-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         root = base / "resources";
         fs::create_directories(root / "csv");
@@ -76,8 +75,8 @@ TEST_F(FileUtilsTest, RefusesEveryWayOutOfTheFolderWithOneLogLine) {
     fs::create_symlink(base / "secret.txt", root / "link-out.txt");
     fs::create_directory_symlink(base, root / "dir-out");
     const std::string absoluteInside = (root / "csv" / "items.csv").string();
-    const char* escapes[] = {"../secret.txt", "csv/../../secret.txt", "/etc/passwd", "link-out.txt",
-                             "dir-out/secret.txt", absoluteInside.c_str()};
+    const char* escapes[] = {"../secret.txt", "csv/../../secret.txt", "/etc/passwd",
+                             "link-out.txt",  "dir-out/secret.txt",   absoluteInside.c_str()};
     FileUtils* files = FileUtils::getInstance();
     for (const char* name : escapes) {
         SCOPED_TRACE(name);

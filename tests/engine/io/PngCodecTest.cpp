@@ -1,11 +1,11 @@
-#include "engine/base/Geometry.h"
 #include "engine/io/PngCodec.h"
 
-#include <gtest/gtest.h>
+#include "engine/base/Geometry.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -67,7 +67,8 @@ struct RoundTripCase {
 };
 
 uint32_t readBigEndian(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
 }
 
 TEST(PngCodecTest, EveryColourTypeAndDepthRoundTripsExactly) {
@@ -114,7 +115,9 @@ TEST(PngCodecTest, EveryColourTypeAndDepthRoundTripsExactly) {
 TEST(PngCodecTest, EncodeRefusesWhatTheFormatCannotHold) {
     std::string error;
     std::vector<uint8_t> bytes;
-    Image manyColours = makeImage(20, 20, [](int x, int y) { return Color4B{uint8_t(x), uint8_t(y), 0, 255}; });
+    Image manyColours = makeImage(20, 20, [](int x, int y) {
+        return Color4B{uint8_t(x), uint8_t(y), 0, 255};
+    });
     EXPECT_FALSE(PngCodec::encode(manyColours, bytes, {Format::Palette, 8, false}, &error));
     EXPECT_NE(error.find("palette"), std::string::npos) << error;
     EXPECT_FALSE(PngCodec::encode(makeImage(2, 2, paletteOf(3)), bytes, {Format::Palette, 1, false}, &error));
@@ -155,8 +158,11 @@ TEST(PngCodecTest, CorruptInputFailsWithAReasonAndLeavesTheImageAlone) {
     struct Case {
         const char* name;
         const std::vector<uint8_t>* bytes;
-    } cases[] = {{"truncated", &truncated},         {"bad checksum", &badChecksum}, {"too large", &huge},
-                 {"not a png", &text},              {"signature only", &onlySignature}};
+    } cases[] = {{"truncated", &truncated},
+                 {"bad checksum", &badChecksum},
+                 {"too large", &huge},
+                 {"not a png", &text},
+                 {"signature only", &onlySignature}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Image image;

@@ -1,13 +1,13 @@
+#include "engine/io/TextureCache.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
-#include "engine/io/TextureCache.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -18,9 +18,8 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orvanta-texcache-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("orvanta-texcache-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Images");
         writePicture("Images/a.png", 6, 3);

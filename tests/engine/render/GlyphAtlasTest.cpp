@@ -1,6 +1,7 @@
+#include "engine/render/GlyphAtlas.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/render/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,8 @@ TEST_F(GlyphAtlasTest, GrowingKeepsTheTextureAndEveryGlyphWhereItWas) {
 
 TEST_F(GlyphAtlasTest, AGlyphTooLargeForTheLimitStaysBlankAndIsReportedOnce) {
     std::vector<std::string> lines;
-    Log::Sink previous = Log::setSink([&lines](const std::string&, const std::string& message) {
-        lines.push_back(message);
-    });
+    Log::Sink previous =
+        Log::setSink([&lines](const std::string&, const std::string& message) { lines.push_back(message); });
     GlyphAtlas atlas(16, 32);
     std::vector<uint8_t> big = makeCoverage(1, 40, 40);
     const GlyphAtlas::Glyph& first = atlas.insert(1, 40, 40, big.data(), 40, 2, 30);

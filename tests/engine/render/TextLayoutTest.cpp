@@ -1,10 +1,10 @@
+#include "engine/render/TextLayout.h"
+
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/TextLayout.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -62,7 +62,8 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font = RefPtr<BMFontConfiguration>(BMFontConfiguration::createWithString(makeFixedFont(), "fixed.fnt", &error));
+        font = RefPtr<BMFontConfiguration>(
+            BMFontConfiguration::createWithString(makeFixedFont(), "fixed.fnt", &error));
         ASSERT_TRUE(font) << error;
     }
     void TearDown() override {

@@ -1,3 +1,5 @@
+#include "engine/scene/Label.h"
+
 #include "engine/base/Log.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -7,14 +9,12 @@
 #include "engine/render/FontFace.h"
 #include "engine/render/TextLayout.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -23,22 +23,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // A bitmap font with round numbers: "1" and "2" on a 32 × 16 page, a space, and a kerning pair "12".
-const char* const digitsFont = "info face=\"Digits\" size=12\n"
-                               "common lineHeight=16 base=13 scaleW=32 scaleH=16 pages=1\n"
-                               "page id=0 file=\"digits_0.png\"\n"
-                               "char id=49 x=0 y=0 width=8 height=12 xoffset=1 yoffset=2 xadvance=10 page=0\n"
-                               "char id=50 x=10 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=11 page=0\n"
-                               "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0\n"
-                               "kerning first=49 second=50 amount=-1\n";
+const char* const digitsFont =
+    "info face=\"Digits\" size=12\n"
+    "common lineHeight=16 base=13 scaleW=32 scaleH=16 pages=1\n"
+    "page id=0 file=\"digits_0.png\"\n"
+    "char id=49 x=0 y=0 width=8 height=12 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+    "char id=50 x=10 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=11 page=0\n"
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0\n"
+    "kerning first=49 second=50 amount=-1\n";
 
 // A running headless scene; the resources folder holds the bitmap font and no TrueType font, so system
 // labels use the Japanese system font.
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orvanta-label-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("orvanta-label-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "fonts");
         std::ofstream(root / "fonts" / "digits.fnt") << digitsFont;
@@ -96,7 +96,8 @@ TEST_F(LabelTest, SystemFontSizeComesFromTheGlyphMetrics) {
     EXPECT_EQ(label->getLineCount(), 1);
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
     // Every font name maps to the same font.
-    EXPECT_EQ(Label::createWithSystemFont("あいう", "Helvetica-Bold", 20)->getContentSize(), label->getContentSize());
+    EXPECT_EQ(Label::createWithSystemFont("あいう", "Helvetica-Bold", 20)->getContentSize(),
+              label->getContentSize());
 
     label->setString("ab\ncd");
     EXPECT_EQ(label->getLineCount(), 2);
@@ -156,11 +157,8 @@ TEST_F(LabelTest, DenseScreensRasteriseMorePixelsForTheSamePoints) {
 // before it, and no line may start with a closing mark.
 TEST_F(LabelTest, WrappedJapaneseBreaksIntoLinesWithoutClosingMarksFirst) {
     const char* texts[] = {
-        "今日はいい天気。明日も晴れ。",
-        "ありがとう、またね。",
-        "「スコア」が上がった！",
-        "あいうえ。かきくけ、さしすせ」",
-        "ステージクリア！　次へ進もう。",
+        "今日はいい天気。明日も晴れ。",   "ありがとう、またね。",           "「スコア」が上がった！",
+        "あいうえ。かきくけ、さしすせ」", "ステージクリア！　次へ進もう。",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -257,17 +255,14 @@ TEST_F(LabelTest, BitmapFontSizeComesFromAdvancesAndLineHeight) {
         Size size;
         int lines;
     } cases[] = {
-        {"1", 0, {10, 16}, 1},
-        {"12", 0, {10 - 1 + 11, 16}, 1},
-        {"21", 0, {21, 16}, 1},
-        {"1 2", 0, {25, 16}, 1},
-        {"1\n22", 0, {22, 32}, 2},
-        {"11 22", 25, {22, 32}, 2},
+        {"1", 0, {10, 16}, 1},   {"12", 0, {10 - 1 + 11, 16}, 1}, {"21", 0, {21, 16}, 1},
+        {"1 2", 0, {25, 16}, 1}, {"1\n22", 0, {22, 32}, 2},       {"11 22", 25, {22, 32}, 2},
         {"", 0, {0, 0}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Label* label = Label::createWithBMFont("fonts/digits.fnt", c.text, TextHAlignment::LEFT, c.maxLineWidth);
+        Label* label =
+            Label::createWithBMFont("fonts/digits.fnt", c.text, TextHAlignment::LEFT, c.maxLineWidth);
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->isBitmapFont());
         EXPECT_EQ(label->getContentSize(), c.size);

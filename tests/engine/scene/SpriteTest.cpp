@@ -1,3 +1,5 @@
+#include "engine/scene/Sprite.h"
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
@@ -6,12 +8,10 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -23,9 +23,8 @@ namespace {
 class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("orvanta-sprite-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("orvanta-sprite-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "Images");
         writePicture("Images/wide.png", 40, 20);
