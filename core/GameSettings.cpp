@@ -51,7 +51,9 @@ const GameSettings& GameSettings::getInstance() {
 
 GameSettings GameSettings::readFromEnvironment() {
     GameSettings settings;
-    auto digits = [](size_t count) { return [count](const std::string& value) { return isDigits(value, count); }; };
+    auto digits = [](size_t count) {
+        return [count](const std::string& value) { return isDigits(value, count); };
+    };
     readSetting("ORVANTA_AD_PUBLISHER_ID", &settings.adPublisherId, digits(5));
     readSetting("ORVANTA_AD_MEDIA_ID", &settings.adMediaId, digits(6));
     readSetting("ORVANTA_AD_BANNER_SPOT_ID", &settings.bannerSpotId, digits(6));

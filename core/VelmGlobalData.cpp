@@ -77,7 +77,8 @@ bool VelmGlobalData::setUp() {
     pollingShareBoost();
 
     Variant lastAppear;
-    if (!VelmUtil::getValueFromUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, VelmUtil::KIND_TEXT, &lastAppear))
+    if (!VelmUtil::getValueFromUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, VelmUtil::KIND_TEXT,
+                                           &lastAppear))
         storeText(SavedKeys::LAST_MATERIAL_APPEAR_DATE,
                   VelmUtil::createTimeString(VelmUtil::getCurrentTime() - firstMaterialAge));
 

@@ -87,9 +87,10 @@ void VelmSoundManager::enableSound() {
 }
 
 std::vector<std::string> VelmSoundManager::getSEList() {
-    return {SoundFiles::BUTTON,        SoundFiles::ADD_FUEL,      SoundFiles::BELL,          SoundFiles::MOTHER,
-            SoundFiles::PURCHASE,      SoundFiles::SHOT1,         SoundFiles::SHOT2,         SoundFiles::WARP_NOISE,
-            SoundFiles::WARP_DONE,     SoundFiles::KEYBOARD,      SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2,
-            SoundFiles::KANSEI_3SEC_3, SoundFiles::RING_1,        SoundFiles::RING_2,        SoundFiles::DRUMS,
-            SoundFiles::TM_ALERT,      SoundFiles::MESSAGE};
+    return {SoundFiles::BUTTON,        SoundFiles::ADD_FUEL,      SoundFiles::BELL,
+            SoundFiles::MOTHER,        SoundFiles::PURCHASE,      SoundFiles::SHOT1,
+            SoundFiles::SHOT2,         SoundFiles::WARP_NOISE,    SoundFiles::WARP_DONE,
+            SoundFiles::KEYBOARD,      SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2,
+            SoundFiles::KANSEI_3SEC_3, SoundFiles::RING_1,        SoundFiles::RING_2,
+            SoundFiles::DRUMS,         SoundFiles::TM_ALERT,      SoundFiles::MESSAGE};
 }

@@ -188,7 +188,8 @@ VariantMap VelmUtil::unSerializeStringToHash(const std::string& text) {
 
 int VelmUtil::getIntFromText(const std::string& text) {
     size_t position = 0;
-    while (position < text.size() && (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
+    while (position < text.size() &&
+           (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
         ++position;
     bool negative = false;
     if (position < text.size() && (text[position] == '+' || text[position] == '-')) {

@@ -32,18 +32,19 @@ void DesktopAdModule::registerSpotFullScreen(const std::string& publisherId, con
 void DesktopAdModule::registerSpot(SpotKind kind, const std::string& publisherId, const std::string& mediaId,
                                    const std::string& spotId) {
     registrations.push_back({kind, publisherId, mediaId, spotId});
-    engine::Log::format(logTag, "registered %s spot %s (publisher %s, media %s)", describe(kind), spotId.c_str(),
-                        publisherId.c_str(), mediaId.c_str());
+    engine::Log::format(logTag, "registered %s spot %s (publisher %s, media %s)", describe(kind),
+                        spotId.c_str(), publisherId.c_str(), mediaId.c_str());
 }
 
 void DesktopAdModule::show(const std::string& spotId) {
     bool registered = isRegistered(spotId, SpotKind::FULL_SCREEN);
     shows.push_back({spotId, false, 0, 0, 0, false, registered});
-    engine::Log::format(logTag, "show full-screen spot %s%s", spotId.c_str(), registered ? "" : " (not registered)");
+    engine::Log::format(logTag, "show full-screen spot %s%s", spotId.c_str(),
+                        registered ? "" : " (not registered)");
 }
 
-void DesktopAdModule::show(const std::string& spotId, int type, int horizontalAlignment, int verticalAlignment,
-                           bool flag) {
+void DesktopAdModule::show(const std::string& spotId, int type, int horizontalAlignment,
+                           int verticalAlignment, bool flag) {
     bool registered = isRegistered(spotId, SpotKind::INLINE);
     shows.push_back({spotId, true, type, horizontalAlignment, verticalAlignment, flag, registered});
     engine::Log::format(logTag, "show inline spot %s (type %d, horizontal %d, vertical %d, flag %d)%s",

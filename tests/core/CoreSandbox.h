@@ -42,7 +42,9 @@ public:
     engine::UserDefault* getStore() { return engine::UserDefault::getInstance(); }
     std::string getDataFolder() const { return root + "/data"; }
     std::string getResourceFolder() const { return root + "/resources"; }
-    std::string getSettingsPath() const { return getDataFolder() + "/" + engine::DataFolder::settingsFileName; }
+    std::string getSettingsPath() const {
+        return getDataFolder() + "/" + engine::DataFolder::settingsFileName;
+    }
 
     void writeResource(const std::string& name, const std::string& content) {
         std::filesystem::path path = std::filesystem::path(getResourceFolder()) / name;

@@ -1,16 +1,15 @@
-#include "CoreSandbox.h"
-
 #include "core/GameApplication.h"
+
+#include "CoreSandbox.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "host/DesktopAdModule.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <map>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,17 @@ namespace {
 
 // The first-run keys in the order the launch must write them.
 const std::vector<std::string> firstRunKeys = {
-    "SAVED_KEY_GAME_INIT",          "SAVED_KEY_ARCHIVE1",         "SAVED_KEY_REVIEW_ALERT_COUNT",
-    "SAVED_KEY_CURRENT_MONEY",      "SAVED_KEY_CURRENT_EXP",      "SAVED_KEY_CURRENT_DIVERGENCE",
-    "SAVED_KEY_CURRENT_ROUTE_ID",   "SAVED_KEY_FOUND_ROUTE_LIST0", "SAVED_KEY_PLAY_EVENT_INFO",
-    "SAVED_KEY_FOUND_PRODUCT_LIST1", "SAVED_KEY_PURCHAED_PRODUCT_LIST1",
+    "SAVED_KEY_GAME_INIT",
+    "SAVED_KEY_ARCHIVE1",
+    "SAVED_KEY_REVIEW_ALERT_COUNT",
+    "SAVED_KEY_CURRENT_MONEY",
+    "SAVED_KEY_CURRENT_EXP",
+    "SAVED_KEY_CURRENT_DIVERGENCE",
+    "SAVED_KEY_CURRENT_ROUTE_ID",
+    "SAVED_KEY_FOUND_ROUTE_LIST0",
+    "SAVED_KEY_PLAY_EVENT_INFO",
+    "SAVED_KEY_FOUND_PRODUCT_LIST1",
+    "SAVED_KEY_PURCHAED_PRODUCT_LIST1",
 };
 
 const std::map<std::string, std::string> firstRunValues = {
@@ -66,7 +72,9 @@ public:
     }
 
 private:
-    void execute(const char* sql) { ASSERT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
+    void execute(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
 
     std::vector<std::pair<std::string, std::string>> query(const char* sql) {
         std::vector<std::pair<std::string, std::string>> rows;
@@ -145,8 +153,8 @@ TEST_F(GameApplicationTest, AsksForTheSurfaceAttributesAndSwitchesAdTestModeOff)
     GameApplication application;
     application.initGLContextAttrs();
     engine::GLContextAttrs attributes = engine::GLView::getGLContextAttrs();
-    EXPECT_EQ((std::vector<int>{attributes.redBits, attributes.greenBits, attributes.blueBits, attributes.alphaBits,
-                                attributes.depthBits, attributes.stencilBits}),
+    EXPECT_EQ((std::vector<int>{attributes.redBits, attributes.greenBits, attributes.blueBits,
+                                attributes.alphaBits, attributes.depthBits, attributes.stencilBits}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
 
     ASSERT_TRUE(adModule->isTestMode());

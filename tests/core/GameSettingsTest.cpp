@@ -1,8 +1,7 @@
 #include "core/GameSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

@@ -1,13 +1,11 @@
 #include "CoreSandbox.h"
-
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
 #include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,7 +36,9 @@ protected:
 
     void storeInteger(const std::string& key, int value) { sandbox.getStore()->setIntegerForKey(key, value); }
     int readInteger(const std::string& key) { return sandbox.getStore()->getIntegerForKey(key, -100); }
-    std::string readText(const std::string& key) { return sandbox.getStore()->getStringForKey(key, "<missing>"); }
+    std::string readText(const std::string& key) {
+        return sandbox.getStore()->getStringForKey(key, "<missing>");
+    }
 
     CoreSandbox sandbox;
     testing_support::Harness harness{{1080, 1920}};
@@ -178,7 +178,8 @@ TEST_F(GlobalDataTest, LookupsTakeTheFirstRowAndRefuseNegativeIds) {
 }
 
 TEST_F(GlobalDataTest, BillingPricesFollowTheHostsAnswer) {
-    EXPECT_EQ(VelmGlobalData::getPurchaseBillingItemInfo(), (PriceMap{{5, "120円"}, {11, "240円"}, {18, "360円"}}));
+    EXPECT_EQ(VelmGlobalData::getPurchaseBillingItemInfo(),
+              (PriceMap{{5, "120円"}, {11, "240円"}, {18, "360円"}}));
 
     VelmGlobalData::setPurchaseBillingItemInfo("boost_5#x#100円");
     EXPECT_EQ(VelmGlobalData::getPurchaseBillingItemInfo(), (PriceMap{{5, "100円"}}));
@@ -204,7 +205,7 @@ TEST(EventFileNameTest, StartEventsForKindOneEnterEventsOtherwise) {
         int id;
         int kind;
         const char* name;
-    } cases[] = {{7, 1, "e7_start.txt"}, {7, 2, "e7_enter.txt"}, {7, 0, "e7_enter.txt"},
+    } cases[] = {{7, 1, "e7_start.txt"}, {7, 2, "e7_enter.txt"},   {7, 0, "e7_enter.txt"},
                  {0, 2, "e0_enter.txt"}, {60, 1, "e60_start.txt"}, {-3, 9, "e-3_enter.txt"}};
     for (const auto& c : cases)
         EXPECT_EQ(VelmGlobalData::createEventFileName(c.id, c.kind), c.name) << c.id << ", " << c.kind;
@@ -213,7 +214,8 @@ TEST(EventFileNameTest, StartEventsForKindOneEnterEventsOtherwise) {
 TEST_F(GlobalDataTest, CrossSceneEventReplacesTheStoredMap) {
     VelmGlobalData::saveEventInfoForCrossScene(2, 5, "e3_start.txt");
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
-    EXPECT_EQ(readText(SavedKeys::PLAY_EVENT_INFO), "eventFileName==S_e0_enter.txt@eventType==I_2@invokeScene==I_1@");
+    EXPECT_EQ(readText(SavedKeys::PLAY_EVENT_INFO),
+              "eventFileName==S_e0_enter.txt@eventType==I_2@invokeScene==I_1@");
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 #include "CoreSandbox.h"
-
 #include "core/VelmUtil.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,7 +29,8 @@ TEST(SplitStringTest, KeepsEmptyPiecesExceptAfterTheLastSeparator) {
         {"", "", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VelmUtil::splitString(c.text, c.separator), c.pieces) << '"' << c.text << "\" at \"" << c.separator << '"';
+        EXPECT_EQ(VelmUtil::splitString(c.text, c.separator), c.pieces)
+            << '"' << c.text << "\" at \"" << c.separator << '"';
 }
 
 class CsvLoadTest : public ::testing::Test {
@@ -81,11 +80,7 @@ TEST(MasterLookupTest, FindsTheFirstRowWithTheIdInFileOrder) {
         int id;
         MasterRow row;
     } cases[] = {
-        {2, {"2", "A"}},
-        {1, {"1", "first"}},
-        {0, {"x", "no id"}},
-        {-1, {"-1", "minus"}},
-        {9, {}},
+        {2, {"2", "A"}}, {1, {"1", "first"}}, {0, {"x", "no id"}}, {-1, {"-1", "minus"}}, {9, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VelmUtil::getArrayFromMasteArrayById(c.id, table), c.row) << c.id;
@@ -112,7 +107,12 @@ TEST(MasterSortTest, ExchangeSortOrdersAllOfTheResultByTheColumn) {
         {"equal keys descending", {{"5", "A"}, {"5", "B"}, {"7", "C"}}, {}, 0, false, {"C", "B", "A"}},
         {"descending", {{"5", "a"}, {"9", "b"}, {"5", "c"}, {"1", "d"}}, {}, 0, false, {"b", "a", "c", "d"}},
         {"ascending", {{"5", "a"}, {"9", "b"}, {"5", "c"}, {"1", "d"}}, {}, 0, true, {"d", "c", "a", "b"}},
-        {"earlier rows sorted too", {{"3", "new"}}, {{"8", "old"}, {"1", "older"}}, 0, true, {"older", "new", "old"}},
+        {"earlier rows sorted too",
+         {{"3", "new"}},
+         {{"8", "old"}, {"1", "older"}},
+         0,
+         true,
+         {"older", "new", "old"}},
         {"other column", {{"x", "p", "2"}, {"y", "q", "10"}}, {}, 2, false, {"q", "p"}},
         // A row without the column sorts as 0 instead of being read past its end.
         {"short rows read 0", {{"4", "long"}, {}, {"-2", "neg"}}, {}, 0, true, {"neg", "?", "long"}},

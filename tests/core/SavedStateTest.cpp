@@ -1,10 +1,8 @@
 #include "CoreSandbox.h"
-
 #include "core/VelmUtil.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,9 +177,20 @@ TEST(DecimalRuleTest, ReadsLeadingDigitsTheCLibraryWay) {
         const char* text;
         int value;
     } cases[] = {
-        {"12", 12},   {"12abc", 12}, {"  -7", -7},        {"+3", 3},           {"\t\n42", 42},
-        {"5\r", 5},   {"abc", 0},    {"", 0},             {"-", 0},            {"1 2", 1},
-        {"0009", 9},  {"- 5", 0},    {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"12", 12},
+        {"12abc", 12},
+        {"  -7", -7},
+        {"+3", 3},
+        {"\t\n42", 42},
+        {"5\r", 5},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"1 2", 1},
+        {"0009", 9},
+        {"- 5", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
         {"-2147483648", INT_MIN},
     };
     for (const auto& c : cases)

@@ -1,12 +1,10 @@
 #include "CoreSandbox.h"
-
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
 #include "engine/audio/SilentAudioEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -42,7 +40,8 @@ const struct {
      "Sounds/se_bell.mp3"},
     {"command button", [] { VelmSoundManager::playCommandButtonSound(); }, "Sounds/se_button.mp3"},
     {"category change", [] { VelmSoundManager::playCommonCategoryChangeSound(); }, "Sounds/se_button.mp3"},
-    {"directly", [] { VelmSoundManager::playGlobalSoundDirectly("Sounds/se_drums.mp3"); }, "Sounds/se_drums.mp3"},
+    {"directly", [] { VelmSoundManager::playGlobalSoundDirectly("Sounds/se_drums.mp3"); },
+     "Sounds/se_drums.mp3"},
 };
 
 TEST_F(SoundManagerTest, AFirstRunHasSoundOnAndPlaysWithoutAPreload) {

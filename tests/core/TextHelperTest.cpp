@@ -1,10 +1,8 @@
 #include "CoreSandbox.h"
-
 #include "core/VelmUtil.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -27,10 +25,17 @@ TEST(TextHelperTest, CutsByCharacterIndexes) {
         int count;
         const char* result;
     } cases[] = {
-        {"ABCDE", 1, 2, "BC"},      {"ABCDE", 3, 0, "DE"},      {"ABCDE", 9, 0, ""},
-        {"ABCDE", 9, 2, ""},        {"ABCDE", 3, 9, "DE"},      {"ABCDE", 0, 0, "ABCDE"},
-        {"あいうえお", 1, 2, "いう"}, {"αβc", 1, 0, "βc"},       {"ABCDE", -2, 3, "A"},
-        {"ABCDE", 2, -1, ""},       {"ABCDE", 1, 2147483647, "BCDE"},
+        {"ABCDE", 1, 2, "BC"},
+        {"ABCDE", 3, 0, "DE"},
+        {"ABCDE", 9, 0, ""},
+        {"ABCDE", 9, 2, ""},
+        {"ABCDE", 3, 9, "DE"},
+        {"ABCDE", 0, 0, "ABCDE"},
+        {"あいうえお", 1, 2, "いう"},
+        {"αβc", 1, 0, "βc"},
+        {"ABCDE", -2, 3, "A"},
+        {"ABCDE", 2, -1, ""},
+        {"ABCDE", 1, 2147483647, "BCDE"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VelmUtil::createMultiSubStr(c.text, c.start, c.count), c.result)
@@ -44,11 +49,12 @@ TEST(TextHelperTest, BreaksALineAfterACharacterPosition) {
         int position;
         const char* result;
     } cases[] = {
-        {"ABCDE", 2, "AB\nCDE"}, {"ABCDE", 0, "ABCDE"},  {"ABCDE", 7, "ABCDE\n"},
+        {"ABCDE", 2, "AB\nCDE"}, {"ABCDE", 0, "ABCDE"},     {"ABCDE", 7, "ABCDE\n"},
         {"ABCDE", 5, "ABCDE\n"}, {"あいう", 1, "あ\nいう"}, {"", 3, "\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VelmUtil::createChLineString(c.text, c.position), c.result) << c.text << " at " << c.position;
+        EXPECT_EQ(VelmUtil::createChLineString(c.text, c.position), c.result)
+            << c.text << " at " << c.position;
 }
 
 // A text cut inside a multibyte character (a truncated master field, a damaged store) ends the walk at

@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -43,8 +42,9 @@ TEST_F(DesktopAdModuleTest, RecordsAndLogsTheRootScenesCallsInOrder) {
     ASSERT_EQ(module.getShows().size(), 2u);
     const DesktopAdModule::Show& bannerShow = module.getShows()[0];
     EXPECT_TRUE(bannerShow.isInline);
-    EXPECT_EQ((std::vector<int>{bannerShow.type, bannerShow.horizontalAlignment, bannerShow.verticalAlignment}),
-              (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(
+        (std::vector<int>{bannerShow.type, bannerShow.horizontalAlignment, bannerShow.verticalAlignment}),
+        (std::vector<int>{1, 1, 0}));
     EXPECT_TRUE(bannerShow.flag);
     EXPECT_TRUE(bannerShow.isRegistered);
     EXPECT_FALSE(module.getShows()[1].isInline);
@@ -68,7 +68,9 @@ TEST_F(DesktopAdModuleTest, ShowingASpotNotRegisteredForThatKindIsRecordedAndSai
     ASSERT_EQ(module.getShows().size(), 2u);
     EXPECT_FALSE(module.getShows()[0].isRegistered);
     EXPECT_FALSE(module.getShows()[1].isRegistered);
-    EXPECT_EQ(lines.back(), "AdModule: show inline spot 999999 (type 1, horizontal 1, vertical 0, flag 1) (not registered)");
+    EXPECT_EQ(
+        lines.back(),
+        "AdModule: show inline spot 999999 (type 1, horizontal 1, vertical 0, flag 1) (not registered)");
     EXPECT_EQ(lines[1], "AdModule: show full-screen spot 560010 (not registered)");
 }
 

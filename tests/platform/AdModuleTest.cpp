@@ -3,7 +3,6 @@
 #include "host/DesktopAdModule.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>

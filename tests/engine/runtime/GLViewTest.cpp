@@ -1,3 +1,4 @@
+#include "engine/base/Ref.h"
 #include "engine/runtime/GLView.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,11 @@
 using namespace engine;
 
 namespace {
+
+class GLViewTest : public testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+};
 
 struct NoBorderCase {
     Size frame;
@@ -14,7 +20,7 @@ struct NoBorderCase {
 
 } // namespace
 
-TEST(GLView, NoBorderFitCoversTheFrameAndCentresTheVisibleArea) {
+TEST_F(GLViewTest, NoBorderFitCoversTheFrameAndCentresTheVisibleArea) {
     const NoBorderCase cases[] = {
         {{1080, 1920}, {270, 480}, {25, 0}},
         {{320, 480}, {320, 480}, {0, 0}},
@@ -33,7 +39,7 @@ TEST(GLView, NoBorderFitCoversTheFrameAndCentresTheVisibleArea) {
     }
 }
 
-TEST(GLView, PixelsMapToDesignPointsWithTheOriginTopLeft) {
+TEST_F(GLViewTest, PixelsMapToDesignPointsWithTheOriginTopLeft) {
     GLView* view = GLView::createWithFrameSize("test", {1080, 1920});
     view->setDesignResolutionSize(320, 480, ResolutionPolicy::NO_BORDER);
     // Scale 4: the top-left pixel is the visible origin's top, the bottom-right the far corner.

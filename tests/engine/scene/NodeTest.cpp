@@ -14,7 +14,10 @@ namespace {
 
 class NodeTest : public testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    void TearDown() override {
+        Director::destroyInstance();
+        AutoreleasePool::getInstance().clear();
+    }
 };
 
 void expectPoint(Vec2 actual, Vec2 expected) {
