@@ -6,6 +6,8 @@
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "framework/RootScene.h"
 #include "platform/AdModule.h"
 
 namespace {
@@ -33,6 +35,15 @@ float getContentScaleFactor(float frameWidth) {
     if (frameWidth > smallResourceSize.width)
         return getResourceScale(mediumResourceSize);
     return getResourceScale(smallResourceSize);
+}
+
+// The root scene when it is the running scene's top child: the launch added it last, and anything
+// added over it means it is not in charge.
+RootScene* getRunningRootScene() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running || running->getChildren().empty())
+        return nullptr;
+    return dynamic_cast<RootScene*>(running->getChildren().back());
 }
 
 void storeInteger(const std::string& key, int value) {
@@ -71,17 +82,21 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     writeFirstRunDefaults();
 
-    // The launch's last step is creating and running the root scene, which first builds the global game
-    // state and loads the masters; it lands here together with the scene framework.
+    // Creating the root scene is what first builds the global game state and loads the masters.
+    director->runWithScene(RootScene::scene());
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    if (RootScene* root = getRunningRootScene())
+        root->onGoToInActive();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
+    if (RootScene* root = getRunningRootScene())
+        root->onBackFromInActive();
 }
 
 void GameApplication::writeFirstRunDefaults() {

@@ -189,6 +189,10 @@ std::map<int, std::string> VelmGlobalData::getPurchaseBillingItemInfo() {
     return prices;
 }
 
+std::map<int, std::string> VelmGlobalData::getPurchaseItemIds() {
+    return sharedManager()->billingItemIds;
+}
+
 std::string VelmGlobalData::getPurchaseItemIdsAsString() {
     std::vector<std::string> ids;
     for (const auto& entry : sharedManager()->billingItemIds)

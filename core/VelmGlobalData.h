@@ -69,6 +69,8 @@ public:
 
     // Boost count → displayed price: the host's answer, or the default prices before any answer.
     static std::map<int, std::string> getPurchaseBillingItemInfo();
+    // Boost count → store product id: 5 → boost_5, 11 → boost_11, 18 → boost_18.
+    static std::map<int, std::string> getPurchaseItemIds();
     // The store product ids joined by "@": boost_5@boost_11@boost_18.
     static std::string getPurchaseItemIdsAsString();
     // Takes the host's item list: entries joined by "@", fields "productId#any#price".

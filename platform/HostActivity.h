@@ -15,6 +15,9 @@
 //                  GetInfoTimeOut, GetInfoIsInvalid, FailedGetInfo, RecoverPurchase (data: product id),
 //                  PurchaseSuccess, FailedPurchase, PurchaseTimeOut, CancelPurchase
 //   AdMovie:       AdWatched, AdSkipped, AdCannotShow, and AdFailed or AdClosed to end every attempt
+//
+// Each request returns false when the activity does not offer that method (the phone's Java activity
+// may lack one): nothing was requested, no answer will come, and the bridge logs its failure word.
 class HostActivity {
 public:
     // The running activity, or null when there is none (the bridge then logs its failure word).
@@ -25,16 +28,16 @@ public:
     virtual ~HostActivity() = default;
 
     // Keeps the value and passes it back unchanged as the callback object of every callback.
-    virtual void setCallBackObj(int64_t callbackObject) = 0;
+    virtual bool setCallBackObj(int64_t callbackObject) = 0;
     // Looks the "@"-joined store product ids up; answers once in the InAppPurchase category.
-    virtual void getPurchaseItemInfoListAsync(const std::string& productIds) = 0;
+    virtual bool getPurchaseItemInfoListAsync(const std::string& productIds) = 0;
     // Buys one consumable product; answers once with a purchase result.
-    virtual void execInAppPurchase(const std::string& productId) = 0;
+    virtual bool execInAppPurchase(const std::string& productId) = 0;
     // Plays a rewarded movie; answers in the AdMovie category.
-    virtual void execMovie() = 0;
+    virtual bool execMovie() = 0;
     // Offers the share text with a packaged picture and the link. Once the message is posted the host
     // stores the integer 1 under "SAVED_KEY_IS_BOOST_DONE" in the game's settings store; no callback
     // follows, the core polls that key.
-    virtual void execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
+    virtual bool execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
                                       const std::string& url, int value) = 0;
 };

@@ -46,6 +46,13 @@ Node* Node::create() {
     return node;
 }
 
+void Node::addChild(Node* child) {
+    if (child)
+        addChild(child, child->localZOrder);
+    else
+        Log::write("Node", "null child ignored");
+}
+
 void Node::addChild(Node* child, int z, int childTag) {
     if (!child || child->parent) {
         Log::write("Node", child ? "child already has a parent" : "null child ignored");

@@ -25,7 +25,9 @@ public:
     ~Node() override;
 
     // Children, always kept in drawing order: by local z-order, then by order of arrival.
-    virtual void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
+    // Without a z-order the child keeps its own.
+    void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder, int tag = INVALID_TAG);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }

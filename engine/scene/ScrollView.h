@@ -73,7 +73,8 @@ public:
     // The view rectangle in world points.
     Rect getViewRect() const;
 
-    void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG) override;
+    using Node::addChild;
+    void addChild(Node* child, int localZOrder, int tag = INVALID_TAG) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

@@ -168,8 +168,13 @@ TEST_F(GameApplicationTest, FirstLaunchWritesTheElevenDefaultsInOrderAndTheNextW
         GameApplication application;
         application.applicationDidFinishLaunching();
     }
-    EXPECT_EQ(watcher.takeWrites(), firstRunKeys);
-    EXPECT_EQ(watcher.readAll(), firstRunValues);
+    // After the defaults, the root scene's first set-up of the global state stamps the material clock.
+    std::vector<std::string> expectedWrites = firstRunKeys;
+    expectedWrites.push_back("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
+    EXPECT_EQ(watcher.takeWrites(), expectedWrites);
+    std::map<std::string, std::string> values = watcher.readAll();
+    values.erase("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
+    EXPECT_EQ(values, firstRunValues);
 
     sandbox.getStore()->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 300);
     watcher.takeWrites();
@@ -186,6 +191,8 @@ TEST_F(GameApplicationTest, AZeroOrNegativeInitFlagRewritesEveryDefault) {
         bool rewrites;
     } cases[] = {{0, true}, {-5, true}, {1, false}, {7, false}};
     StoreWatcher watcher(sandbox.getSettingsPath());
+    // A stamped material clock keeps the global state's set-up from writing it.
+    sandbox.getStore()->setStringForKey("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE", "1767225600");
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.initFlag);
         engine::UserDefault* store = sandbox.getStore();
@@ -200,6 +207,7 @@ TEST_F(GameApplicationTest, AZeroOrNegativeInitFlagRewritesEveryDefault) {
         GameApplication application;
         application.applicationDidFinishLaunching();
         std::map<std::string, std::string> values = watcher.readAll();
+        values.erase("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
         if (c.rewrites) {
             EXPECT_EQ(watcher.takeWrites(), firstRunKeys);
             EXPECT_EQ(values, firstRunValues);

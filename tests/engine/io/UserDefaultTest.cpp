@@ -415,6 +415,8 @@ TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
         close(pipeEnds[0]);
         sqlite3* database = nullptr;
         sqlite3_open(getStorePath().c_str(), &database);
+        // The parent opens its store meanwhile; wait out its brief locks instead of failing.
+        sqlite3_busy_timeout(database, 5000);
         bool isLocked = sqlite3_exec(database, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('child', 1)", nullptr,
                                      nullptr, nullptr) == SQLITE_OK;
         char ready = isLocked ? 'y' : 'n';

@@ -88,6 +88,11 @@ TEST_F(NodeTest, ChildrenKeepDrawingOrderByZThenArrival) {
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, c, a}));
     b->setLocalZOrder(5);
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, a, b}));
+    // Added without a z-order, a child keeps the one it already has.
+    Node* d = Node::create();
+    d->setLocalZOrder(3);
+    parent->addChild(d);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, a, d, b}));
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenEnabled) {

@@ -1,0 +1,154 @@
+#include "engine/sdl/SdlMixerAudioEngine.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Enough for a busy screen of effects; grown on demand up to the cap.
+constexpr int initialChannels = 16;
+constexpr int maxChannels = 64;
+
+} // namespace
+
+SdlMixerAudioEngine::~SdlMixerAudioEngine() {
+    end();
+}
+
+bool SdlMixerAudioEngine::openDevice() {
+    if (state == State::Open)
+        return true;
+    if (state == State::Unavailable)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::format("SdlMixerAudioEngine", "no audio device (%s): sound stays off", SDL_GetError());
+        state = State::Unavailable;
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::format("SdlMixerAudioEngine", "no audio device (%s): sound stays off", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state = State::Unavailable;
+        return false;
+    }
+    // The packaged effects are mp3; a missing decoder shows up as a load failure for each file.
+    Mix_Init(MIX_INIT_MP3);
+    channelEffects.assign(size_t(Mix_AllocateChannels(initialChannels)), 0);
+    state = State::Open;
+    return true;
+}
+
+void SdlMixerAudioEngine::reportBadPath(const std::string& path, const std::string& reason) {
+    if (reportedPaths.insert(path).second)
+        Log::format("SdlMixerAudioEngine", "%s: %s", path.c_str(), reason.c_str());
+}
+
+Mix_Chunk* SdlMixerAudioEngine::loadChunk(const std::string& path) {
+    auto found = chunks.find(path);
+    if (found != chunks.end())
+        return found->second;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+        reportBadPath(path, "no such sound file");
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    if (!chunk) {
+        reportBadPath(path, std::string("cannot decode: ") + Mix_GetError());
+        return nullptr;
+    }
+    chunks.emplace(path, chunk);
+    return chunk;
+}
+
+int SdlMixerAudioEngine::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
+                                    float gain) {
+    if (!openDevice())
+        return INVALID_ID;
+    Mix_Chunk* chunk = loadChunk(path);
+    if (!chunk)
+        return INVALID_ID;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && int(channelEffects.size()) < maxChannels) {
+        channelEffects.resize(
+            size_t(Mix_AllocateChannels(std::min(maxChannels, int(channelEffects.size()) * 2))));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= int(channelEffects.size()))
+        return INVALID_ID;
+
+    Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // Both sides at full registers no effect, so a centred effect costs nothing; channels are reused,
+    // so the panning is set on every play.
+    float clampedPan = std::clamp(pan, -1.0f, 1.0f);
+    auto left = Uint8(std::lround(255 * std::min(1.0f, 1 - clampedPan)));
+    auto right = Uint8(std::lround(255 * std::min(1.0f, 1 + clampedPan)));
+    Mix_SetPanning(channel, left, right);
+
+    int id = nextId++;
+    channelEffects[size_t(channel)] = id;
+    return id;
+}
+
+void SdlMixerAudioEngine::preloadEffect(const std::string& path) {
+    if (openDevice())
+        loadChunk(path);
+}
+
+void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
+    auto found = chunks.find(path);
+    if (found == chunks.end())
+        return;
+    // A chunk must not be freed while a channel still reads it.
+    for (int channel = 0; channel < int(channelEffects.size()); ++channel)
+        if (Mix_GetChunk(channel) == found->second)
+            Mix_HaltChannel(channel);
+    Mix_FreeChunk(found->second);
+    chunks.erase(found);
+}
+
+int SdlMixerAudioEngine::findChannel(int id) const {
+    if (id == INVALID_ID || state != State::Open)
+        return -1;
+    auto found = std::find(channelEffects.begin(), channelEffects.end(), id);
+    return found == channelEffects.end() ? -1 : int(found - channelEffects.begin());
+}
+
+void SdlMixerAudioEngine::stopEffect(int id) {
+    int channel = findChannel(id);
+    if (channel >= 0)
+        Mix_HaltChannel(channel);
+}
+
+bool SdlMixerAudioEngine::isEffectPlaying(int id) const {
+    int channel = findChannel(id);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlMixerAudioEngine::stopAllEffects() {
+    if (state == State::Open)
+        Mix_HaltChannel(-1);
+}
+
+void SdlMixerAudioEngine::end() {
+    if (state != State::Open)
+        return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks)
+        Mix_FreeChunk(chunk);
+    chunks.clear();
+    channelEffects.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state = State::Closed;
+}
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/GLView.h"
+#include "engine/sdl/ScreenshotWriter.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <ctime>
+
+namespace engine {
+
+namespace {
+
+// Shrinks the requested size, keeping its shape, so the whole window fits the screen's usable area.
+void fitToScreen(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    double shrink = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    width = std::max(1, int(width * shrink));
+    height = std::max(1, int(height * shrink));
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::format("SdlWindow", "no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    int width = std::max(1, settings.width);
+    int height = std::max(1, settings.height);
+    fitToScreen(width, height);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, flags);
+    if (!sdlRenderer) {
+        // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer) {
+        Log::format("SdlWindow", "cannot draw in the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, sdlRenderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
+    : window(window), sdlRenderer(sdlRenderer), renderer(std::make_unique<SdlRenderer>(sdlRenderer)) {}
+
+SdlWindow::~SdlWindow() {
+    router.setView(nullptr);
+    renderer.reset();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::attachView(GLView* newView) {
+    view = newView;
+    router.setView(newView);
+    Size output = getOutputSize();
+    if (view && output.width > 0 && output.height > 0)
+        view->setFrameSize(output);
+}
+
+SdlEventRouter::SurfaceSizes SdlWindow::getSurfaceSizes() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return SdlEventRouter::SurfaceSizes{Size(float(width), float(height)), getOutputSize()};
+}
+
+bool SdlWindow::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        router.handleEvent(event, getSurfaceSizes());
+    return !router.isQuitRequested();
+}
+
+void SdlWindow::renderFrame(const DrawList& list, Color4B background) {
+    renderer->clear(background);
+    if (view)
+        renderer->draw(list, *view);
+}
+
+void SdlWindow::present() {
+    SDL_RenderPresent(sdlRenderer);
+}
+
+Size SdlWindow::getOutputSize() const {
+    return renderer->getOutputSize();
+}
+
+Image SdlWindow::readPixels() const {
+    Size output = getOutputSize();
+    Image image;
+    image.width = int(output.width);
+    image.height = int(output.height);
+    image.rgba.resize(size_t(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0)
+        Log::format("SdlWindow", "cannot read the window's pixels: %s", SDL_GetError());
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+std::string SdlWindow::saveScreenshot(const std::string& folder) const {
+    return ScreenshotWriter::writeTimestamped(readPixels(), folder, std::time(nullptr));
+}
+
+} // namespace engine

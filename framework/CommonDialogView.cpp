@@ -1,0 +1,213 @@
+#include "framework/CommonDialogView.h"
+
+#include "core/VelmSoundManager.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "framework/ImageFiles.h"
+#include "framework/RectPolygon.h"
+#include "framework/VelmCallBack.h"
+#include "framework/ViewEvents.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "framework/ViewParam.h"
+#include "framework/WhiteFrameWindowView.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* logTag = "CommonDialogView";
+
+// Layout in design units, y upward.
+constexpr float centerX = 160;
+constexpr float windowCenterY = 280;
+constexpr int baseWindowHeight = 150;
+// Lines beyond the first three (the title counts as one) each make the window this much taller.
+constexpr int extraLineHeight = 20;
+constexpr int linesWithoutGrowth = 3;
+constexpr float titleBelowTop = 25;
+constexpr float firstLineBelowTitle = 30;
+constexpr float lineSpacing = 25;
+const engine::Size buttonSize(80, 43);
+
+constexpr int labelFontType = 1;
+constexpr engine::Color3B titleColor{255, 128, 128};
+constexpr float titleFontSize = 18;
+constexpr engine::Color3B lineColor{100, 200, 110};
+constexpr float lineFontSize = 16;
+
+constexpr float dimAlpha = 0.6f;
+constexpr engine::Color3B dimColor{0, 0, 0};
+// The window opens and the dialog fades in over this long; the texts and buttons follow as long again.
+constexpr float openDuration = 0.2f;
+
+} // namespace
+
+CommonDialogView* CommonDialogView::createWithParamParent(void* params, VelmCallBack* parent) {
+    auto* view = new CommonDialogView();
+    return ViewFactory::finishCreation(view, view->setUp(params, parent));
+}
+
+CommonDialogView::CommonDialogView() = default;
+
+CommonDialogView::~CommonDialogView() {
+    if (touchListener && touchListener->isRegistered())
+        if (engine::Director* director = engine::Director::peekInstance())
+            director->getEventDispatcher()->removeEventListener(touchListener.get());
+}
+
+bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
+    if (!answerTo) {
+        // Nobody could hear the answer, and a dialog that swallows every touch would lock the screen.
+        engine::Log::write(logTag, "a dialog needs a parent to answer to; not created");
+        return false;
+    }
+    parent = answerTo;
+    dialogId = ViewParam::getInt(params, "dialogId");
+    dialogType = ViewParam::getInt(params, "dialogType");
+    buttonType = ViewParam::getInt(params, "buttonType");
+    context = ViewParam::getInt(params, "context", 0);
+    std::string title = ViewParam::getString(params, "title");
+    std::vector<std::string> lines = VelmUtil::splitString(ViewParam::getString(params, "msg"), "+");
+    lineCount = int(lines.size()) + 1;
+
+    windowHeight = baseWindowHeight;
+    if (lineCount > linesWithoutGrowth)
+        windowHeight = baseWindowHeight + (lineCount - linesWithoutGrowth) * extraLineHeight;
+
+    RectPolygon* dim = RectPolygon::create();
+    dim->drawFullRect(dimAlpha, dimColor);
+    addChild(dim);
+
+    Variant sizeY(windowHeight);
+    Variant opacity(1.0f);
+    ViewParamMap windowParams{{"sizeY", &sizeY}, {"opacity", &opacity}};
+    WhiteFrameWindowView* window = WhiteFrameWindowView::createWithParam(&windowParams);
+    ViewHelper::setCenter(window, centerX, windowCenterY);
+    addChild(window, 0, windowTag);
+    // The window opens vertically from a line.
+    float formerScaleY = window->getScaleY();
+    window->setScaleY(0);
+    window->runAction(engine::ScaleTo::create(openDuration, window->getScaleX(), formerScaleY));
+
+    addMessageLabels(title, lines);
+    addButtons();
+
+    setOpacity(0);
+    runAction(engine::Sequence::create(
+        {engine::FadeTo::create(openDuration, 255), engine::CallFunc::create([this] { onDialogFadeDone(); })}));
+
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [](engine::Touch*) { return true; };
+    touchListener->onTouchMoved = [](engine::Touch*) {};
+    touchListener->onTouchEnded = [](engine::Touch*) {};
+
+    if (dialogType == dialogTypeTutorial)
+        setLocalZOrder(tutorialZOrder);
+    return true;
+}
+
+void CommonDialogView::onEnter() {
+    AlphaLayer::onEnter();
+    if (!answered && touchListener && !touchListener->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            touchListener.get(), this);
+}
+
+void CommonDialogView::addMessageLabels(const std::string& title, const std::vector<std::string>& lines) {
+    int titleY = int(std::trunc(windowHeight * 0.5 + windowCenterY - titleBelowTop));
+
+    engine::Label* titleLabel = ViewHelper::createTextLabel(title, labelFontType, titleColor, titleFontSize);
+    titleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    ViewHelper::setOrigin(titleLabel, centerX, float(titleY), true);
+    titleLabel->setVisible(false);
+    addChild(titleLabel, 0, titleTag);
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        engine::Label* line = ViewHelper::createTextLabel(lines[i], labelFontType, lineColor, lineFontSize);
+        line->setAnchorPoint(engine::Vec2(0.5f, 1));
+        ViewHelper::setOrigin(line, centerX, titleY - firstLineBelowTitle - lineSpacing * float(i), true);
+        line->setVisible(false);
+        addChild(line, 0, firstLineTag + int(i));
+    }
+}
+
+void CommonDialogView::addButtons() {
+    auto close = [this](engine::Ref*) { onCloseCommonDialogView(); };
+    float halfHeight = float(windowHeight) * 0.5f;
+    if (buttonType == buttonTypeSingle) {
+        engine::Menu* ok = ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_OK, close, buttonSize);
+        ViewHelper::setCenter(ok, 205, 260 - halfHeight);
+        ok->setVisible(false);
+        addChild(ok, 0, closeButtonTag);
+        return;
+    }
+    engine::Menu* cancel = ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_CANCEL, close, buttonSize);
+    ViewHelper::setCenter(cancel, 100, 275 - halfHeight);
+    cancel->setVisible(false);
+    addChild(cancel, 0, closeButtonTag);
+
+    engine::Menu* yes = ViewHelper::createImageButtonAsSingle(
+        ImageFiles::BUTTON_OK, [this](engine::Ref*) { onYesCommonDialogView(); }, buttonSize);
+    ViewHelper::setCenter(yes, 300, 275 - halfHeight);
+    yes->setVisible(false);
+    addChild(yes, 0, yesButtonTag);
+}
+
+void CommonDialogView::onDialogFadeDone() {
+    // The window and the dimming are in; the buttons and the texts follow.
+    std::vector<int> tags = {closeButtonTag, yesButtonTag};
+    for (int i = 0; i < lineCount; ++i)
+        tags.push_back(titleTag + i);
+    for (int tag : tags) {
+        engine::Node* child = getChildByTag(tag);
+        if (!child)
+            continue;
+        child->setVisible(true);
+        child->setOpacity(0);
+        ViewHelper::viewFade(child, openDuration, true);
+    }
+}
+
+void CommonDialogView::onCloseCommonDialogView() {
+    answer(false);
+}
+
+void CommonDialogView::onYesCommonDialogView() {
+    answer(true);
+}
+
+void CommonDialogView::answer(bool yes) {
+    if (answered)
+        return;
+    answered = true;
+    VelmSoundManager::playCommandButtonSound();
+    if (touchListener && touchListener->isRegistered())
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+
+    const char* name = nullptr;
+    if (dialogType == dialogTypeTutorial)
+        name = yes ? ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES : ViewEvents::TUTORIAL_DIALOG_DONE;
+    else if (dialogType == dialogTypeCommon)
+        name = yes ? ViewEvents::COMMON_DIALOG_DONE_WITH_YES : ViewEvents::COMMON_DIALOG_DONE;
+
+    if (name) {
+        VariantList answerList{Variant(dialogId), Variant(context)};
+        parent->eventFromView(name, &answerList);
+    } else {
+        engine::Log::format(logTag, "dialog %d has no answer for its type %d", dialogId, dialogType);
+    }
+    // The parent may have removed the dialog already; this node stays alive until the press returns.
+    removeFromParent();
+}

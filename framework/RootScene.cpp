@@ -1,0 +1,276 @@
+#include "framework/RootScene.h"
+
+#include "core/GameSettings.h"
+#include "core/SavedKeys.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "framework/ImageFiles.h"
+#include "framework/NativeEvents.h"
+#include "framework/ViewEvents.h"
+#include "framework/ViewHelper.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "platform/AdModule.h"
+#include "platform/InAppPurchase.h"
+#include "platform/NativeCallBacker.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* logTag = "RootScene";
+constexpr const char* recoverMessageKey = "onDrawPurchaseRecoverMessage";
+// The message that tells the player an earlier purchase was restored.
+constexpr int purchaseRecoveredMessageId = 10;
+constexpr float recoverMessageDelay = 0.01f;
+
+// The banner strip along the bottom of the window, in design units.
+constexpr float bannerWidth = 320;
+constexpr float bannerHeight = 50;
+constexpr int bannerAdType = 1;
+constexpr int bannerHorizontalAlignment = 1;
+constexpr int bannerVerticalAlignment = 0;
+
+// The number of boost items a store product id grants, from the global state's table (boost-item
+// count → product id); 0 when the id is not in it.
+int findPurchaseItemCount(const std::string& productId) {
+    for (const auto& [count, id] : VelmGlobalData::getPurchaseItemIds())
+        if (id == productId)
+            return count;
+    return 0;
+}
+
+} // namespace
+
+engine::Scene* RootScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (RootScene* root = create())
+        scene->addChild(root);
+    srand48(long(VelmUtil::getCurrentTime()));
+    return scene;
+}
+
+RootScene* RootScene::create() {
+    auto* root = new RootScene();
+    if (!root->setUp()) {
+        root->release();
+        return nullptr;
+    }
+    root->autorelease();
+    return root;
+}
+
+RootScene::~RootScene() {
+    NativeCallBacker::removeCallBackObj(this);
+    if (globalData && globalData->getRootScene() == this)
+        globalData->setRootScene(nullptr);
+}
+
+bool RootScene::setUp() {
+    BaseScene::setUp(this);
+
+    const GameSettings& settings = GameSettings::getInstance();
+    AdModule* ads = AdModule::getInstance();
+    ads->registerSpotInline(settings.adPublisherId, settings.adMediaId, settings.bannerSpotId);
+    ads->registerSpotFullScreen(settings.adPublisherId, settings.adMediaId, settings.menuFullScreenSpotId);
+    ads->registerSpotFullScreen(settings.adPublisherId, settings.adMediaId, settings.eventFullScreenSpotId);
+
+    globalData = VelmGlobalData::sharedManager();
+    globalData->setRootScene(this);
+
+    currentSceneId = -1;
+    currentChild = nullptr;
+    // A story event queued by the last run (the opening one on a first run) starts in the event scene.
+    VariantMap eventInfo;
+    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &eventInfo);
+    auto invokeScene = eventInfo.find("invokeScene");
+    bool eventQueued = invokeScene != eventInfo.end() && invokeScene->second.asInt() == 1;
+    changeScene(eventQueued ? eventSceneId : mainGameSceneId);
+
+    purchaseCallBack = nullptr;
+    adMovieCallBack = nullptr;
+    NativeCallBacker::setCallBackObj(this);
+
+    itemInfoRequesting = false;
+    updatePurchaseItemInfo();
+    drawBottomBanner();
+    return true;
+}
+
+BaseScene* RootScene::createChildScene(int id) {
+    if (id == mainGameSceneId || id == eventSceneId)
+        engine::Log::format(logTag, "child scene %d is not in this build; nothing shown", id);
+    else
+        engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
+    return nullptr;
+}
+
+void RootScene::changeScene(int id) {
+    currentSceneId = id;
+    if (currentChild) {
+        prepareForRelease();
+        currentChild->removeFromParent();
+        currentChild = nullptr;
+    }
+    if (BaseScene* child = createChildScene(id)) {
+        child->setUp(this);
+        child->autorelease();
+        addChild(child);
+        child->setPosition(engine::Vec2(0, 0));
+        currentChild = child;
+    }
+    if (engine::Node* banner = getChildByTag(bannerBackdropTag))
+        banner->setLocalZOrder(bannerBackdropZOrder);
+}
+
+void RootScene::changeSceneFromChild(int id) {
+    changeScene(id);
+}
+
+void RootScene::eventFromView(const char* eventName, void* param) {
+    if (!eventName)
+        return;
+    auto is = [eventName](const char* name) { return std::strcmp(eventName, name) == 0; };
+    if (is(ViewEvents::TUTORIAL_EVENT) || is(ViewEvents::DIALOG_MSG)) {
+        if (param)
+            onTutorialEvent(static_cast<const Variant*>(param)->asInt(), is(ViewEvents::DIALOG_MSG));
+        else
+            engine::Log::format(logTag, "%s without an id; ignored", eventName);
+    } else if (is(ViewEvents::LOCK_BOTTOM_TAB) || is(ViewEvents::UNLOCK_BOTTOM_TAB)) {
+        // Nothing on the root is locked.
+    } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE)) {
+        passTutorialAnswer(eventName, param, false);
+    } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
+        passTutorialAnswer(eventName, param, true);
+    } else if (is(ViewEvents::TEXT_TUTORIAL_DONE_PREPARE)) {
+        // The text tutorial closes itself; nothing to prepare here.
+    } else if (is(ViewEvents::TEXT_TUTORIAL_DONE) || is(ViewEvents::SHARE_BOOST_DONE)) {
+        if (currentChild)
+            currentChild->eventFromView(eventName, param);
+    } else if (is(ViewEvents::DISABLE_IGNORE_BUTTON_TAP)) {
+        // Nothing on the root ignores taps.
+    } else if (is(ViewEvents::UPDATE_PURCHASE_ITEM_INFO)) {
+        updatePurchaseItemInfo();
+    }
+}
+
+void RootScene::passTutorialAnswer(const char* eventName, void* param, bool fullScreenShown) {
+    // Held, so that a child that replaces itself while it handles the answer still hears the rest.
+    engine::RefPtr<BaseScene> child(currentChild);
+    if (!child)
+        return;
+    child->eventFromView(eventName, param);
+    child->onFullScreenEvent(fullScreenShown);
+}
+
+void RootScene::onTutorialEvent(int id, bool forced) {
+    engine::Log::format(logTag, "%s %d not shown: tutorials are not in this build", forced ? "message" : "tutorial",
+                        id);
+}
+
+void RootScene::eventFromNative(const char* name, const char* data, int value) {
+    std::vector<std::string> parts = VelmUtil::splitString(name ? name : "", NativeEvents::SEPARATOR);
+    if (parts.size() < 2) {
+        engine::Log::format(logTag, "native event \"%s\" has no result part; ignored", name ? name : "");
+        return;
+    }
+    const std::string& category = parts[0];
+    const std::string& event = parts[1];
+    const char* text = data ? data : "";
+
+    if (category == NativeEvents::IN_APP_PURCHASE) {
+        if (event == NativeEvents::GET_INFO_TIME_OUT || event == NativeEvents::GET_INFO_IS_INVALID ||
+            event == NativeEvents::FAILED_GET_INFO) {
+            itemInfoRequesting = false;
+            forwardNativeEvent(purchaseCallBack, event, text, value);
+        } else if (event == NativeEvents::GET_INFO_SUCCESS) {
+            VelmGlobalData::setPurchaseBillingItemInfo(text);
+            itemInfoRequesting = false;
+            forwardNativeEvent(purchaseCallBack, event, text, value);
+        } else if (event == NativeEvents::RECOVER_PURCHASE) {
+            onRecoverPurchase(text);
+        } else {
+            forwardNativeEvent(purchaseCallBack, event, text, value);
+        }
+    } else if (category == NativeEvents::AD_MOVIE) {
+        // Every result of a movie goes to the shop, the ones it does not know included.
+        forwardNativeEvent(adMovieCallBack, event, text, value);
+    }
+}
+
+void RootScene::forwardNativeEvent(VelmCallBack* receiver, const std::string& event, const char* data, int value) {
+    // No receiver: the shop is closed and the result is dropped.
+    if (!receiver)
+        return;
+    VariantList result{Variant(std::string(data)), Variant(value)};
+    receiver->eventFromView(event.c_str(), &result);
+}
+
+void RootScene::onRecoverPurchase(const std::string& productId) {
+    int count = findPurchaseItemCount(productId);
+    if (count == 0) {
+        engine::Log::format(logTag, "restored purchase \"%s\" is not a known pack; nothing added", productId.c_str());
+        return;
+    }
+    VelmGlobalData::addPurchaseItemValue(count);
+    scheduleOnce([this](float dt) { onDrawPurchaseRecoverMessage(dt); }, recoverMessageDelay, recoverMessageKey);
+}
+
+void RootScene::onDrawPurchaseRecoverMessage(float) {
+    Variant id(purchaseRecoveredMessageId);
+    eventFromView(ViewEvents::DIALOG_MSG, &id);
+}
+
+void RootScene::setPurchaseEventCallBackForChild(VelmCallBack* view) {
+    purchaseCallBack = view;
+}
+
+void RootScene::setAdMovieEventCallBackForChild(VelmCallBack* view) {
+    adMovieCallBack = view;
+}
+
+void RootScene::updatePurchaseItemInfo() {
+    // Until an answer clears the flag no second request goes out, even if the first is never answered.
+    if (itemInfoRequesting)
+        return;
+    itemInfoRequesting = true;
+    InAppPurchase::getPurchaseItemInfoListAsync(VelmGlobalData::getPurchaseItemIdsAsString().c_str());
+}
+
+void RootScene::drawBottomBanner() {
+    if (!getChildByTag(bannerBackdropTag)) {
+        engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
+            ImageFiles::BANNER_BACKDROP, engine::Size(bannerWidth, bannerHeight), engine::Vec2(0, bannerHeight), false);
+        if (backdrop) {
+            // Covers the strip 320·s wide and 50·s high along the bottom of the window.
+            backdrop->setPosition(engine::Vec2(0, bannerHeight * globalData->getScaleY()));
+            addChild(backdrop, 0, bannerBackdropTag);
+        }
+    }
+    const GameSettings& settings = GameSettings::getInstance();
+    AdModule::getInstance()->show(settings.bannerSpotId, bannerAdType, bannerHorizontalAlignment,
+                                  bannerVerticalAlignment, true);
+}
+
+void RootScene::removeBottomBanner() {
+    // The banner stays up while the app is in the background; nothing to take down.
+}
+
+void RootScene::prepareForRelease() {
+    if (currentChild)
+        currentChild->prepareForRelease();
+}
+
+void RootScene::onBackFromInActive() {
+    if (currentChild)
+        currentChild->onBackFromInActive();
+}
+
+void RootScene::onGoToInActive() {
+    removeBottomBanner();
+    if (currentChild)
+        currentChild->onGoToInActive();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The view-event names the framework sends or routes, named once. Receivers compare them byte for byte;
+// the texts must never change. The parameter kind of each is fixed and noted beside it.
+namespace ViewEvents {
+
+// integer Variant: a tutorial or message id (shown once / every time)
+inline constexpr const char* TUTORIAL_EVENT = "onTutorialEvent";
+inline constexpr const char* DIALOG_MSG = "onDialogMsg";
+// no parameter; the root takes them and does nothing
+inline constexpr const char* LOCK_BOTTOM_TAB = "lockBottomTab";
+inline constexpr const char* UNLOCK_BOTTOM_TAB = "unLockBottomTab";
+inline constexpr const char* TEXT_TUTORIAL_DONE_PREPARE = "onTextTutorialDonePrepare";
+inline constexpr const char* DISABLE_IGNORE_BUTTON_TAP = "DisableIgnoreButtonTap";
+// dialog answer: a VariantList [dialog id, context]
+inline constexpr const char* TUTORIAL_DIALOG_DONE = "onTutorialDialogDone";
+inline constexpr const char* TUTORIAL_DIALOG_DONE_WITH_YES = "onTutorialDialogDoneWithYes";
+inline constexpr const char* COMMON_DIALOG_DONE = "onCommonDialogDone";
+inline constexpr const char* COMMON_DIALOG_DONE_WITH_YES = "onCommonDialogDoneWithYes";
+// as sent by the text tutorial
+inline constexpr const char* TEXT_TUTORIAL_DONE = "onTextTutorialDone";
+// no parameter: the global state granted the boost item of a share
+inline constexpr const char* SHARE_BOOST_DONE = "onShareBoostDone";
+// no parameter: ask the store for the purchase items' information again
+inline constexpr const char* UPDATE_PURCHASE_ITEM_INFO = "updatePurchaseItemInfo";
+// integer Variant: the fading sprite's identifier
+inline constexpr const char* AUTO_FADE_SPRITE_DISAPPEARED = "onAutoFadeSpriteDisappeared";
+
+} // namespace ViewEvents

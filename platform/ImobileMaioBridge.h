@@ -1,0 +1,9 @@
+#pragma once
+
+// The rewarded-movie request of the game, passed to the host activity. It returns at once; the results
+// come back later as "AdMovie" native callbacks through NativeCallBacker. Main thread only.
+class ImobileMaioBridge {
+public:
+    // Plays a rewarded movie. Logs "execMovie" once asked, "execMovie_fail" when the host cannot be asked.
+    static void exec();
+};

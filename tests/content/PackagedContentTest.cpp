@@ -1,0 +1,138 @@
+// Every packaged file the game names must exist, and every character it can show must be in the font
+// that shows it: a missing picture or a tofu box is found here, not by a player.
+#include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path sourceRoot = ORVANTA_SOURCE_ROOT;
+const fs::path resourceRoot = sourceRoot / "resources";
+const char* const codeFolders[] = {"core",     "framework", "game",     "story", "timetravel",
+                                   "powerup",  "tutorial",  "platform", "host",  "app"};
+
+struct TextSource {
+    std::string file;
+    std::string text;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<fs::path> listFiles(const fs::path& folder, const std::set<std::string>& extensions) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && (extensions.empty() || extensions.count(entry.path().extension())))
+            files.push_back(entry.path());
+    return files;
+}
+
+// The string literals of the game's code, one source per literal.
+std::vector<TextSource> collectCodeLiterals() {
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    std::vector<TextSource> literals;
+    for (const char* folder : codeFolders) {
+        for (const fs::path& file : listFiles(sourceRoot / folder, {".h", ".cpp", ".java"})) {
+            std::string code = readFile(file);
+            for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
+                literals.push_back({fs::relative(file, sourceRoot).string(), (*it)[1]});
+        }
+    }
+    return literals;
+}
+
+// The masters and event scripts, whole.
+std::vector<TextSource> collectDataTexts() {
+    std::vector<TextSource> texts;
+    for (const char* folder : {"csv", "events"})
+        for (const fs::path& file : listFiles(resourceRoot / folder, {}))
+            texts.push_back({fs::relative(file, sourceRoot).string(), readFile(file)});
+    return texts;
+}
+
+std::vector<std::string> listResourcePaths() {
+    std::vector<std::string> paths;
+    for (const fs::path& file : listFiles(resourceRoot, {}))
+        paths.push_back(fs::relative(file, resourceRoot).generic_string());
+    return paths;
+}
+
+// "Images/fans/fan_%d_%d.png" matches the packaged files of that family.
+std::regex patternFor(const std::string& formatted) {
+    std::string pattern;
+    for (size_t i = 0; i < formatted.size(); ++i) {
+        char c = formatted[i];
+        if (c == '%' && i + 1 < formatted.size() && (formatted[i + 1] == 'd' || formatted[i + 1] == 's')) {
+            pattern += formatted[++i] == 'd' ? "-?[0-9]+" : "[^/]+";
+        } else if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
+            pattern += std::string("\\") + c;
+        } else {
+            pattern += c;
+        }
+    }
+    return std::regex(pattern);
+}
+
+} // namespace
+
+TEST(PackagedContent, EveryNamedPictureSoundAndFontIsPackaged) {
+    static const std::regex reference(R"re((Images|Sounds|app_fonts|fonts)/[A-Za-z0-9_%/.\-]+\.(png|mp3|fnt|ttf|otf))re");
+    std::vector<TextSource> sources = collectCodeLiterals();
+    for (TextSource& data : collectDataTexts())
+        sources.push_back(std::move(data));
+    std::vector<std::string> packaged = listResourcePaths();
+
+    int checked = 0;
+    for (const TextSource& source : sources) {
+        for (std::sregex_iterator it(source.text.begin(), source.text.end(), reference), end; it != end; ++it) {
+            std::string path = it->str();
+            ++checked;
+            if (path.find('%') == std::string::npos) {
+                EXPECT_TRUE(fs::is_regular_file(resourceRoot / path)) << source.file << " names " << path;
+                continue;
+            }
+            std::regex family = patternFor(path);
+            bool any = std::any_of(packaged.begin(), packaged.end(),
+                                   [&family](const std::string& file) { return std::regex_match(file, family); });
+            EXPECT_TRUE(any) << source.file << " names the family " << path << " and none of it is packaged";
+        }
+    }
+    EXPECT_GT(checked, 0) << "no packaged file is named anywhere: the scan itself is broken";
+}
+
+TEST(PackagedContent, EveryShownCharacterHasAGlyphInThePackagedFont) {
+    engine::FileUtils::getInstance()->setResourceRoot(resourceRoot.string());
+    std::string fontPath = engine::FontFace::resolveSystemFontPath();
+    ASSERT_EQ(fs::path(fontPath).parent_path(), resourceRoot / "fonts") << "the game's font is not packaged";
+    engine::FontFace* face = engine::FontFace::get(fontPath, 16);
+    ASSERT_NE(face, nullptr);
+
+    std::vector<TextSource> sources = collectCodeLiterals();
+    for (TextSource& data : collectDataTexts())
+        sources.push_back(std::move(data));
+    std::set<char32_t> reported;
+    for (const TextSource& source : sources) {
+        for (char32_t c : engine::TextLayout::decodeUtf8(source.text)) {
+            if (c < 0x80 || reported.count(c) || face->hasGlyph(c))
+                continue;
+            reported.insert(c);
+            ADD_FAILURE() << source.file << " shows U+" << std::hex << uint32_t(c) << " which the font lacks";
+        }
+    }
+}
