@@ -12,16 +12,17 @@ Makes, under resources/Images/:
 Every shape is drawn four times larger and reduced at the end, which gives smooth edges without
 depending on the rasteriser's antialiasing. Run with Debian's Python and Pillow:
 
-    /usr/bin/python3 tools/images/make_actor_images.py [--only idles|shadow|fans|stages] [--out DIR]
+    /usr/bin/python3 tools/images/make_actor_images.py [--only idles|shadow|fans|stages] [--out DIR] [--jobs N]
 """
 
 import argparse
 import math
+import multiprocessing
 import os
 import random
 import sys
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, features
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import palette  # noqa: E402  (shared colours, written by the UI generator)
@@ -246,8 +247,12 @@ class Canvas:
 
 
 def save_png(img, rel):
+    """Writes an optimised PNG without metadata. Where Pillow has libimagequant, the picture is reduced
+    to a 256-colour palette with alpha: it looks the same here and is three to four times smaller."""
     path = os.path.join(OUT_DIR, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    if features.check("libimagequant"):
+        img = img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.FLOYDSTEINBERG)
     img.save(path, "PNG", optimize=True)
     return path
 
@@ -287,13 +292,13 @@ POSES = {
     2: dict(dy=-4.0, lean=0, tilt=0, arms=[(38, 22, "fist"), (38, 22, "fist")],
             knee=(7.2, 10.5), ankle=(4.6, 5.5), eyes="happy", mouth="grin", squash=0.96),
     # 4: the jump: star shape, both arms up, feet off the floor.
-    4: dict(dy=9.0, lean=0, tilt=0, arms=[(126, 8, "open"), (126, 8, "open")],
+    4: dict(dy=9.0, lean=0, tilt=0, arms=[(108, 30, "open"), (108, 30, "open")],
             knee=(6.0, 21.5), ankle=(9.0, 15.5), eyes="open", mouth="open", sparkle="jump"),
     # 7: wave with the screen-left arm, leaning that way.
-    7: dict(dy=0, lean=7, tilt=9, arms=[(100, 48, "open"), (18, -8, "open")],
+    7: dict(dy=0, lean=7, tilt=9, arms=[(94, 42, "open"), (18, -8, "open")],
             knee=(3.6, 12.0), ankle=(4.2, 5.5), eyes="open", mouth="open", motion="left"),
     # 1: the same wave to the other side; 7 and 1 alternate, so the group sways.
-    1: dict(dy=0, lean=-7, tilt=-9, arms=[(18, -8, "open"), (100, 48, "open")],
+    1: dict(dy=0, lean=-7, tilt=-9, arms=[(18, -8, "open"), (94, 42, "open")],
             knee=(3.6, 12.0), ankle=(4.2, 5.5), eyes="open", mouth="open", motion="right"),
     # 3: finishing pose held at the end of the dance: point to the sky, hand on hip, wink.
     3: dict(dy=0, lean=4, tilt=6, arms=[(52, -118, "hip"), (98, 0, "point")],
@@ -331,7 +336,7 @@ class Idol:
     def pts(self, unit_pts):
         return [self.P(x, y) for x, y in unit_pts]
 
-    def draw(self, pose_no, silhouette_only=False):
+    def draw(self, pose_no):
         pose = POSES[pose_no]
         size = int(math.ceil(IDOL_UNITS[0] * palette.SCALE)) * SS
         cv = Canvas(size, size)
@@ -412,6 +417,7 @@ class Idol:
 
         # -- arms
         shoulders = body([(-6.6, wy + 9.0), (6.6, wy + 9.0)])
+        self.hands = [None, None]
         front_arms = []
         for i, side in enumerate((-1, 1)):
             a1, a2, hand = pose["arms"][i]
@@ -428,7 +434,7 @@ class Idol:
             self.arm(*args)
 
         if pose.get("motion"):
-            self.motion_lines(pose["motion"], shoulders, lean)
+            self.motion_lines(pose["motion"])
         if pose.get("sparkle"):
             self.sparkles(pose["sparkle"], shoulders, lean, pose)
 
@@ -490,10 +496,10 @@ class Idol:
         self.ribbon(rp, 4.0, self.main, rot=tilt - 25)
 
     def face(self, pose, tilt, fy):
-        cv, lw = self.cv, self.lw
+        cv = self.cv
         eyes = pose["eyes"]
         ey = -5.0 + fy
-        for i, side in enumerate((-1, 1)):
+        for side in (-1, 1):
             ex = 6.6 * side
             kind = eyes
             if eyes == "wink":
@@ -554,11 +560,12 @@ class Idol:
 
     def arm(self, shoulder, side, a1, a2, hand, lean):
         cv, lw = self.cv, self.lw
-        base = -lean * side  # an outward lean in body space
-        L1, L2 = 7.4, 6.8
+        hand_index = 0 if side < 0 else 1
+        # raised arms reach a little further, so that the hands clear the big head (also in silhouette)
+        L1, L2 = (8.0, 7.6) if a1 > 60 else (7.4, 6.8)
 
         def direction(a):
-            a = math.radians(a + base * 0)
+            a = math.radians(a)
             return (math.sin(a) * side, -math.cos(a))
         # the lean turns the arms with the body
         d1 = direction(a1)
@@ -576,6 +583,7 @@ class Idol:
                            (cuff_c[0] + d2[0] * 0.5, cuff_c[1] + d2[1] * 0.5), 2.05)
         cv.shape(self.pts(cuff), self.trim, self.line, lw * 0.7)
         hand_c = (wrist[0] + d2[0] * 1.4, wrist[1] + d2[1] * 1.4)
+        self.hands[hand_index] = hand_c
         if hand == "point":
             finger_end = (hand_c[0] + d2[0] * 4.0, hand_c[1] + d2[1] * 4.0)
             cv.shape(self.pts(capsule_pts(hand_c, finger_end, 0.95, 0.85)), SKIN, self.skin_line, lw)
@@ -601,20 +609,15 @@ class Idol:
         cv.shape(self.pts(sl), ((self.light, self.main), self.P(0, shoulder[1] + 3.5)[1],
                                 self.P(0, shoulder[1] - 3.5)[1]),
                  self.line, lw, shade_col=self.dark, shade_off=(-1.6 * SS * side, 1.4 * SS))
-        self.last_hand = hand_c
 
-    def motion_lines(self, where, shoulders, lean):
-        cv = self.cv
+    def motion_lines(self, where):
+        """Two short arcs beside the waving hand."""
         side = -1 if where == "left" else 1
-        # the waving hand is the raised one; find it again from the pose geometry
-        idx = 0 if side == -1 else 1
-        s = shoulders[idx]
-        cx, cy = s[0] + 13.0 * side, s[1] + 12.0
-        for k, r in enumerate((4.0, 6.2)):
-            arc = ellipse_pts(cx - 2.0 * side, cy - 1.0, r, r, start=(200 if side < 0 else -20) - 30,
-                              end=(200 if side < 0 else -20) + 30, n=20)
-            arc = [(x, y) for x, y in arc]
-            cv.stroke(self.pts(arc), (255, 255, 255, 230 - 70 * k), 1.1 * SS)
+        hx, hy = self.hands[0 if side == -1 else 1]
+        mid = 180.0 if side < 0 else 0.0
+        for k, r in enumerate((4.2, 6.4)):
+            arc = ellipse_pts(hx - 1.0 * side, hy, r, r, start=mid - 35, end=mid + 35, n=20)
+            self.cv.stroke(self.pts(arc), (255, 255, 255, 230 - 70 * k), 1.1 * SS)
 
     def sparkles(self, kind, shoulders, lean, pose):
         cv = self.cv
@@ -630,14 +633,9 @@ class Idol:
             cv.shape(self.pts(star), (255, 236, 150), (200, 150, 60), 0.5 * SS)
 
 
-def make_idols():
-    made = []
-    for word in COLOUR_WORDS:
-        idol = Idol(word)
-        for pose in range(1, 8):
-            img = idol.draw(pose)
-            made.append(save_png(img, "idles/c_%s_%d.png" % (word, pose)))
-    return made
+def make_idol_set(word):
+    idol = Idol(word)
+    return [save_png(idol.draw(pose), "idles/c_%s_%d.png" % (word, pose)) for pose in range(1, 8)]
 
 
 def make_dummy():
@@ -708,10 +706,10 @@ class Crowd:
         self.fans = []
         lights = self.spec["lights"]
         for row, (count, y, r) in enumerate(self.spec["rows"]):
-            step = 320.0 / count
+            # spread a little past both edges so that the strip has no gaps at its sides
+            step = 340.0 / count
             for i in range(count):
-                x = step * (i + 0.5) + rnd.uniform(-0.28, 0.28) * step + (step * 0.25 if row % 2 else 0)
-                x = (x + 20) % 340 - 10
+                x = -10.0 + step * (i + 0.5) + rnd.uniform(-0.25, 0.25) * step + (step * 0.3 if row % 2 else 0)
                 fan = dict(x=x, y=y + rnd.uniform(-2.0, 2.0), r=r * rnd.uniform(0.92, 1.08),
                            hand=rnd.choice((-1, 1)), offset=rnd.randrange(6),
                            light=PENLIGHT[lights[rnd.randrange(len(lights))]],
@@ -731,6 +729,12 @@ class Crowd:
         rows = len(self.spec["rows"])
         # back rows first; each row is a little lighter (further away, hazier)
         for row in range(rows):
+            if row == rows - 1:
+                # the mass of the crowd below the heads, so no floor shows between the front row
+                top = self.spec["rows"][row][1] + 10
+                m = cv.mask(self.pts([(0, top), (320, top), (320, 200), (0, 200)]))
+                fade = gradient_column(m.height, (0, 0, 0), (255, 255, 255), top * self.K, (top + 40) * self.K)
+                cv.paint(ImageChops.multiply(m, fade.convert("L").resize(m.size, Image.NEAREST)), (16, 14, 26))
             for fan in [f for f in self.fans if f["row"] == row]:
                 self.fan(cv, fan, frame, 1.0 - row / float(max(1, rows - 1)))
         return cv.final((w, h))
@@ -764,9 +768,9 @@ class Crowd:
             tip = (hand_p[0] + d[0] * r * 1.7, hand_p[1] + d[1] * r * 1.7)
             sticks.append((hand_p, tip))
         # shoulders and back
-        back = [(x - r * 2.1, 200.0 + 5), (x - r * 2.0, sh_y + r * 1.2), (x - r * 1.5, sh_y + r * 0.1),
+        back = [(x - r * 2.5, 200.0 + 5), (x - r * 2.0, sh_y + r * 1.2), (x - r * 1.5, sh_y + r * 0.1),
                 (x - r * 0.5, sh_y - r * 0.25), (x + r * 0.5, sh_y - r * 0.25), (x + r * 1.5, sh_y + r * 0.1),
-                (x + r * 2.0, sh_y + r * 1.2), (x + r * 2.1, 200.0 + 5)]
+                (x + r * 2.0, sh_y + r * 1.2), (x + r * 2.5, 200.0 + 5)]
         self.silhouette(cv, catmull(back, closed=False), body_col, rim, r)
         # head, seen from behind, with a few hair styles so that the crowd is not all the same
         head = ellipse_pts(x, y, r, r * 1.04, n=60)
@@ -801,16 +805,12 @@ class Crowd:
         # the stage light catches the top edge
         moved = ImageChops.offset(m, 0, int(r * 0.22 * self.K))
         edge = blur_mask(ImageChops.subtract(m, moved), r * 0.06 * self.K + 1)
-        cv.paint(ImageChops.multiply(edge, m), rim, 0.55)
+        cv.paint(ImageChops.multiply(edge, m), rim, 0.75)
 
 
-def make_fans():
-    made = []
-    for stage in STAGE_IDS:
-        crowd = Crowd(stage)
-        for frame in FAN_FRAMES:
-            made.append(save_png(crowd.draw(frame), "fans/fan_%d_%d.png" % (stage, frame)))
-    return made
+def make_fan_set(stage):
+    crowd = Crowd(stage)
+    return [save_png(crowd.draw(frame), "fans/fan_%d_%d.png" % (stage, frame)) for frame in FAN_FRAMES]
 
 
 # ----------------------------------------------------------------------------------------------
@@ -936,8 +936,6 @@ def apron(pt, top, bottom, lip, bulbs=None, bulb_step=16.0):
             pt.ellipse(x, y, 1.5, 1.5, mix(bulbs, (255, 255, 255), 0.6))
             x += bulb_step
     # the shadow the stage throws onto the floor in front of it
-    pt.rect(0, APRON_BOTTOM, 320, APRON_BOTTOM + 14,
-            pt.grad((0, 0, 0), (0, 0, 0), APRON_BOTTOM, APRON_BOTTOM + 14), 0.0)
     m = pt.cv.mask(pt.pts(pt.rect_pts(0, APRON_BOTTOM, 320, APRON_BOTTOM + 14)))
     fade = gradient_column(m.height, (150, 150, 150), (0, 0, 0), APRON_BOTTOM * pt.K, (APRON_BOTTOM + 14) * pt.K)
     m = ImageChops.multiply(m, fade.convert("L").resize(m.size, Image.NEAREST))
@@ -1050,7 +1048,6 @@ def daiza_2(pt):
             p0, p1 = at(t0), at(t1)
             tip = ((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2 + 10)
             pt.fill([p0, p1, tip], colours[(i + k * 2) % len(colours)], 0.95)
-        pts = [(12 + t * 296 / 40.0 * 1, 0) for t in range(0)]
         for i in range(40):
             t0, t1 = i / 40.0, (i + 1) / 40.0
             pt.line((12 + t0 * 296, y0 + sag * 4 * t0 * (1 - t0)), (12 + t1 * 296, y0 + sag * 4 * t1 * (1 - t1)),
@@ -1074,7 +1071,6 @@ def daiza_3(pt):
             d.rectangle(pt.box(x + t * fold, 0, x + (t + 0.125) * fold + 0.3, DECK_BACK), fill=tuple(c) + (150,))
         x += fold
     pt.lay(layer)
-    pt.rect(0, 0, 320, DECK_BACK, pt.grad((20, 0, 6), (20, 0, 6), 0, DECK_BACK), 0.0)
     pt.ellipse(160, 165, 170, 70, (255, 200, 150), 0.18, blur=20)
     # side curtains, tied back
     for side in (-1, 1):
@@ -1257,7 +1253,6 @@ def floor(pt, stage):
                    width=max(1, int(0.35 * pt.K)))
         pt.lay(layer)
     # light spilling from the stage and pools of the spotlights
-    pt.rect(0, 0, 320, 70, pt.grad(f["spill"], f["top"], 0, 70), 0.0)
     m = pt.cv.mask(pt.pts(pt.rect_pts(0, 0, 320, 80)))
     fade = gradient_column(m.height, (120, 120, 120), (0, 0, 0), 0, 80 * pt.K)
     pt.cv.paint(ImageChops.multiply(m, fade.convert("L").resize(m.size, Image.NEAREST)), f["spill"])
@@ -1278,37 +1273,50 @@ def make_stage(stage):
     made = [save_png(pt.final(), "game/stage/s%d_daiza.png" % stage)]
     pt = Painter(FLOOR_UNITS)
     floor(pt, stage)
-    made.append(save_png(pt.final().convert("RGB").convert("RGBA"), "game/stage/s%d_floor.png" % stage))
+    made.append(save_png(pt.final(), "game/stage/s%d_floor.png" % stage))
     return made
 
 
-def make_stages():
-    made = []
-    for stage in STAGE_IDS:
-        made += make_stage(stage)
-    return made
+def jobs_for(only):
+    """The independent pieces of work, so that they can run on several processes."""
+    jobs = []
+    if only in (None, "idles"):
+        jobs += [(make_idol_set, w) for w in COLOUR_WORDS] + [(make_dummy, None)]
+    if only in (None, "shadow"):
+        jobs.append((make_shadow, None))
+    if only in (None, "fans"):
+        jobs += [(make_fan_set, st) for st in STAGE_IDS]
+    if only in (None, "stages"):
+        jobs += [(make_stage, st) for st in STAGE_IDS]
+    return jobs
+
+
+def run_job(job):
+    fn, arg = job
+    return fn() if arg is None else fn(arg)
+
+
+def set_out_dir(path):
+    global OUT_DIR
+    OUT_DIR = path
 
 
 def main():
-    global OUT_DIR
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--only", choices=["idles", "shadow", "fans", "stages"])
-    ap.add_argument("--out", default=OUT_DIR)
+    ap.add_argument("--out", default=OUT_DIR, help="folder that receives the Images tree")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = ap.parse_args()
-    OUT_DIR = args.out
-    made = []
-    if args.only in (None, "idles"):
-        made += make_idols()
-        made += make_dummy()
-    if args.only in (None, "shadow"):
-        made += make_shadow()
-    if args.only in (None, "fans"):
-        made += make_fans()
-    if args.only in (None, "stages"):
-        made += make_stages()
-    for path in made:
+    set_out_dir(args.out)
+    jobs = jobs_for(args.only)
+    if args.jobs > 1:
+        with multiprocessing.Pool(min(args.jobs, len(jobs)), initializer=set_out_dir, initargs=(args.out,)) as pool:
+            results = pool.map(run_job, jobs)
+    else:
+        results = [run_job(j) for j in jobs]
+    for path in sorted(p for group in results for p in group):
         with Image.open(path) as im:
-            print("%s %dx%d" % (os.path.relpath(path, OUT_DIR), im.size[0], im.size[1]))
+            print("%s %dx%d" % (os.path.relpath(path, args.out), im.size[0], im.size[1]))
 
 
 if __name__ == "__main__":
