@@ -1,5 +1,6 @@
 // Every packaged file the game names must exist, and every character it can show must be in the font
 // that shows it: a missing picture or a tofu box is found here, not by a player.
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/TextLayout.h"
@@ -118,6 +119,10 @@ TEST(PackagedContent, EveryNamedPictureSoundAndFontIsPackaged) {
 
 TEST(PackagedContent, EveryShownCharacterHasAGlyphInThePackagedFont) {
     engine::FileUtils::getInstance()->setResourceRoot(resourceRoot.string());
+    // The face's glyph atlas is handed to the pool; drain it when the test ends however it ends.
+    struct DrainPool {
+        ~DrainPool() { engine::AutoreleasePool::getInstance().clear(); }
+    } drainPool;
     std::string fontPath = engine::FontFace::resolveSystemFontPath();
     ASSERT_EQ(fs::path(fontPath).parent_path(), resourceRoot / "fonts") << "the game's font is not packaged";
     engine::FontFace* face = engine::FontFace::get(fontPath, 16);

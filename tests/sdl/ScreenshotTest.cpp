@@ -13,14 +13,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "support/Harness.h"
+#include "support/ScreenshotComparison.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -30,21 +29,15 @@
 // are skipped and the pictures written), then look at every picture before committing it.
 
 using namespace engine;
-using testing_support::Harness;
+using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A pixel matches when no channel is off by more than this: FreeType and SDL's blitters may round
-// antialiased edges a little differently on another machine.
-constexpr int channelTolerance = 6;
-// And a picture matches when at most this share of its pixels do not: a few edge pixels of text and
-// rotated sprites, never a moved or recoloured shape (the mutation test below checks that).
-constexpr double maxMismatchedShare = 0.002;
-
 constexpr int frameWidth = 270;
 constexpr int frameHeight = 480;
 constexpr Color4B background{24, 28, 36, 255};
+const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/sdl";
 
 Color4B pixelAt(const Image& image, int x, int y) {
     const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
@@ -75,63 +68,6 @@ std::vector<Vec2> regularPolygon(Vec2 centre, float radius, int corners, float s
         points.emplace_back(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
     }
     return points;
-}
-
-std::string getOutputFolder() {
-    const char* configured = std::getenv("ORVANTA_TEST_OUTPUT");
-    return configured && *configured ? configured : ORVANTA_SDL_TEST_OUTPUT;
-}
-
-std::string getReferencePath(const std::string& name) {
-    return ORVANTA_TEST_FIXTURES "/sdl/" + name + ".png";
-}
-
-bool loadReference(const std::string& name, Image& image) {
-    std::ifstream file(getReferencePath(name), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return PngCodec::decode(bytes, image);
-}
-
-bool isUpdatingReferences() {
-    const char* update = std::getenv("ORVANTA_UPDATE_SCREENSHOTS");
-    return update && std::string(update) == "1";
-}
-
-struct Comparison {
-    bool sameSize = false;
-    int mismatched = 0;
-    int largestDifference = 0;
-    // The expected picture dimmed, with every mismatched pixel in red (brighter for larger differences).
-    Image diff;
-
-    bool matches(const Image& image) const {
-        return sameSize && mismatched <= int(maxMismatchedShare * image.width * image.height);
-    }
-};
-
-Comparison compareImages(const Image& actual, const Image& expected) {
-    Comparison result;
-    result.sameSize = actual.width == expected.width && actual.height == expected.height;
-    if (!result.sameSize)
-        return result;
-    result.diff = expected;
-    for (size_t i = 0; i < actual.rgba.size(); i += 4) {
-        int largest = 0;
-        for (size_t channel = 0; channel < 3; ++channel)
-            largest =
-                std::max(largest, std::abs(int(actual.rgba[i + channel]) - int(expected.rgba[i + channel])));
-        result.largestDifference = std::max(result.largestDifference, largest);
-        uint8_t* d = &result.diff.rgba[i];
-        if (largest > channelTolerance) {
-            ++result.mismatched;
-            d[0] = uint8_t(std::min(255, 128 + largest)), d[1] = 0, d[2] = 0;
-        } else {
-            uint8_t grey = uint8_t((int(d[0]) + d[1] + d[2]) / 9);
-            d[0] = d[1] = d[2] = grey;
-        }
-        d[3] = 255;
-    }
-    return result;
 }
 
 // What a scene builder may change, so a test can prove that the tolerance catches a real fault.
@@ -172,35 +108,8 @@ protected:
         return target->readPixels();
     }
 
-    // Compares with the committed reference, or writes it when references are being made.
     void expectMatchesReference(const Image& actual, const std::string& name) {
-        std::string referencePath = getReferencePath(name);
-        if (isUpdatingReferences()) {
-            ASSERT_TRUE(PngCodec::writeFile(actual, referencePath));
-            GTEST_SKIP() << "wrote " << referencePath << ": look at it before committing";
-        }
-        Image expected;
-        bool loaded = loadReference(name, expected);
-        Comparison comparison = loaded ? compareImages(actual, expected) : Comparison{};
-        if (loaded && comparison.matches(actual))
-            return;
-
-        fs::create_directories(getOutputFolder());
-        std::string actualPath = getOutputFolder() + "/" + name + "-actual.png";
-        std::string diffPath = getOutputFolder() + "/" + name + "-diff.png";
-        PngCodec::writeFile(actual, actualPath);
-        if (!loaded) {
-            ADD_FAILURE() << "no reference " << referencePath
-                          << " (run with ORVANTA_UPDATE_SCREENSHOTS=1 to make it)"
-                          << "; actual picture: " << actualPath;
-            return;
-        }
-        if (comparison.sameSize)
-            PngCodec::writeFile(comparison.diff, diffPath);
-        ADD_FAILURE() << name << " differs from " << referencePath << ": " << comparison.mismatched
-                      << " pixels off by more than " << channelTolerance << " (largest "
-                      << comparison.largestDifference << ")" << (comparison.sameSize ? "" : ", size differs")
-                      << "\n  actual: " << actualPath << "\n  diff:   " << diffPath;
+        expectMatchesScreenshot(actual, name, referenceFolder, ORVANTA_SDL_TEST_OUTPUT);
     }
 
     void buildSpriteScene(const SceneVariant& variant);
@@ -318,16 +227,16 @@ TEST_F(ScreenshotTest, SpritesTurnedMirroredTintedAndClippedMatchTheReference) {
 
 // The tolerance must not be so loose that it lets a real fault through.
 TEST_F(ScreenshotTest, ComparisonRejectsASlightlyWrongTintOrAOnePointShift) {
-    if (isUpdatingReferences())
+    if (isUpdatingScreenshots())
         GTEST_SKIP() << "references are being written";
     Image expected;
-    ASSERT_TRUE(loadReference("sprites", expected)) << "make the references first";
+    ASSERT_TRUE(loadScreenshot(referenceFolder + "/sprites.png", expected)) << "make the references first";
     const SceneVariant faults[] = {{Color3B{255, 90, 70}, 0}, {Color3B{255, 70, 70}, 1}};
     for (const SceneVariant& fault : faults) {
         harness->getScene()->removeAllChildren();
         buildSpriteScene(fault);
         Image image = renderFrame();
-        Comparison comparison = compareImages(image, expected);
+        ScreenshotComparison comparison = compareScreenshots(image, expected);
         EXPECT_FALSE(comparison.matches(image)) << "tint " << int(fault.tint.g) << ", shift " << fault.shift
                                                 << ": only " << comparison.mismatched << " pixels differ";
     }
@@ -355,23 +264,12 @@ TEST_F(ScreenshotTest, JapaneseSystemFontLabelsMatchTheReference) {
     expectMatchesReference(image, "japanese_labels");
 }
 
-// A bitmap-font label, when the shared font fixture is there.
+// A bitmap-font label in the game's own packaged font, tinted the way the game tints them.
 TEST_F(ScreenshotTest, BitmapFontLabelMatchesTheReference) {
-    std::string fontFolder = ORVANTA_TEST_FIXTURES "/fonts";
-    std::string fntName;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(fontFolder, error))
-        if (entry.path().extension() == ".fnt" &&
-            (fntName.empty() || entry.path().filename().string() < fntName))
-            fntName = entry.path().filename().string();
-    if (fntName.empty())
-        GTEST_SKIP() << "no bitmap font fixture in " << fontFolder;
-
-    FileUtils::getInstance()->setResourceRoot(fontFolder);
-    Label* label = Label::createWithBMFont(fntName, "0123456789");
+    FileUtils::getInstance()->setResourceRoot(ORVANTA_TEST_FIXTURES "/../../resources");
+    Label* label = Label::createWithBMFont("app_fonts/tm_font.fnt", "2016年 α＝+12");
     ASSERT_NE(label, nullptr);
     label->setPosition(160, 300);
-    label->setScale(2);
     label->setColor(Color3B{255, 200, 80});
     getScene()->addChild(label);
     expectMatchesReference(renderFrame(), "bitmap_label");
