@@ -87,82 +87,74 @@ bool JniHostActivity::checkCall(JNIEnv* env, const char* name) const {
     return false;
 }
 
-bool JniHostActivity::setCallBackObj(int64_t callbackObject) {
+bool JniHostActivity::callActivity(const char* name, const char* signature, const Call& call) const {
     JNIEnv* env = getEnv();
     if (!env)
         return false;
     LocalFrame frame(env);
     jobject activity = nullptr;
     jmethodID method = nullptr;
-    if (!frame.isPushed() || !findTarget(env, "setCallBackObj", "(J)V", &activity, &method))
+    if (!frame.isPushed() || !findTarget(env, name, signature, &activity, &method))
         return false;
-    env->CallVoidMethod(activity, method, static_cast<jlong>(callbackObject));
-    return checkCall(env, "setCallBackObj");
+    return call(env, activity, method) && checkCall(env, name);
+}
+
+bool JniHostActivity::createJavaStrings(JNIEnv* env, std::initializer_list<const std::string*> texts,
+                                        std::vector<jstring>* strings) const {
+    for (const std::string* text : texts) {
+        strings->push_back(JniText::createJavaString(env, *text));
+        if (!checkCall(env, "NewString") || !strings->back())
+            return false;
+    }
+    return true;
+}
+
+bool JniHostActivity::setCallBackObj(int64_t callbackObject) {
+    return callActivity("setCallBackObj", "(J)V",
+                        [callbackObject](JNIEnv* env, jobject activity, jmethodID method) {
+                            env->CallVoidMethod(activity, method, static_cast<jlong>(callbackObject));
+                            return true;
+                        });
 }
 
 bool JniHostActivity::getPurchaseItemInfoListAsync(const std::string& productIds) {
-    JNIEnv* env = getEnv();
-    if (!env)
-        return false;
-    LocalFrame frame(env);
-    jobject activity = nullptr;
-    jmethodID method = nullptr;
-    if (!frame.isPushed() ||
-        !findTarget(env, "getPurchaseItemInfoListAsync", "(Ljava/lang/String;)V", &activity, &method))
-        return false;
-    jstring ids = JniText::createJavaString(env, productIds);
-    if (!checkCall(env, "NewString"))
-        return false;
-    env->CallVoidMethod(activity, method, ids);
-    return checkCall(env, "getPurchaseItemInfoListAsync");
+    return callActivity("getPurchaseItemInfoListAsync", "(Ljava/lang/String;)V",
+                        [this, &productIds](JNIEnv* env, jobject activity, jmethodID method) {
+                            std::vector<jstring> strings;
+                            if (!createJavaStrings(env, {&productIds}, &strings))
+                                return false;
+                            env->CallVoidMethod(activity, method, strings[0]);
+                            return true;
+                        });
 }
 
 bool JniHostActivity::execInAppPurchase(const std::string& productId) {
-    JNIEnv* env = getEnv();
-    if (!env)
-        return false;
-    LocalFrame frame(env);
-    jobject activity = nullptr;
-    jmethodID method = nullptr;
-    if (!frame.isPushed() || !findTarget(env, "execInAppPurchase", "(Ljava/lang/String;)V", &activity, &method))
-        return false;
-    jstring id = JniText::createJavaString(env, productId);
-    if (!checkCall(env, "NewString"))
-        return false;
-    env->CallVoidMethod(activity, method, id);
-    return checkCall(env, "execInAppPurchase");
+    return callActivity("execInAppPurchase", "(Ljava/lang/String;)V",
+                        [this, &productId](JNIEnv* env, jobject activity, jmethodID method) {
+                            std::vector<jstring> strings;
+                            if (!createJavaStrings(env, {&productId}, &strings))
+                                return false;
+                            env->CallVoidMethod(activity, method, strings[0]);
+                            return true;
+                        });
 }
 
 bool JniHostActivity::execMovie() {
-    JNIEnv* env = getEnv();
-    if (!env)
-        return false;
-    LocalFrame frame(env);
-    jobject activity = nullptr;
-    jmethodID method = nullptr;
-    if (!frame.isPushed() || !findTarget(env, "execMovie", "()V", &activity, &method))
-        return false;
-    env->CallVoidMethod(activity, method);
-    return checkCall(env, "execMovie");
+    return callActivity("execMovie", "()V", [](JNIEnv* env, jobject activity, jmethodID method) {
+        env->CallVoidMethod(activity, method);
+        return true;
+    });
 }
 
 bool JniHostActivity::execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
                                            const std::string& url, int value) {
-    JNIEnv* env = getEnv();
-    if (!env)
-        return false;
-    LocalFrame frame(env);
-    jobject activity = nullptr;
-    jmethodID method = nullptr;
-    if (!frame.isPushed() ||
-        !findTarget(env, "execOpenSpecialTweet", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
-                    &activity, &method))
-        return false;
-    jstring messageText = JniText::createJavaString(env, message);
-    jstring imageText = messageText ? JniText::createJavaString(env, imagePath) : nullptr;
-    jstring urlText = imageText ? JniText::createJavaString(env, url) : nullptr;
-    if (!checkCall(env, "NewString"))
-        return false;
-    env->CallVoidMethod(activity, method, messageText, imageText, urlText, static_cast<jint>(value));
-    return checkCall(env, "execOpenSpecialTweet");
+    return callActivity("execOpenSpecialTweet", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+                        [&, this](JNIEnv* env, jobject activity, jmethodID method) {
+                            std::vector<jstring> strings;
+                            if (!createJavaStrings(env, {&message, &imagePath, &url}, &strings))
+                                return false;
+                            env->CallVoidMethod(activity, method, strings[0], strings[1], strings[2],
+                                                static_cast<jint>(value));
+                            return true;
+                        });
 }
