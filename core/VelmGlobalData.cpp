@@ -160,7 +160,10 @@ int VelmGlobalData::getGameDateYearFromRouteId(int routeId) {
 }
 
 std::string VelmGlobalData::createEventFileName(int id, int kind) {
-    return "e" + std::to_string(id) + (kind == 1 ? "_start.txt" : "_enter.txt");
+    std::string name = "e";
+    name += std::to_string(id);
+    name += kind == 1 ? "_start.txt" : "_enter.txt";
+    return name;
 }
 
 void VelmGlobalData::saveEventInfoForCrossScene(int invokeScene, int eventType, const std::string& fileName) {

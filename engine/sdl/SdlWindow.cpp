@@ -120,4 +120,11 @@ std::string SdlWindow::saveScreenshot(const std::string& folder) const {
     return ScreenshotWriter::writeTimestamped(readPixels(), folder, std::time(nullptr));
 }
 
+bool SdlWindow::setClipboardText(const std::string& text) const {
+    if (SDL_SetClipboardText(text.c_str()) == 0)
+        return true;
+    Log::format("SdlWindow", "cannot put text on the clipboard: %s", SDL_GetError());
+    return false;
+}
+
 } // namespace engine

@@ -53,6 +53,9 @@ public:
     Image readPixels() const;
     // Writes a timestamped PNG into the folder (see ScreenshotWriter); the path, or "" on failure.
     std::string saveScreenshot(const std::string& folder) const;
+    // Puts the text on the system clipboard (the desktop host's share); false with one log line when
+    // the display refuses it.
+    bool setClipboardText(const std::string& text) const;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);

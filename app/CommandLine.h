@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The desktop program's flags, read once by main before anything starts. A flag takes its value as the
+// next argument or after "=" (--frames=30); a flag given twice keeps its last value.
+class CommandLine {
+public:
+    // The exit status of a run refused for its flags.
+    static constexpr int badFlagExitCode = 2;
+    // Frames a headless run draws when --frames is not given: two seconds of the game.
+    static constexpr int defaultHeadlessFrames = 120;
+    static constexpr int defaultWindowWidth = 540;
+    static constexpr int defaultWindowHeight = 960;
+    // The largest --window side: what the screenshot codec accepts.
+    static constexpr int maxWindowSide = 8192;
+
+    struct WindowSize {
+        int width = defaultWindowWidth;
+        int height = defaultWindowHeight;
+        bool operator==(const WindowSize&) const = default;
+    };
+
+    struct Options {
+        // Empty: the data folder's usual search (DataFolder).
+        std::string dataDir;
+        WindowSize window;
+        bool headless = false;
+        // Frames to run before quitting; none: a window runs until closed, a headless run draws
+        // defaultHeadlessFrames.
+        std::optional<int> frames;
+        // Where the last frame goes as a PNG; empty for none.
+        std::string screenshotPath;
+        std::optional<int64_t> seed;
+        bool mute = false;
+        bool help = false;
+        bool version = false;
+    };
+
+    // Options, or the one line that says what is wrong with the arguments (without the program name).
+    struct Result {
+        Options options;
+        std::string error;
+        bool isValid() const { return error.empty(); }
+    };
+
+    static Result parse(const std::vector<std::string>& arguments);
+    // "WxH" with two positive whole numbers up to maxWindowSide; nullopt for anything else.
+    static std::optional<WindowSize> parseWindowSize(const std::string& text);
+    // The --help text, several lines.
+    static std::string getUsage();
+};

@@ -1,0 +1,254 @@
+#include "app/DesktopRuntime.h"
+
+#include "app/FramePacer.h"
+#include "app/ResourceFolder.h"
+#include "core/GameApplication.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PngCodec.h"
+#include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/sdl/SdlMixerAudioEngine.h"
+#include "engine/sdl/SdlOffscreenTarget.h"
+#include "engine/sdl/SdlWindow.h"
+#include "host/Clipboard.h"
+#include "host/DesktopAdModule.h"
+#include "host/DesktopHostActivity.h"
+#include "platform/AdModule.h"
+#include "platform/HostActivity.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* logTag = "orvanta";
+constexpr const char* viewName = "Orvanta";
+
+} // namespace
+
+DesktopRuntime::DesktopRuntime(CommandLine::Options options)
+    : options(std::move(options)), headlessClock(engine::SystemClock().getWallSeconds()) {}
+
+DesktopRuntime::~DesktopRuntime() {
+    shutDown();
+}
+
+void DesktopRuntime::fail(const std::string& line) {
+    engine::Log::write(logTag, line);
+}
+
+int DesktopRuntime::run() {
+    if (!prepareFolders())
+        return startFailureExitCode;
+    int status = options.headless ? runHeadless() : runInWindow();
+    shutDown();
+    return status;
+}
+
+bool DesktopRuntime::prepareFolders() {
+    std::string error;
+    std::optional<std::string> resources = ResourceFolder::resolve(&error);
+    if (!resources) {
+        fail(error);
+        return false;
+    }
+    engine::DataFolder::setOverride(options.dataDir);
+    std::optional<std::string> data = engine::DataFolder::resolve(&error);
+    if (!data) {
+        fail("unusable data folder: " + error);
+        return false;
+    }
+    dataFolder = *data;
+    engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    return true;
+}
+
+void DesktopRuntime::installDesktopServices() {
+    HostActivity::setJavaActivity(std::make_unique<DesktopHostActivity>());
+    AdModule::setInstance(std::make_unique<DesktopAdModule>());
+    // A headless run has no window to own a clipboard and no one to hear it; neither needs a device.
+    if (window) {
+        engine::SdlWindow* clipboardWindow = window.get();
+        Clipboard::setWriter(
+            [clipboardWindow](const std::string& text) { clipboardWindow->setClipboardText(text); });
+    }
+    if (options.mute || options.headless)
+        engine::AudioEngine::setInstance(nullptr);
+    else
+        engine::AudioEngine::setInstance(std::make_unique<engine::SdlMixerAudioEngine>());
+}
+
+void DesktopRuntime::startNativeLibrary() {
+    engine::Log::write("main", "native start: creating the game application");
+    application = std::make_unique<GameApplication>();
+}
+
+void DesktopRuntime::launchGame() {
+    application->initGLContextAttrs();
+    // The root scene seeds from the clock inside the launch; seeding on both sides of it makes every
+    // draw of the run follow from --seed.
+    if (options.seed)
+        srand48(long(*options.seed));
+    application->applicationDidFinishLaunching();
+    if (options.seed)
+        srand48(long(*options.seed));
+}
+
+int DesktopRuntime::runHeadless() {
+    const CommandLine::WindowSize& frame = options.window;
+    offscreen = engine::SdlOffscreenTarget::create(frame.width, frame.height);
+    if (!offscreen) {
+        fail("cannot draw off screen at " + std::to_string(frame.width) + "x" + std::to_string(frame.height));
+        return startFailureExitCode;
+    }
+    installDesktopServices();
+    startNativeLibrary();
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setClock(&headlessClock);
+    engine::GLView* view =
+        engine::GLView::createWithFrameSize(viewName, engine::Size(float(frame.width), float(frame.height)));
+    director->setOpenGLView(view);
+    director->setFrameRenderer([this, view](const engine::DrawList& list) {
+        offscreen->renderFrame(list, *view);
+        onFrameDrawn();
+    });
+    launchGame();
+
+    int frames = options.frames.value_or(CommandLine::defaultHeadlessFrames);
+    for (int i = 0; i < frames; ++i) {
+        headlessClock.advance(director->getAnimationInterval());
+        director->mainLoop();
+    }
+    enterBackground();
+    if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
+        return startFailureExitCode;
+    return EXIT_SUCCESS;
+}
+
+int DesktopRuntime::runInWindow() {
+    engine::SdlWindow::Settings settings;
+    settings.width = options.window.width;
+    settings.height = options.window.height;
+    window = engine::SdlWindow::create(settings);
+    if (!window) {
+        fail("no window could be opened (no display?): run with --headless to draw off screen");
+        return startFailureExitCode;
+    }
+    installDesktopServices();
+    startNativeLibrary();
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::createWithFrameSize(viewName, window->getOutputSize());
+    window->attachView(view);
+    director->setOpenGLView(view);
+    director->setFrameRenderer([this](const engine::DrawList& list) { onWindowFrame(list); });
+
+    engine::SdlEventRouter& router = window->getEventRouter();
+    router.setBackgroundCallback([this] { enterBackground(); });
+    router.setForegroundCallback([this] { enterForeground(); });
+    router.setScreenshotCallback([this] { screenshotRequested = true; });
+    launchGame();
+
+    // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.
+    FramePacer pacer(director->getAnimationInterval());
+    for (int turn = 1; window->pumpEvents(); ++turn) {
+        bool lastTurn = options.frames && turn >= *options.frames;
+        captureNextFrame = lastTurn && !options.screenshotPath.empty();
+        director->mainLoop();
+        if (lastTurn)
+            break;
+        pacer.waitForNextFrame();
+    }
+    enterBackground();
+    if (!options.screenshotPath.empty()) {
+        if (capturedFrame.rgba.empty()) {
+            fail("no frame was drawn for " + options.screenshotPath + " (the window was in the background)");
+            return startFailureExitCode;
+        }
+        if (!writeScreenshotFile(capturedFrame))
+            return startFailureExitCode;
+    }
+    return EXIT_SUCCESS;
+}
+
+void DesktopRuntime::onWindowFrame(const engine::DrawList& list) {
+    window->renderFrame(list);
+    // The drawing buffer is only defined until it is shown: pictures are read in between.
+    if (screenshotRequested) {
+        screenshotRequested = false;
+        std::string path = window->saveScreenshot(dataFolder);
+        if (!path.empty())
+            engine::Log::write(logTag, "screenshot saved: " + path);
+    }
+    if (captureNextFrame) {
+        capturedFrame = window->readPixels();
+        captureNextFrame = false;
+    }
+    window->present();
+    onFrameDrawn();
+}
+
+void DesktopRuntime::onFrameDrawn() {
+    ++framesDrawn;
+    if (frameObserver)
+        frameObserver(framesDrawn);
+}
+
+void DesktopRuntime::enterBackground() {
+    if (inBackground || !application)
+        return;
+    inBackground = true;
+    engine::Log::write(logTag, "to the background");
+    application->applicationDidEnterBackground();
+    // A quiet moment: the store's journal goes into the database here, never on the frame path.
+    engine::UserDefault::getInstance()->checkpoint();
+}
+
+void DesktopRuntime::enterForeground() {
+    if (!inBackground || !application)
+        return;
+    inBackground = false;
+    engine::Log::write(logTag, "back to the foreground");
+    application->applicationWillEnterForeground();
+}
+
+bool DesktopRuntime::writeScreenshotFile(const engine::Image& image) {
+    std::string error;
+    if (engine::PngCodec::writeFile(image, options.screenshotPath, &error)) {
+        engine::Log::write(logTag, "screenshot written: " + options.screenshotPath);
+        return true;
+    }
+    fail("cannot write the screenshot " + options.screenshotPath + ": " + error);
+    return false;
+}
+
+void DesktopRuntime::shutDown() {
+    if (shutDownDone)
+        return;
+    shutDownDone = true;
+    // The host activity first: it cancels its answers on the director's scheduler. Then the scenes, then
+    // the game's state they used, the sound and the store (which checkpoints as it closes).
+    Clipboard::setWriter({});
+    HostActivity::setJavaActivity(nullptr);
+    if (engine::Director::peekInstance())
+        engine::Director::destroyInstance();
+    VelmGlobalData::destroyInstance();
+    VelmSoundManager::destroyInstance();
+    engine::AudioEngine::setInstance(nullptr);
+    AdModule::setInstance(nullptr);
+    engine::UserDefault::destroyInstance();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::BMFontConfiguration::removeCachedConfigurations();
+    application.reset();
+    window.reset();
+    offscreen.reset();
+    engine::DataFolder::setOverride("");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "engine/render/Texture2D.h"
+#include "engine/runtime/Clock.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class GameApplication;
+
+namespace engine {
+class DrawList;
+class GLView;
+class SdlOffscreenTarget;
+class SdlWindow;
+} // namespace engine
+
+// The desktop program from start to quit, what the phone's platform does around the game: it checks the
+// resources and data folders, installs the desktop host activity, the advertisement module, the clipboard
+// and the sound, creates and launches the one GameApplication, runs the frames in a window (60 a second,
+// the mouse as touch, F12 screenshots, minimise and focus as background and foreground) or off screen on
+// a manual clock, and shuts everything down in order. One per process at a time; main thread only.
+//
+// --seed N: the root scene seeds srand48 from the clock while the launch runs, so the runtime seeds with N
+// just before the launch (for draws made while the scenes are built) and again right after it; the clock
+// itself stays real, because the game also keeps wall times in its saved state.
+class DesktopRuntime {
+public:
+    // The exit status of a run that could not start (resources, data folder, display) or could not write
+    // its screenshot.
+    static constexpr int startFailureExitCode = 1;
+
+    explicit DesktopRuntime(CommandLine::Options options);
+    ~DesktopRuntime();
+    DesktopRuntime(const DesktopRuntime&) = delete;
+    DesktopRuntime& operator=(const DesktopRuntime&) = delete;
+
+    // Runs to the end and returns the process's exit status; a failure is one line on standard error.
+    int run();
+    // Called after each frame is drawn, with the frame's number from 1 (the start-up benchmark times
+    // the first).
+    void setFrameObserver(std::function<void(uint64_t frame)> observer) {
+        frameObserver = std::move(observer);
+    }
+
+private:
+    // The folders, checked before the engine reads or writes anything; false after the error line.
+    bool prepareFolders();
+    void installDesktopServices();
+    // The platform's entry once the library is loaded: one log line, then the one application object.
+    void startNativeLibrary();
+    void launchGame();
+    int runInWindow();
+    int runHeadless();
+    void onWindowFrame(const engine::DrawList& list);
+    void onFrameDrawn();
+    void enterBackground();
+    void enterForeground();
+    bool writeScreenshotFile(const engine::Image& image);
+    void shutDown();
+    static void fail(const std::string& line);
+
+    CommandLine::Options options;
+    std::string dataFolder;
+    std::unique_ptr<GameApplication> application;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::SdlOffscreenTarget> offscreen;
+    // The headless run's time: the wall time at start, then 1/60 s a frame.
+    engine::ManualClock headlessClock;
+    std::function<void(uint64_t frame)> frameObserver;
+    uint64_t framesDrawn = 0;
+    bool inBackground = false;
+    bool screenshotRequested = false;
+    // A window run with --screenshot keeps its last frame, read before it is shown.
+    bool captureNextFrame = false;
+    engine::Image capturedFrame;
+    bool shutDownDone = false;
+};

@@ -1,0 +1,25 @@
+// The desktop program `orvanta`: reads the flags and hands over to the runtime.
+#include "app/CommandLine.h"
+#include "app/DesktopRuntime.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    CommandLine::Result parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.isValid()) {
+        std::fprintf(stderr, "orvanta: %s (see --help)\n", parsed.error.c_str());
+        return CommandLine::badFlagExitCode;
+    }
+    if (parsed.options.help) {
+        std::fputs(CommandLine::getUsage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("orvanta %s\n", ORVANTA_VERSION);
+        return 0;
+    }
+    DesktopRuntime runtime(parsed.options);
+    return runtime.run();
+}

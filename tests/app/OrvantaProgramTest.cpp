@@ -1,0 +1,293 @@
+#include "engine/io/PngCodec.h"
+#include "engine/io/UserDefault.h"
+#include "support/ScreenshotComparison.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The real `orvanta` program, started as a child process with no shell, no display and a private data
+// folder: what a player or ./run gets, exit status and output included.
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for a sanitizer build on a slow machine; a run that takes longer has hung.
+constexpr auto childDeadline = std::chrono::seconds(60);
+
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string out;
+    std::string err;
+
+    int countErrorLines() const {
+        int lines = 0;
+        for (char c : err)
+            lines += c == '\n' ? 1 : 0;
+        return lines;
+    }
+};
+
+// This environment without the display, the program's own variables and the data-folder search, plus
+// the given variables.
+std::vector<std::string> makeEnvironment(const std::map<std::string, std::string>& extra) {
+    const std::set<std::string> dropped = {
+        "DISPLAY",       "WAYLAND_DISPLAY", "ORVANTA_RESOURCES",  "ORVANTA_DATA_DIR",
+        "XDG_DATA_HOME", "SDL_VIDEODRIVER", "ORVANTA_TEST_OUTPUT"};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        if (!dropped.count(text.substr(0, text.find('='))))
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : extra)
+        environment.push_back(name + "=" + value);
+    return environment;
+}
+
+// Runs the program to its end, reading both outputs as they come, so a chatty child cannot block on a
+// full pipe. A child still running at the deadline is killed and the test fails.
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string>& extraEnvironment = {}) {
+    ProgramRun run;
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+
+    std::vector<std::string> argumentTexts{ORVANTA_PROGRAM};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argumentTexts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environmentTexts = makeEnvironment(extraEnvironment);
+    std::vector<char*> envp;
+    for (std::string& text : environmentTexts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    pid_t child = 0;
+    int spawnError = posix_spawn(&child, ORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (spawnError != 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        ADD_FAILURE() << "cannot start " << ORVANTA_PROGRAM << ": " << std::strerror(spawnError);
+        return run;
+    }
+
+    auto deadline = std::chrono::steady_clock::now() + childDeadline;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open = 2;
+    bool timedOut = false;
+    while (open > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        if (poll(fds, 2, int(left.count())) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, size_t(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0)
+            close(fd.fd);
+
+    // Both outputs are closed, so the child is exiting; waiting stays bounded all the same.
+    int status = 0;
+    while (!timedOut && waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            timedOut = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (timedOut) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "orvanta did not finish in time; its errors so far:\n" << run.err;
+        return run;
+    }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+// A private folder for one test's data folders and screenshots, removed afterwards.
+class OrvantaProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orvanta-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (fs::path(root) / name).string(); }
+
+    std::string root;
+};
+
+// Pixels whose colour differs from the top-left one: a frame of one colour counts none.
+int countPixelsUnlikeTheCorner(const engine::Image& image, int fromRow, int toRow) {
+    int unlike = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                if (image.rgba[(size_t(y) * image.width + x) * 4 + channel] != image.rgba[channel]) {
+                    ++unlike;
+                    break;
+                }
+    return unlike;
+}
+
+TEST_F(OrvantaProgramTest, HeadlessRunDrawsTheGameIntoAScreenshotWithoutADisplay) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sizeFlags;
+        int width, height;
+    } cases[] = {
+        {"default frame", {}, 540, 960},
+        {"--window sets the frame", {"--window", "270x480"}, 270, 480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = path(std::string("data-") + std::to_string(c.width));
+        std::string shot = path(std::string("shot-") + std::to_string(c.width) + ".png");
+        std::vector<std::string> arguments{"--headless", "--frames",     "20", "--data-dir",
+                                           data,         "--screenshot", shot};
+        arguments.insert(arguments.end(), c.sizeFlags.begin(), c.sizeFlags.end());
+        ProgramRun run = runProgram(arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+        engine::Image image;
+        ASSERT_TRUE(testing_support::loadScreenshot(shot, image)) << "no PNG at " << shot;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        // The root scene's banner backdrop, above every child scene, fills the bottom strip (42 of the
+        // 480 visible design units) from edge to edge.
+        int stripTop = image.height - image.height * 40 / 480;
+        int stripPixels = (image.height - stripTop) * image.width;
+        EXPECT_GT(countPixelsUnlikeTheCorner(image, stripTop, image.height), stripPixels * 9 / 10);
+
+        // The launch ran against the given data folder: the first-run defaults are in its store.
+        ASSERT_TRUE(fs::exists(data + "/settings.sqlite3"));
+        EXPECT_EQ(
+            engine::UserDefault::openAt(data + "/settings.sqlite3")->getIntegerForKey("SAVED_KEY_GAME_INIT"),
+            1);
+    }
+}
+
+// Refused flags stop the program before it touches anything: one line, status 2, no data folder made.
+TEST_F(OrvantaProgramTest, BadFlagExitsWithStatusTwoAndOneLineOnStandardError) {
+    const std::vector<std::string> cases[] = {
+        {"--fullscreen"},
+        {"--headless", "--frames", "zero"},
+        {"--window", "540by960"},
+        {"--headless", "--screenshot"},
+        {"--screenshot", "shot.png"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        ProgramRun run = runProgram(arguments, {{"ORVANTA_DATA_DIR", path("data")}});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_EQ(run.err.rfind("orvanta: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
+    for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
+        SCOPED_TRACE(resources);
+        fs::create_directories(path("empty"));
+        ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", path("data")},
+                                    {{"ORVANTA_RESOURCES", resources}});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(resources), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+TEST_F(OrvantaProgramTest, UnusableDataFolderExitsWithStatusOneAndLeavesTheFileAlone) {
+    { std::ofstream(path("occupied")) << "not a folder"; }
+    for (const std::string& data : {path("occupied"), path("occupied/data")}) {
+        SCOPED_TRACE(data);
+        ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", data});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("data folder"), std::string::npos) << run.err;
+        std::ifstream file(path("occupied"));
+        std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "not a folder");
+    }
+}
+
+// Without a display a window cannot open; the program says how to run without one.
+TEST_F(OrvantaProgramTest, WindowRunWithoutADisplayExitsWithStatusOnePointingAtHeadless) {
+    ProgramRun run = runProgram({"--frames", "1", "--data-dir", path("data")}, {{"SDL_VIDEODRIVER", "x11"}});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST_F(OrvantaProgramTest, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
+    const struct {
+        const char* flag;
+        const char* shown;
+    } cases[] = {{"--help", "--screenshot FILE"}, {"--version", "orvanta " ORVANTA_VERSION_TEXT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        ProgramRun run = runProgram({c.flag}, {{"ORVANTA_DATA_DIR", path("data")}});
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+} // namespace
