@@ -1,10 +1,11 @@
 #include "app/DesktopRuntime.h"
 
 #include "app/CommandLine.h"
-#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "platform/HostActivity.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 
 class DesktopRuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-runtime-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        previousSink = engine::Log::setSink([](const std::string&, const std::string&) {});
-    }
-    void TearDown() override {
-        engine::Log::setSink(previousSink);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     CommandLine::Options makeHeadlessOptions(int frames, std::optional<int64_t> seed = std::nullopt) const {
         CommandLine::Options options;
         options.headless = true;
@@ -43,8 +32,10 @@ protected:
         return options;
     }
 
-    std::string root;
-    engine::Log::Sink previousSink;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-runtime"};
+    std::string root = temporaryFolder.getPath();
+    // Keeps the runtime's log lines out of the test output.
+    testing_support::LogCapture quiet;
 };
 
 TEST_F(DesktopRuntimeTest, HeadlessRunDrawsTheFramesAskedForAndLeavesNothingRunning) {

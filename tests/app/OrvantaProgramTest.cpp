@@ -1,6 +1,7 @@
 #include "engine/io/PngCodec.h"
 #include "engine/io/UserDefault.h"
 #include "support/ScreenshotComparison.h"
+#include "support/TemporaryFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -156,19 +157,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
 // A private folder for one test's data folders and screenshots, removed afterwards.
 class OrvantaProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+    std::string path(const std::string& name) const {
+        return (fs::path(temporaryFolder.getPath()) / name).string();
     }
 
-    std::string path(const std::string& name) const { return (fs::path(root) / name).string(); }
-
-    std::string root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-app"};
 };
 
 // Pixels whose colour differs from the top-left one: a frame of one colour counts none.

@@ -1,10 +1,9 @@
 #include "framework/ExternalShareManager.h"
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -32,14 +31,11 @@ TEST(SystemMessageTextTest, FillsPlaceholdersFromTheArgumentsAndGivesAPlaceholde
 }
 
 TEST(SystemMessageTextTest, AMissingArgumentFillsInZeroWithALogLine) {
-    std::vector<std::string> lines;
-    engine::Log::Sink previous =
-        engine::Log::setSink([&](const std::string&, const std::string& message) { lines.push_back(message); });
+    testing_support::LogCapture log;
     VariantList none;
     EXPECT_EQ(ExternalShareManager::getSystemMessageText(8, nullptr), "0年に転移しますか？");
     EXPECT_EQ(ExternalShareManager::getSystemMessageText(4, &none).rfind("搭載の為に燃料を0消費します。\n", 0), 0u);
-    engine::Log::setSink(previous);
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(log.getLines().size(), 2u);
 }
 
 TEST(LevelTableTest, LevelsGiveTheirFuelAndCostAndUnknownLevelsZero) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/CoreSandbox.h"
-#include "engine/base/Log.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -10,6 +9,7 @@
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,12 +61,11 @@ public:
         auto host = std::make_unique<RecordingHostActivity>();
         hostActivity = host.get();
         HostActivity::setJavaActivity(std::move(host));
-        previousSink = engine::Log::setSink(
-            [this](const std::string& tag, const std::string& message) { logLines.push_back(tag + ": " + message); });
+        // Only what the test itself makes the game say.
+        log.clear();
     }
 
     ~FrameworkSandbox() {
-        engine::Log::setSink(previousSink);
         HostActivity::setJavaActivity(nullptr);
         AdModule::setInstance(nullptr);
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -86,20 +85,14 @@ public:
         core.writeResource(name, std::string(bytes.begin(), bytes.end()));
     }
 
-    bool hasLogLineContaining(const std::string& text) const {
-        for (const std::string& line : logLines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool hasLogLineContaining(const std::string& text) const { return log.count(text) > 0; }
 
     // Declared first: the store and the folders outlive the director and everything it runs.
     CoreSandbox core;
     testing_support::Harness harness;
     DesktopAdModule* adModule = nullptr;
     RecordingHostActivity* hostActivity = nullptr;
-    std::vector<std::string> logLines;
 
 private:
-    engine::Log::Sink previousSink;
+    testing_support::LogCapture log;
 };

@@ -1,6 +1,6 @@
 #include "host/DesktopAdModule.h"
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,16 +10,8 @@ namespace {
 
 class DesktopAdModuleTest : public ::testing::Test {
 protected:
-    DesktopAdModuleTest() {
-        previousSink = engine::Log::setSink([this](const std::string& tag, const std::string& message) {
-            lines.push_back(tag + ": " + message);
-        });
-    }
-    ~DesktopAdModuleTest() override { engine::Log::setSink(previousSink); }
-
     DesktopAdModule module;
-    std::vector<std::string> lines;
-    engine::Log::Sink previousSink;
+    testing_support::LogCapture log;
 };
 
 TEST_F(DesktopAdModuleTest, RecordsAndLogsTheRootScenesCallsInOrder) {
@@ -50,14 +42,15 @@ TEST_F(DesktopAdModuleTest, RecordsAndLogsTheRootScenesCallsInOrder) {
     EXPECT_FALSE(module.getShows()[1].isInline);
     EXPECT_TRUE(module.getShows()[1].isRegistered);
 
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "AdModule: test mode off",
-                         "AdModule: registered inline spot 560010 (publisher 31210, media 222010)",
-                         "AdModule: registered full-screen spot 560011 (publisher 31210, media 222010)",
-                         "AdModule: registered full-screen spot 560012 (publisher 31210, media 222010)",
-                         "AdModule: show inline spot 560010 (type 1, horizontal 1, vertical 0, flag 1)",
-                         "AdModule: show full-screen spot 560012",
-                     }));
+    EXPECT_EQ(log.getLines(),
+              (std::vector<std::string>{
+                  "AdModule: test mode off",
+                  "AdModule: registered inline spot 560010 (publisher 31210, media 222010)",
+                  "AdModule: registered full-screen spot 560011 (publisher 31210, media 222010)",
+                  "AdModule: registered full-screen spot 560012 (publisher 31210, media 222010)",
+                  "AdModule: show inline spot 560010 (type 1, horizontal 1, vertical 0, flag 1)",
+                  "AdModule: show full-screen spot 560012",
+              }));
 }
 
 TEST_F(DesktopAdModuleTest, ShowingASpotNotRegisteredForThatKindIsRecordedAndSaidNeverFails) {
@@ -69,9 +62,9 @@ TEST_F(DesktopAdModuleTest, ShowingASpotNotRegisteredForThatKindIsRecordedAndSai
     EXPECT_FALSE(module.getShows()[0].isRegistered);
     EXPECT_FALSE(module.getShows()[1].isRegistered);
     EXPECT_EQ(
-        lines.back(),
+        log.getLines().back(),
         "AdModule: show inline spot 999999 (type 1, horizontal 1, vertical 0, flag 1) (not registered)");
-    EXPECT_EQ(lines[1], "AdModule: show full-screen spot 560010 (not registered)");
+    EXPECT_EQ(log.getLines()[1], "AdModule: show full-screen spot 560010 (not registered)");
 }
 
 } // namespace

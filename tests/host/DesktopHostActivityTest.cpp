@@ -2,7 +2,6 @@
 
 #include "core/CoreSandbox.h"
 #include "core/VelmGlobalData.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
@@ -17,6 +16,7 @@
 #include "platform/NativeCallBacker.h"
 #include "platform/VelmTweet.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,6 @@ const std::string storeUrl = "https://orvanta.example/store";
 class DesktopHostActivityTest : public ::testing::Test {
 protected:
     DesktopHostActivityTest() {
-        previousSink = engine::Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
         auto activity = std::make_unique<DesktopHostActivity>();
         host = activity.get();
         host->setPurchaseOutcome(DesktopHostActivity::PurchaseOutcome::SUCCESS);
@@ -72,7 +69,6 @@ protected:
         Clipboard::setWriter(previousWriter);
         HostActivity::setJavaActivity(nullptr);
         NativeCallBacker::removeCallBackObj(&receiver);
-        engine::Log::setSink(previousSink);
     }
 
     // Long enough for every answer of the desktop store (0.5 s) to arrive, and one frame more.
@@ -102,8 +98,7 @@ protected:
     DesktopHostActivity* host = nullptr;
     RecordingReceiver receiver;
     std::vector<std::string> clipboard;
-    std::vector<std::string> logLines;
-    engine::Log::Sink previousSink;
+    testing_support::LogCapture log;
     Clipboard::Writer previousWriter;
 };
 
@@ -214,10 +209,10 @@ TEST_F(DesktopHostActivityTest, ThePurchaseOutcomeSettingIsReadFromTheEnvironmen
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.value);
-        logLines.clear();
+        log.clear();
         setenv("ORVANTA_PURCHASE_OUTCOME", testCase.value, 1);
         EXPECT_EQ(DesktopHostActivity().getPurchaseOutcome(), testCase.outcome);
-        EXPECT_EQ(logLines.size(), testCase.refused ? 1u : 0u);
+        EXPECT_EQ(log.getLines().size(), testCase.refused ? 1u : 0u);
     }
     if (previous)
         setenv("ORVANTA_PURCHASE_OUTCOME", saved.c_str(), 1);

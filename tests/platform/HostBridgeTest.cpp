@@ -1,4 +1,3 @@
-#include "engine/base/Log.h"
 #include "framework/VelmNativeCallBack.h"
 #include "platform/HostActivity.h"
 #include "platform/ImobileMaioBridge.h"
@@ -6,6 +5,7 @@
 #include "platform/NativeCallBacker.h"
 #include "platform/VelmTweet.h"
 #include "platform/RecordingHostActivity.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,6 @@ enum class Host { FULL, WITHOUT_METHODS, NONE };
 class HostBridgeTest : public ::testing::TestWithParam<Host> {
 protected:
     HostBridgeTest() {
-        previousSink = engine::Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
         if (GetParam() != Host::NONE)
             HostActivity::setJavaActivity(
                 std::make_unique<RecordingHostActivity>(&received, GetParam() == Host::FULL));
@@ -70,19 +67,17 @@ protected:
     ~HostBridgeTest() override {
         HostActivity::setJavaActivity(nullptr);
         NativeCallBacker::removeCallBackObj(&receiver);
-        engine::Log::setSink(previousSink);
     }
 
     std::vector<std::string> received;
-    std::vector<std::string> logLines;
-    engine::Log::Sink previousSink;
+    testing_support::LogCapture log;
 };
 
 TEST_P(HostBridgeTest, EachRequestReachesTheHostOnceOrWritesItsFailureWord) {
     for (const Request& request : requests) {
         SCOPED_TRACE(request.label);
         received.clear();
-        logLines.clear();
+        log.clear();
         request.call();
 
         std::vector<std::string> expectedLog;
@@ -95,7 +90,7 @@ TEST_P(HostBridgeTest, EachRequestReachesTheHostOnceOrWritesItsFailureWord) {
             if (request.failureWord)
                 expectedLog.push_back(request.failureWord);
         }
-        EXPECT_EQ(logLines, expectedLog);
+        EXPECT_EQ(log.getLines(), expectedLog);
     }
 }
 

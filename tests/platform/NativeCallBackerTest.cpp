@@ -1,9 +1,9 @@
 #include "platform/NativeCallBacker.h"
 
-#include "engine/base/Log.h"
 #include "framework/VelmNativeCallBack.h"
 #include "platform/HostActivity.h"
 #include "platform/RecordingHostActivity.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,26 +39,18 @@ int64_t getAddressNumber(VelmNativeCallBack* receiver) {
 class NativeCallBackerTest : public ::testing::Test {
 protected:
     NativeCallBackerTest() {
-        previousSink = engine::Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
         HostActivity::setJavaActivity(std::make_unique<RecordingHostActivity>(&requests));
     }
     ~NativeCallBackerTest() override {
         NativeCallBacker::setCallBackObj(nullptr);
         HostActivity::setJavaActivity(nullptr);
-        engine::Log::setSink(previousSink);
     }
 
-    size_t countDropped() const {
-        return std::count_if(logLines.begin(), logLines.end(),
-                             [](const std::string& line) { return line.find("dropped") != std::string::npos; });
-    }
+    size_t countDropped() const { return log.count("dropped"); }
 
     RecordingReceiver root;
     std::vector<std::string> requests;
-    std::vector<std::string> logLines;
-    engine::Log::Sink previousSink;
+    testing_support::LogCapture log;
 };
 
 TEST_F(NativeCallBackerTest, AnAnswerWithTheNumberTheHostWasGivenReachesTheReceiverUnchanged) {
@@ -66,15 +58,15 @@ TEST_F(NativeCallBackerTest, AnAnswerWithTheNumberTheHostWasGivenReachesTheRecei
     ASSERT_EQ(requests.size(), 1u);
     int64_t number = NativeCallBacker::getCallBackObjNumber();
     EXPECT_EQ(requests[0], "setCallBackObj " + std::to_string(number));
-    logLines.clear();
+    log.clear();
 
     NativeCallBacker::onSingletonCallBack(number, "InAppPurchase_GetInfoSuccess", "boost_5#a#¥120@boost_18#b#¥360", 42);
 
     EXPECT_EQ(root.events,
               (std::vector<NativeEvent>{{"InAppPurchase_GetInfoSuccess", "boost_5#a#¥120@boost_18#b#¥360", 42}}));
-    EXPECT_EQ(logLines, (std::vector<std::string>{"NativeCallBacker: onSingletonCallBack_step1",
-                                                  "NativeCallBacker: onSingletonCallBack_step2",
-                                                  "NativeCallBacker: onSingletonCallBack"}));
+    EXPECT_EQ(log.getLines(), (std::vector<std::string>{"NativeCallBacker: onSingletonCallBack_step1",
+                                                        "NativeCallBacker: onSingletonCallBack_step2",
+                                                        "NativeCallBacker: onSingletonCallBack"}));
 }
 
 TEST_F(NativeCallBackerTest, MissingTextsArriveAsEmptyTexts) {
@@ -112,7 +104,8 @@ TEST_F(NativeCallBackerTest, AnAnswerWithAnyOtherNumberIsDroppedWithOneLogLine) 
     EXPECT_TRUE(root.events.empty());
     EXPECT_TRUE(otherReceiver.events.empty());
     EXPECT_TRUE(previousRoot.events.empty());
-    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "NativeCallBacker: onSingletonCallBack"), 0);
+    const std::vector<std::string>& lines = log.getLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "NativeCallBacker: onSingletonCallBack"), 0);
 }
 
 TEST_F(NativeCallBackerTest, AReceiverThatWentAwayGetsNothingEvenUnderItsOwnNumber) {

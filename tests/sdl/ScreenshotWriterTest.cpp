@@ -1,7 +1,8 @@
 #include "engine/sdl/ScreenshotWriter.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/PngCodec.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,8 +26,6 @@ std::string readFile(const fs::path& path) {
 class ScreenshotWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvanta-shots-" + std::to_string(getpid()));
-        fs::remove_all(root);
         const char* tz = std::getenv("TZ");
         previousTz = tz ? tz : "";
         hadTz = tz != nullptr;
@@ -41,10 +39,10 @@ protected:
         else
             unsetenv("TZ");
         tzset();
-        fs::remove_all(root);
     }
 
-    fs::path root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-shots"};
+    fs::path root = fs::path(temporaryFolder.getPath()) / "shots";
     std::string previousTz;
     bool hadTz = false;
     Image image;
@@ -74,14 +72,11 @@ TEST_F(ScreenshotWriterTest, NamesByTimeAndNeverReplacesAnExistingFile) {
 TEST_F(ScreenshotWriterTest, AnUnusableFolderGivesNoFileAndOneLogLine) {
     fs::create_directories(root);
     std::ofstream(root / "not-a-folder") << "x";
-    std::vector<std::string> lines;
-    Log::Sink previous = Log::setSink(
-        [&](const std::string& tag, const std::string& message) { lines.push_back(tag + ": " + message); });
+    testing_support::LogCapture log;
     std::string written = ScreenshotWriter::writeTimestamped(image, (root / "not-a-folder").string(), when);
-    Log::setSink(previous);
     EXPECT_EQ(written, "");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("not-a-folder"), std::string::npos) << lines[0];
+    ASSERT_EQ(log.getLines().size(), 1u);
+    EXPECT_NE(log.getLines()[0].find("not-a-folder"), std::string::npos) << log.getLines()[0];
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "engine/sdl/SdlMixerAudioEngine.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -51,8 +51,6 @@ void writeToneWav(const fs::path& path) {
 class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvanta-mixer-" + std::to_string(getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "Sounds");
         writeToneWav(root / "Sounds" / "tone.wav");
         std::ofstream(root / "Sounds" / "broken.mp3") << "this is not a sound";
@@ -61,32 +59,27 @@ protected:
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         hadDriver = driver != nullptr;
         previousDriver = driver ? driver : "";
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            if (tag == "SdlMixerAudioEngine")
-                lines.push_back(message);
-        });
     }
     void TearDown() override {
         audio.reset();
-        Log::setSink(previousSink);
         if (hadDriver)
             setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
         else
             unsetenv("SDL_AUDIODRIVER");
         FileUtils::getInstance()->setResourceRoot(previousRoot);
-        fs::remove_all(root);
     }
     void useDriver(const char* name) {
         setenv("SDL_AUDIODRIVER", name, 1);
         audio = std::make_unique<SdlMixerAudioEngine>();
     }
+    std::vector<std::string> getMixerLines() const { return log.getMessages("SdlMixerAudioEngine"); }
 
-    fs::path root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-mixer"};
+    fs::path root = temporaryFolder.getPath();
     std::string previousRoot;
     std::string previousDriver;
     bool hadDriver = false;
-    Log::Sink previousSink;
-    std::vector<std::string> lines;
+    testing_support::LogCapture log;
     std::unique_ptr<SdlMixerAudioEngine> audio;
 };
 
@@ -117,7 +110,7 @@ TEST_F(SdlMixerAudioEngineTest, PlaysStopsAndUnloadsOnTheDummyDriver) {
     audio->unloadEffect("Sounds/tone.wav");
     EXPECT_FALSE(audio->isEffectPlaying(playing));
     EXPECT_NE(audio->playEffect("Sounds/tone.wav", false, 1, 0, 1), AudioEngine::INVALID_ID);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(getMixerLines(), std::vector<std::string>{});
 }
 
 TEST_F(SdlMixerAudioEngineTest, EndClosesTheDeviceAndTheNextPlayOpensItAgain) {
@@ -131,7 +124,7 @@ TEST_F(SdlMixerAudioEngineTest, EndClosesTheDeviceAndTheNextPlayOpensItAgain) {
     int after = audio->playEffect("Sounds/tone.wav", true, 1, 0, 1);
     EXPECT_NE(after, AudioEngine::INVALID_ID);
     EXPECT_TRUE(audio->isEffectPlaying(after));
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(getMixerLines(), std::vector<std::string>{});
 }
 
 TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableFilesAreReportedOncePerPath) {
@@ -141,6 +134,7 @@ TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableFilesAreReportedOncePerPath
         audio->preloadEffect("Sounds/missing.mp3");
         EXPECT_EQ(audio->playEffect("Sounds/broken.mp3", false, 1, 0, 1), AudioEngine::INVALID_ID);
     }
+    std::vector<std::string> lines = getMixerLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Sounds/missing.mp3"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Sounds/broken.mp3"), std::string::npos) << lines[1];
@@ -156,7 +150,7 @@ TEST_F(SdlMixerAudioEngineTest, ADeviceThatCannotOpenLogsOnceAndStaysSilent) {
     audio->end();
     EXPECT_EQ(audio->playEffect("Sounds/tone.wav", true, 1, 0, 1), AudioEngine::INVALID_ID);
     EXPECT_FALSE(audio->isDeviceOpen());
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(getMixerLines().size(), 1u);
 }
 
 } // namespace

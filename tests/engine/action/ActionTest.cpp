@@ -6,11 +6,11 @@
 #include "engine/action/ScaleTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/action/Spawn.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 using namespace engine;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
@@ -38,27 +39,6 @@ public:
 private:
     explicit TrackedNode(bool* flag) : destroyed(flag) {}
     bool* destroyed;
-};
-
-// Collects log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        previous = Log::setSink([this](const std::string& tag, const std::string& message) {
-            lines.push_back(tag + ": " + message);
-        });
-    }
-    ~LogCapture() { Log::setSink(previous); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<std::string> lines;
-    Log::Sink previous;
 };
 
 // A private action manager stepped by hand with a fixed dt, counting frames from 1.
@@ -332,7 +312,7 @@ TEST_F(ActionManagerTest, AnActionAlreadyRunningIsNotAddedTwice) {
     step(6);
     manager.addAction(move, second.get(), false);
     step(6);
-    EXPECT_TRUE(log.contains("already running"));
+    EXPECT_GT(log.count("already running"), 0u);
     EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(second.get()), 0u);
     EXPECT_EQ(move->getTarget(), first.get());
     EXPECT_FLOAT_EQ(first->getPositionX(), 12);

@@ -1,13 +1,13 @@
 #include "engine/io/BMFontConfiguration.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -107,17 +107,14 @@ TEST_F(BMFontConfigurationTest, ErrorsNameTheFileAndTheLine) {
 }
 
 TEST_F(BMFontConfigurationTest, LoadsThroughTheResourcesFolderAndSharesTheParsedFile) {
-    fs::path root = fs::temp_directory_path() / ("orvanta-bmfont-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    testing_support::TemporaryFolder temporaryFolder("orvanta-bmfont");
+    fs::path root = temporaryFolder.getPath();
     fs::create_directories(root / "fonts");
     std::ofstream(root / "fonts" / "tiny.fnt") << goodFont;
     std::ofstream(root / "fonts" / "broken.fnt") << "common lineHeight=10 base=8 pages=1\nchar id=1\n";
     std::string previousRoot = FileUtils::getInstance()->getResourceRoot();
     FileUtils::getInstance()->setResourceRoot(root.string());
-    std::vector<std::string> logLines;
-    Log::Sink previousSink = Log::setSink([&logLines](const std::string& tag, const std::string& message) {
-        logLines.push_back(tag + ": " + message);
-    });
+    testing_support::LogCapture log;
 
     std::string error;
     EXPECT_EQ(BMFontConfiguration::createWithFile("fonts/none.fnt", &error), nullptr);
@@ -127,15 +124,14 @@ TEST_F(BMFontConfigurationTest, LoadsThroughTheResourcesFolderAndSharesTheParsed
     AutoreleasePool::getInstance().clear();
     EXPECT_EQ(BMFontConfiguration::getCached("fonts/tiny.fnt"), shared);
     EXPECT_EQ(shared->getCommonLineHeight(), 18);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
     EXPECT_EQ(BMFontConfiguration::getCached("fonts/broken.fnt"), nullptr);
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("fonts/broken.fnt:2: bad char line"), std::string::npos) << logLines[0];
+    ASSERT_EQ(log.getLines().size(), 1u);
+    EXPECT_NE(log.getLines()[0].find("fonts/broken.fnt:2: bad char line"), std::string::npos)
+        << log.getLines()[0];
 
     BMFontConfiguration::removeCachedConfigurations();
-    Log::setSink(previousSink);
     FileUtils::getInstance()->setResourceRoot(previousRoot);
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "engine/io/FileUtils.h"
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -16,33 +16,25 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("orvanta-fileutils-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
         root = base / "resources";
         fs::create_directories(root / "csv");
         writeFile(root / "csv" / "items.csv", std::string("id,name\n1,\xE3\x81\x82\0tail", 19));
         writeFile(base / "secret.txt", "outside");
         previousRoot = FileUtils::getInstance()->getResourceRoot();
         FileUtils::getInstance()->setResourceRoot(root.string());
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
+        // Only what the test itself makes the engine say.
+        log.clear();
     }
-    void TearDown() override {
-        Log::setSink(previousSink);
-        FileUtils::getInstance()->setResourceRoot(previousRoot);
-        fs::remove_all(base);
-    }
+    void TearDown() override { FileUtils::getInstance()->setResourceRoot(previousRoot); }
     static void writeFile(const fs::path& path, const std::string& contents) {
         std::ofstream(path, std::ios::binary) << contents;
     }
 
-    fs::path base;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-fileutils"};
+    fs::path base = temporaryFolder.getPath();
     fs::path root;
     std::string previousRoot;
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 TEST_F(FileUtilsTest, ReadsAFileWholeIncludingNulBytes) {
@@ -53,7 +45,7 @@ TEST_F(FileUtilsTest, ReadsAFileWholeIncludingNulBytes) {
     EXPECT_EQ(std::string(data.begin(), data.end()), text);
     EXPECT_TRUE(files->isFileExist("csv/items.csv"));
     EXPECT_EQ(fs::path(files->fullPathForFilename("csv/items.csv")), root / "csv" / "items.csv");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(FileUtilsTest, MissingFilesReadAsEmptyWithoutLogging) {
@@ -63,12 +55,12 @@ TEST_F(FileUtilsTest, MissingFilesReadAsEmptyWithoutLogging) {
     EXPECT_FALSE(files->isFileExist("csv/nothing.csv"));
     EXPECT_FALSE(files->isFileExist("csv"));
     EXPECT_EQ(files->fullPathForFilename(""), "");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(FileUtilsTest, InnerDotDotThatStaysInsideIsAllowed) {
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile("csv/../csv/./items.csv").substr(0, 7), "id,name");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(FileUtilsTest, RefusesEveryWayOutOfTheFolderWithOneLogLine) {
@@ -80,10 +72,10 @@ TEST_F(FileUtilsTest, RefusesEveryWayOutOfTheFolderWithOneLogLine) {
     FileUtils* files = FileUtils::getInstance();
     for (const char* name : escapes) {
         SCOPED_TRACE(name);
-        logLines.clear();
+        log.clear();
         EXPECT_EQ(files->getStringFromFile(name), "");
-        ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_NE(logLines[0].find(name), std::string::npos) << logLines[0];
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_NE(log.getLines()[0].find(name), std::string::npos) << log.getLines()[0];
         EXPECT_EQ(files->fullPathForFilename(name), "");
         EXPECT_FALSE(files->isFileExist(name));
     }
@@ -92,7 +84,7 @@ TEST_F(FileUtilsTest, RefusesEveryWayOutOfTheFolderWithOneLogLine) {
 TEST_F(FileUtilsTest, SymlinkThatStaysInsideIsFollowed) {
     fs::create_symlink(root / "csv" / "items.csv", root / "alias.csv");
     EXPECT_EQ(FileUtils::getInstance()->getStringFromFile("alias.csv").substr(0, 7), "id,name");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(FileUtilsTest, ListsTheRegularFilesOfAFolderSorted) {
@@ -106,7 +98,7 @@ TEST_F(FileUtilsTest, ListsTheRegularFilesOfAFolderSorted) {
 TEST_F(FileUtilsTest, ARootGivenWithATrailingSlashStillContainsItsFiles) {
     FileUtils::getInstance()->setResourceRoot(root.string() + "/");
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist("csv/items.csv"));
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -53,12 +53,10 @@ protected:
         FileUtils::getInstance()->setResourceRoot(resourcesFolder.string());
         TextureCache::getInstance()->removeAllTextures();
         BMFontConfiguration::removeCachedConfigurations();
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
+        // Only what the test itself makes the engine say.
+        log.clear();
     }
     void TearDown() override {
-        Log::setSink(previousSink);
         BMFontConfiguration::removeCachedConfigurations();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setResourceRoot(previousRoot);
@@ -66,8 +64,7 @@ protected:
     }
 
     std::string previousRoot;
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 TEST_F(PackagedFontsTest, BitmapFontsParseAndHaveEveryCharacterTheyShow) {
@@ -145,7 +142,7 @@ TEST_F(PackagedFontsTest, BitmapGlyphsAreWhiteCoverageWithClearSpaceAroundThem) 
         // A thin stroke ("_") may never reach full coverage; letters, digits and kana do.
         EXPECT_LE(inkless, 2u);
     }
-    EXPECT_TRUE(logLines.empty()) << (logLines.empty() ? "" : logLines.front());
+    EXPECT_TRUE(log.getLines().empty()) << (log.getLines().empty() ? "" : log.getLines().front());
 }
 
 TEST_F(PackagedFontsTest, BitmapLineIsAboutSixteenDesignUnitsAtSizeOne) {

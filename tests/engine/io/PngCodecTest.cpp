@@ -1,13 +1,13 @@
 #include "engine/io/PngCodec.h"
 
 #include "engine/base/Geometry.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <unistd.h>
 
 using namespace engine;
 using Format = PngCodec::Format;
@@ -178,13 +178,13 @@ TEST(PngCodecTest, CorruptInputFailsWithAReasonAndLeavesTheImageAlone) {
 }
 
 TEST(PngCodecTest, WriteFileProducesADecodablePicture) {
-    auto path = std::filesystem::temp_directory_path() / ("orvanta-png-" + std::to_string(getpid()) + ".png");
+    testing_support::TemporaryFolder temporaryFolder("orvanta-png");
+    auto path = std::filesystem::path(temporaryFolder.getPath()) / "picture.png";
     Image source = makeImage(9, 4, colourful);
     std::string error;
     ASSERT_TRUE(PngCodec::writeFile(source, path.string(), &error)) << error;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
     Image decoded;
     ASSERT_TRUE(PngCodec::decode(bytes, decoded, &error)) << error;
     EXPECT_EQ(decoded.rgba, source.rgba);

@@ -1,14 +1,14 @@
 #include "engine/io/TextureCache.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -18,9 +18,6 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvanta-texcache-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "Images");
         writePicture("Images/a.png", 6, 3);
         writePicture("Images/b.png", 2, 2);
@@ -28,16 +25,13 @@ protected:
         previousRoot = FileUtils::getInstance()->getResourceRoot();
         FileUtils::getInstance()->setResourceRoot(root.string());
         TextureCache::getInstance()->removeAllTextures();
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
+        // Only what the test itself makes the engine say.
+        log.clear();
     }
     void TearDown() override {
-        Log::setSink(previousSink);
         TextureCache::getInstance()->removeAllTextures();
         AutoreleasePool::getInstance().clear();
         FileUtils::getInstance()->setResourceRoot(previousRoot);
-        fs::remove_all(root);
     }
     void writePicture(const std::string& name, int width, int height) {
         Image image;
@@ -47,10 +41,10 @@ protected:
         ASSERT_TRUE(PngCodec::writeFile(image, (root / name).string()));
     }
 
-    fs::path root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-texcache"};
+    fs::path root = temporaryFolder.getPath();
     std::string previousRoot;
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 TEST_F(TextureCacheTest, SamePathGivesTheSameDecodedTexture) {
@@ -65,18 +59,18 @@ TEST_F(TextureCacheTest, SamePathGivesTheSameDecodedTexture) {
     EXPECT_EQ(cache->addImage("Images/a.png"), first);
     EXPECT_EQ(cache->getTextureForKey("Images/a.png"), first);
     EXPECT_NE(cache->addImage("Images/b.png"), first);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(TextureCacheTest, UnloadablePicturesGiveNullAndLogOnceHoweverOftenAsked) {
     const char* names[] = {"Images/missing.png", "Images/bad.png"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        logLines.clear();
+        log.clear();
         for (int frame = 0; frame < 5; ++frame)
             EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr);
-        ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_NE(logLines[0].find(name), std::string::npos) << logLines[0];
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_NE(log.getLines()[0].find(name), std::string::npos) << log.getLines()[0];
         EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(name), nullptr);
     }
 }

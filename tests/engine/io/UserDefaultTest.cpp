@@ -1,7 +1,8 @@
 #include "engine/io/UserDefault.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -98,29 +99,16 @@ private:
 // A fresh folder per test and the store's log lines captured.
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 ("orvanta-store-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
-    }
-
     void TearDown() override {
         UserDefault::destroyInstance();
         DataFolder::setOverride("");
-        Log::setSink(previousSink);
-        fs::remove_all(folder);
     }
 
     std::string getStorePath() const { return (folder / "settings.sqlite3").string(); }
 
-    fs::path folder;
-    std::vector<std::string> logLines;
-    Log::Sink previousSink;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-store"};
+    fs::path folder = temporaryFolder.getPath();
+    testing_support::LogCapture log;
 };
 
 struct StoredValue {
@@ -170,7 +158,7 @@ TEST_F(UserDefaultTest, EveryValueKindSurvivesCloseAndReopen) {
         else
             EXPECT_EQ(store->getIntegerForKey(value.key, 12345), value.number);
     }
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(UserDefaultTest, ValueOfTheOtherKindReadsAsMissing) {
@@ -191,7 +179,7 @@ TEST_F(UserDefaultTest, ValueOfTheOtherKindReadsAsMissing) {
     store->setStringForKey("switch", "5");
     EXPECT_EQ(store->getIntegerForKey("switch", -1), -1);
     EXPECT_EQ(store->getStringForKey("switch"), "5");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(UserDefaultTest, IntegerOutsideIntRangeWrittenByAnotherProgramReadsAsMissing) {
@@ -214,7 +202,7 @@ TEST_F(UserDefaultTest, DeleteRemovesOnlyThatKeyAcrossReopen) {
     EXPECT_FALSE(store->hasKey("gone"));
     EXPECT_EQ(store->getStringForKey("gone", "default"), "default");
     EXPECT_EQ(store->getIntegerForKey("kept"), 1);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(UserDefaultTest, KilledWriterLosesNoAcknowledgedWrite) {
@@ -268,7 +256,7 @@ TEST_F(UserDefaultTest, KilledWriterLosesNoAcknowledgedWrite) {
     }
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged writes lost, first "
                               << lost.front();
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 struct DamagedFile {
@@ -304,7 +292,7 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
         SCOPED_TRACE(damaged.name);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        logLines.clear();
+        log.clear();
         writeFile(getStorePath(), damaged.content);
         if (!damaged.journal.empty())
             writeFile(getStorePath() + "-wal", damaged.journal);
@@ -315,20 +303,20 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
             EXPECT_FALSE(store->hasKey("coins"));
             store->setIntegerForKey("coins", 100);
         }
-        ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_NE(logLines[0].find("damaged"), std::string::npos) << logLines[0];
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_NE(log.getLines()[0].find("damaged"), std::string::npos) << log.getLines()[0];
 
         std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
         ASSERT_EQ(movedAside.size(), 1u);
         EXPECT_TRUE(movedAside.begin()->second == damaged.content) << "moved-aside file differs from the original";
-        EXPECT_NE(logLines[0].find(movedAside.begin()->first), std::string::npos) << logLines[0];
+        EXPECT_NE(log.getLines()[0].find(movedAside.begin()->first), std::string::npos) << log.getLines()[0];
         if (!damaged.journal.empty()) {
             EXPECT_TRUE(readFile(folder / (movedAside.begin()->first + "-wal")) == damaged.journal);
         }
 
         auto reopened = UserDefault::openAt(getStorePath());
         EXPECT_EQ(reopened->getIntegerForKey("coins"), 100);
-        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(log.getLines().size(), 1u);
     }
 }
 
@@ -350,10 +338,10 @@ TEST_F(UserDefaultTest, MovingAsideNeverOverwritesAnEarlierMovedAsideFile) {
 
     std::set<std::string> damagedContents = {makeGarbage(2048, 10), "not a store either"};
     for (const std::string& content : damagedContents) {
-        logLines.clear();
+        log.clear();
         writeFile(getStorePath(), content);
         auto store = UserDefault::openAt(getStorePath());
-        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(log.getLines().size(), 1u);
     }
 
     std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
@@ -375,14 +363,14 @@ TEST_F(UserDefaultTest, UnopenableFileKeepsValuesInMemoryForTheProcess) {
     {
         auto store = UserDefault::openAt(path);
         EXPECT_FALSE(store->isPersistent());
-        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(log.getLines().size(), 1u);
         EXPECT_EQ(store->getIntegerForKey("coins", 9), 9);
         store->setIntegerForKey("coins", 10);
         store->setStringForKey("name", "Mika");
         store->checkpoint();
         EXPECT_EQ(store->getIntegerForKey("coins"), 10);
         EXPECT_EQ(store->getStringForKey("name"), "Mika");
-        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(log.getLines().size(), 1u);
     }
     auto reopened = UserDefault::openAt(path);
     EXPECT_FALSE(reopened->hasKey("coins"));
@@ -402,7 +390,7 @@ TEST_F(UserDefaultTest, WriteByAnotherConnectionIsSeenOnTheNextRead) {
 
     ASSERT_EQ(other.run("DELETE FROM settings WHERE key = 'coins'"), SQLITE_OK);
     EXPECT_EQ(store->getIntegerForKey("coins", -1), -1);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
@@ -441,7 +429,7 @@ TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(store->getIntegerForKey("parent"), 2);
     EXPECT_EQ(store->getIntegerForKey("child"), 1);
-    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
 }
 
 TEST_F(UserDefaultTest, WritesReachTheDatabaseFileAtCheckpointAndClose) {
@@ -485,7 +473,7 @@ TEST_F(UserDefaultTest, SharedInstanceLivesInTheDataFolderAndReopens) {
     store->setStringForKey("name", "Mika");
     UserDefault::destroyInstance();
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("name"), "Mika");
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(UserDefaultTest, SharedInstanceWithoutAUsableDataFolderStaysInMemory) {
@@ -495,7 +483,7 @@ TEST_F(UserDefaultTest, SharedInstanceWithoutAUsableDataFolderStaysInMemory) {
     EXPECT_FALSE(store->isPersistent());
     store->setIntegerForKey("coins", 3);
     EXPECT_EQ(store->getIntegerForKey("coins"), 3);
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log.getLines().size(), 1u);
 }
 
 // Saves and restores the variables the data folder depends on.

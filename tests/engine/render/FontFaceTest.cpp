@@ -1,14 +1,14 @@
 #include "engine/render/FontFace.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,17 +22,10 @@ class FontFaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(ipaGothic)) << "scripts/install-deps installs fonts-ipafont-gothic";
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
     }
-    void TearDown() override {
-        Log::setSink(previousSink);
-        AutoreleasePool::getInstance().clear();
-    }
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
 
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 TEST_F(FontFaceTest, MetricsScaleInProportionToTheSize) {
@@ -72,7 +65,7 @@ TEST_F(FontFaceTest, FacesAreSharedPerFileAndSize) {
     EXPECT_EQ(FontFace::get(ipaGothic, 18), face);
     EXPECT_NE(FontFace::get(ipaGothic, 19), face);
     EXPECT_NE(FontFace::get(dejaVu, 18), face);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(FontFaceTest, AFileThatIsNotAFontGivesNullAndOneLogLine) {
@@ -80,7 +73,7 @@ TEST_F(FontFaceTest, AFileThatIsNotAFontGivesNullAndOneLogLine) {
     EXPECT_EQ(FontFace::get(notAFont, 12), nullptr);
     EXPECT_EQ(FontFace::get(notAFont, 12), nullptr);
     EXPECT_EQ(FontFace::get("/nonexistent/font.ttf", 12), nullptr);
-    EXPECT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(log.getLines().size(), 2u);
 }
 
 TEST_F(FontFaceTest, RasterisesWhiteGlyphsWithCoverageIntoItsAtlas) {
@@ -113,14 +106,14 @@ TEST_F(FontFaceTest, RasterisesWhiteGlyphsWithCoverageIntoItsAtlas) {
 }
 
 TEST_F(FontFaceTest, SystemFontPrefersAFontPackagedInTheResources) {
-    fs::path root = fs::temp_directory_path() / ("orvanta-fontface-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    testing_support::TemporaryFolder temporaryFolder("orvanta-fontface");
+    fs::path root = temporaryFolder.getPath();
     fs::create_directories(root / "fonts");
     std::string previousRoot = FileUtils::getInstance()->getResourceRoot();
 
     FileUtils::getInstance()->setResourceRoot(root.string());
     EXPECT_EQ(FontFace::resolveSystemFontPath(), ipaGothic);
-    logLines.clear();
+    log.clear();
 
     fs::copy_file(dejaVu, root / "fonts" / "Packaged.TTF");
     std::ofstream(root / "fonts" / "aaa.fnt") << "not a font";
@@ -128,11 +121,10 @@ TEST_F(FontFaceTest, SystemFontPrefersAFontPackagedInTheResources) {
     std::string packaged = FontFace::resolveSystemFontPath();
     EXPECT_EQ(fs::path(packaged), root / "fonts" / "Packaged.TTF");
     EXPECT_EQ(FontFace::resolveSystemFontPath(), packaged);
-    ASSERT_EQ(logLines.size(), 1u) << "one line per change of choice";
-    EXPECT_NE(logLines[0].find("Packaged.TTF"), std::string::npos) << logLines[0];
+    ASSERT_EQ(log.getLines().size(), 1u) << "one line per change of choice";
+    EXPECT_NE(log.getLines()[0].find("Packaged.TTF"), std::string::npos) << log.getLines()[0];
 
     FileUtils::getInstance()->setResourceRoot(previousRoot);
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "engine/render/GlyphAtlas.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,17 +82,14 @@ TEST_F(GlyphAtlasTest, GrowingKeepsTheTextureAndEveryGlyphWhereItWas) {
 }
 
 TEST_F(GlyphAtlasTest, AGlyphTooLargeForTheLimitStaysBlankAndIsReportedOnce) {
-    std::vector<std::string> lines;
-    Log::Sink previous =
-        Log::setSink([&lines](const std::string&, const std::string& message) { lines.push_back(message); });
+    testing_support::LogCapture log;
     GlyphAtlas atlas(16, 32);
     std::vector<uint8_t> big = makeCoverage(1, 40, 40);
     const GlyphAtlas::Glyph& first = atlas.insert(1, 40, 40, big.data(), 40, 2, 30);
     atlas.insert(2, 40, 40, big.data(), 40, 2, 30);
-    Log::setSink(previous);
     EXPECT_EQ(first.width, 0);
     EXPECT_EQ(first.left, 2);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(log.getLines().size(), 1u);
     EXPECT_EQ(atlas.getTexture()->getPixelsWide(), 32);
     // Smaller glyphs still fit in what room there is.
     std::vector<uint8_t> small = makeCoverage(3, 4, 4);

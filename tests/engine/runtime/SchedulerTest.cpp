@@ -1,10 +1,10 @@
 #include "engine/runtime/Scheduler.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <functional>
@@ -160,16 +160,18 @@ TEST_F(SchedulerTest, BadArgumentsAreLoggedAndTheProgramGoesOn) {
     };
     for (const BadTimerCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        std::vector<std::string> lines;
-        Log::Sink previous =
-            Log::setSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
         int calls = 0;
         std::function<void(float)> callback;
         if (testCase.withCallback)
             callback = [&](float) { ++calls; };
-        scheduler.schedule(callback, &targetA, testCase.interval, forever, testCase.delay, false,
-                           testCase.key);
-        Log::setSink(previous);
+        // What scheduling said, not what the steps after it say.
+        std::vector<std::string> lines;
+        {
+            testing_support::LogCapture log;
+            scheduler.schedule(callback, &targetA, testCase.interval, forever, testCase.delay, false,
+                               testCase.key);
+            lines = log.getMessages();
+        }
         step(2);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(testCase.logged), std::string::npos) << lines[0];

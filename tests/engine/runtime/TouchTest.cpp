@@ -1,6 +1,5 @@
 #include "engine/runtime/Touch.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -338,15 +338,12 @@ TEST_F(TouchDispatch, DisablingCancelsTheTouchInProgress) {
 
 TEST_F(TouchDispatch, SecondBeganForTheSameIdCancelsTheFirst) {
     addRecordedNode(scene(), "claimer", 0, true, true);
-    std::vector<std::string> logged;
-    Log::Sink previous =
-        Log::setSink([&logged](const std::string& tag, const std::string&) { logged.push_back(tag); });
+    testing_support::LogCapture log;
     touchDown();
     touchDown();
     touchUp();
-    Log::setSink(previous);
     EXPECT_EQ(events, (Events{"claimer:began", "claimer:cancelled", "claimer:began", "claimer:ended"}));
-    EXPECT_EQ(logged, std::vector<std::string>{"EventDispatcher"});
+    EXPECT_EQ(log.getTags(), std::vector<std::string>{"EventDispatcher"});
 }
 
 TEST_F(TouchDispatch, CleanupOfASubtreeDropsItsListeners) {

@@ -1,6 +1,5 @@
 #include "engine/scene/Label.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
@@ -11,11 +10,12 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -37,9 +37,6 @@ const char* const digitsFont =
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvanta-label-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "fonts");
         std::ofstream(root / "fonts" / "digits.fnt") << digitsFont;
         std::ofstream(root / "fonts" / "nopage.fnt")
@@ -55,17 +52,14 @@ protected:
         BMFontConfiguration::removeCachedConfigurations();
         face = FontFace::get(FontFace::resolveSystemFontPath(), 20);
         ASSERT_NE(face, nullptr);
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
+        // Only what the test itself makes the engine say.
+        log.clear();
     }
     void TearDown() override {
-        Log::setSink(previousSink);
         harness.reset();
         BMFontConfiguration::removeCachedConfigurations();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setResourceRoot(previousRoot);
-        fs::remove_all(root);
     }
     // The quads of the next frame, with the label added to the scene if it is not there yet.
     std::vector<DrawCommand> drawnQuads(Label* label) {
@@ -81,11 +75,11 @@ protected:
     }
 
     std::unique_ptr<testing_support::Harness> harness = std::make_unique<testing_support::Harness>();
-    fs::path root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-label"};
+    fs::path root = temporaryFolder.getPath();
     std::string previousRoot;
     FontFace* face = nullptr; // the system font at 20 pixels, for reference metrics
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 TEST_F(LabelTest, SystemFontSizeComesFromTheGlyphMetrics) {
@@ -268,7 +262,7 @@ TEST_F(LabelTest, BitmapFontSizeComesFromAdvancesAndLineHeight) {
         EXPECT_EQ(label->getContentSize(), c.size);
         EXPECT_EQ(label->getLineCount(), c.lines);
     }
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST_F(LabelTest, BitmapFontGlyphsComeFromThePagePicture) {
@@ -305,10 +299,10 @@ TEST_F(LabelTest, BitmapFontThatCannotLoadGivesNullWithALogLine) {
     const char* paths[] = {"fonts/none.fnt", "fonts/nopage.fnt"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
-        logLines.clear();
+        log.clear();
         EXPECT_EQ(Label::createWithBMFont(path, "1"), nullptr);
-        ASSERT_FALSE(logLines.empty());
-        EXPECT_NE(logLines.back().find(path), std::string::npos) << logLines.back();
+        ASSERT_FALSE(log.getLines().empty());
+        EXPECT_NE(log.getLines().back().find(path), std::string::npos) << log.getLines().back();
     }
 }
 

@@ -1,6 +1,5 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/TextureCache.h"
@@ -9,10 +8,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -23,25 +23,19 @@ namespace {
 class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orvanta-sprite-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "Images");
         writePicture("Images/wide.png", 40, 20);
         writePicture("Images/square.png", 16, 16);
         previousRoot = FileUtils::getInstance()->getResourceRoot();
         FileUtils::getInstance()->setResourceRoot(root.string());
         TextureCache::getInstance()->removeAllTextures();
-        previousSink = Log::setSink([this](const std::string& tag, const std::string& message) {
-            logLines.push_back(tag + ": " + message);
-        });
+        // Only what the test itself makes the engine say.
+        log.clear();
     }
     void TearDown() override {
-        Log::setSink(previousSink);
         harness.reset();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setResourceRoot(previousRoot);
-        fs::remove_all(root);
     }
     void writePicture(const std::string& name, int width, int height) {
         Image image;
@@ -63,10 +57,10 @@ protected:
     }
 
     std::unique_ptr<testing_support::Harness> harness = std::make_unique<testing_support::Harness>();
-    fs::path root;
+    testing_support::TemporaryFolder temporaryFolder{"orvanta-sprite"};
+    fs::path root = temporaryFolder.getPath();
     std::string previousRoot;
-    Log::Sink previousSink;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 void expectPoint(Vec2 actual, Vec2 expected) {
@@ -196,9 +190,9 @@ TEST_F(SpriteTest, VerticesCarryTheDisplayedColourAndOpacity) {
 
 TEST_F(SpriteTest, MissingPicturesGiveNullWithALogLine) {
     EXPECT_EQ(Sprite::create("Images/none.png"), nullptr);
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log.getLines().size(), 1u);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
-    EXPECT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(log.getLines().size(), 2u);
 }
 
 } // namespace
