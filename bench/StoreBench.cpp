@@ -6,11 +6,9 @@
 #include "engine/io/UserDefault.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
-
 #include <unistd.h>
 
 namespace {
@@ -29,13 +27,13 @@ fs::path createBenchFolder(const char* name) {
     return folder;
 }
 
-template <typename Store>
-void fillOtherSettings(Store& store) {
+template <typename Store> void fillOtherSettings(Store& store) {
     for (int i = 0; i < otherSettingCount; ++i) {
         if (i % 2 == 0)
             store.setIntegerForKey("SAVED_KEY_COUNTER_" + std::to_string(i), i * 1000);
         else
-            store.setStringForKey("SAVED_KEY_TEXT_" + std::to_string(i), "route " + std::to_string(i) + " cleared");
+            store.setStringForKey("SAVED_KEY_TEXT_" + std::to_string(i),
+                                  "route " + std::to_string(i) + " cleared");
     }
 }
 
@@ -43,7 +41,8 @@ void runStoreWrites(benchmark::State& state, bool synchronousFull) {
     const fs::path folder = createBenchFolder(synchronousFull ? "store-full" : "store");
     engine::UserDefault::setSynchronousFull(synchronousFull);
     {
-        std::unique_ptr<engine::UserDefault> store = engine::UserDefault::openAt((folder / "settings.sqlite3").string());
+        std::unique_ptr<engine::UserDefault> store =
+            engine::UserDefault::openAt((folder / "settings.sqlite3").string());
         engine::UserDefault::setSynchronousFull(false);
         if (!store->isPersistent()) {
             state.SkipWithError("the store could not open its file");
@@ -95,7 +94,10 @@ void benchmarkXmlBaselineWriteAndFlush(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(benchmarkStoreWriteAndFlush)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(benchmarkStoreWriteAndFlush)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(benchmarkStoreWriteAndFlushSynchronousFull)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

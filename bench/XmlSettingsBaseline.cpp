@@ -1,7 +1,6 @@
 #include "bench/XmlSettingsBaseline.h"
 
 #include <cstdio>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,11 +9,20 @@ namespace {
 void appendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -47,7 +55,8 @@ bool XmlSettingsBaseline::flush() {
     int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return false;
-    bool isWritten = write(descriptor, document.data(), document.size()) == static_cast<ssize_t>(document.size());
+    bool isWritten =
+        write(descriptor, document.data(), document.size()) == static_cast<ssize_t>(document.size());
     isWritten = fsync(descriptor) == 0 && isWritten;
     isWritten = close(descriptor) == 0 && isWritten;
     return isWritten && std::rename(temporary.c_str(), path.c_str()) == 0;

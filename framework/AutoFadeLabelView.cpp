@@ -1,10 +1,10 @@
 #include "framework/AutoFadeLabelView.h"
 
-#include "framework/ViewHelper.h"
 #include "engine/action/FiniteTimeAction.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Spawn.h"
 #include "engine/scene/Label.h"
+#include "framework/ViewHelper.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ AutoFadeLabelView* AutoFadeLabelView::createWithText(const std::string& text, co
     return createWithLabel(ViewHelper::createBMLabel(text, fontFile, color, size));
 }
 
-AutoFadeLabelView* AutoFadeLabelView::createWithSystemText(const std::string& text, const engine::Color3B& color,
-                                                           float size) {
+AutoFadeLabelView* AutoFadeLabelView::createWithSystemText(const std::string& text,
+                                                           const engine::Color3B& color, float size) {
     return createWithLabel(ViewHelper::createTextLabel(text, systemFontType, color, size));
 }
 
-void AutoFadeLabelView::initForDraw(uint8_t startOpacity, float delay, float hold, float fadeIn, float fadeOut,
-                                    engine::FiniteTimeAction* extraAction) {
+void AutoFadeLabelView::initForDraw(uint8_t startOpacity, float delay, float hold, float fadeIn,
+                                    float fadeOut, engine::FiniteTimeAction* extraAction) {
     setOpacity(startOpacity);
     engine::FiniteTimeAction* fade =
         ViewHelper::createAutoFadeAction(delay, hold, fadeIn, fadeOut, [this] { removeFromParent(); });

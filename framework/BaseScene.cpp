@@ -1,10 +1,8 @@
 #include "framework/BaseScene.h"
 
 #include "core/VelmGlobalData.h"
-#include "framework/ViewHelper.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "framework/ViewHelper.h"
 
 namespace {
 
@@ -15,36 +13,20 @@ constexpr float sceneHeight = 480;
 
 BaseScene::BaseScene() = default;
 
-BaseScene::~BaseScene() {
-    if (touchListener && touchListener->isRegistered())
-        if (engine::Director* director = engine::Director::peekInstance())
-            director->getEventDispatcher()->removeEventListener(touchListener.get());
-}
+BaseScene::~BaseScene() = default;
 
 bool BaseScene::setUp(BaseScene* parent) {
     parentScene = parent;
     ViewHelper::setContentSize(this, sceneWidth, sceneHeight);
     setPosition(VelmGlobalData::sharedManager()->getVisibleOrigin());
 
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    registerTouchListener();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    setTouchListener(listener);
     return true;
-}
-
-void BaseScene::onEnter() {
-    engine::Layer::onEnter();
-    // Cleaning a removed scene up drops its listener; a scene added again listens again.
-    registerTouchListener();
-}
-
-void BaseScene::registerTouchListener() {
-    if (touchListener && !touchListener->isRegistered())
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            touchListener.get(), this);
 }
 
 void BaseScene::prepareForRelease() {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "framework/VelmCallBack.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "framework/VelmCallBack.h"
 
 #include <map>
 #include <string>
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Touch;
 } // namespace engine
 
@@ -38,7 +37,8 @@ public:
     // scene has any, so they do nothing.
     virtual void drawWebAds();
     virtual void hideWebViews(bool hide);
-    virtual void addWebView(int tag, const std::string& url, const engine::Vec2& position, const engine::Size& size);
+    virtual void addWebView(int tag, const std::string& url, const engine::Vec2& position,
+                            const engine::Size& size);
 
     // Registers the object under the name, replacing (and only forgetting) an earlier one. The registry
     // neither retains the object nor adds it to the scene graph; an object that leaves the scene graph
@@ -51,8 +51,6 @@ public:
 
     BaseScene* getParentScene() const { return parentScene; }
 
-    void onEnter() override;
-
 protected:
     BaseScene();
 
@@ -62,9 +60,6 @@ protected:
     virtual void onTouchEnded(engine::Touch* touch);
 
 private:
-    void registerTouchListener();
-
     std::map<std::string, engine::Ref*> objectRegistry;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     BaseScene* parentScene = nullptr;
 };

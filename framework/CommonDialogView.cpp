@@ -3,6 +3,15 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
 #include "framework/ImageFiles.h"
 #include "framework/RectPolygon.h"
 #include "framework/VelmCallBack.h"
@@ -11,16 +20,6 @@
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"
 #include "framework/WhiteFrameWindowView.h"
-#include "engine/action/CallFunc.h"
-#include "engine/action/FadeTo.h"
-#include "engine/action/ScaleTo.h"
-#include "engine/action/Sequence.h"
-#include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
 
 #include <cmath>
 
@@ -60,11 +59,7 @@ CommonDialogView* CommonDialogView::createWithParamParent(void* params, VelmCall
 
 CommonDialogView::CommonDialogView() = default;
 
-CommonDialogView::~CommonDialogView() {
-    if (touchListener && touchListener->isRegistered())
-        if (engine::Director* director = engine::Director::peekInstance())
-            director->getEventDispatcher()->removeEventListener(touchListener.get());
-}
+CommonDialogView::~CommonDialogView() = default;
 
 bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     if (!answerTo) {
@@ -104,25 +99,20 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     addButtons();
 
     setOpacity(0);
-    runAction(engine::Sequence::create(
-        {engine::FadeTo::create(openDuration, 255), engine::CallFunc::create([this] { onDialogFadeDone(); })}));
+    runAction(engine::Sequence::create({engine::FadeTo::create(openDuration, 255),
+                                        engine::CallFunc::create([this] { onDialogFadeDone(); })}));
 
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [](engine::Touch*) { return true; };
-    touchListener->onTouchMoved = [](engine::Touch*) {};
-    touchListener->onTouchEnded = [](engine::Touch*) {};
+    // An open dialog takes every touch, so nothing under it is pressed.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchMoved = [](engine::Touch*) {};
+    listener->onTouchEnded = [](engine::Touch*) {};
+    setTouchListener(listener);
 
     if (dialogType == dialogTypeTutorial)
         setLocalZOrder(tutorialZOrder);
     return true;
-}
-
-void CommonDialogView::onEnter() {
-    AlphaLayer::onEnter();
-    if (!answered && touchListener && !touchListener->isRegistered())
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            touchListener.get(), this);
 }
 
 void CommonDialogView::addMessageLabels(const std::string& title, const std::vector<std::string>& lines) {
@@ -153,7 +143,8 @@ void CommonDialogView::addButtons() {
         addChild(ok, 0, closeButtonTag);
         return;
     }
-    engine::Menu* cancel = ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_CANCEL, close, buttonSize);
+    engine::Menu* cancel =
+        ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_CANCEL, close, buttonSize);
     ViewHelper::setCenter(cancel, 100, 275 - halfHeight);
     cancel->setVisible(false);
     addChild(cancel, 0, closeButtonTag);
@@ -193,8 +184,7 @@ void CommonDialogView::answer(bool yes) {
         return;
     answered = true;
     VelmSoundManager::playCommandButtonSound();
-    if (touchListener && touchListener->isRegistered())
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    setTouchListener(nullptr);
 
     const char* name = nullptr;
     if (dialogType == dialogTypeTutorial)

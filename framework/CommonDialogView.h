@@ -2,15 +2,8 @@
 
 #include "framework/AlphaLayer.h"
 
-#include "engine/base/Ref.h"
-
 #include <string>
 #include <vector>
-
-namespace engine {
-class EventListenerTouchOneByOne;
-class Touch;
-} // namespace engine
 
 class VelmCallBack;
 
@@ -42,8 +35,6 @@ public:
     int getLineCount() const { return lineCount; }
     int getWindowHeight() const { return windowHeight; }
 
-    void onEnter() override;
-
 protected:
     CommonDialogView();
     ~CommonDialogView() override;
@@ -63,7 +54,6 @@ private:
     int dialogType = 0;
     int buttonType = 0;
     int context = 0;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     int windowHeight = 0;
     bool answered = false;
 };

@@ -1,7 +1,7 @@
 #include "framework/ExternalShareManager.h"
 
-#include "framework/ExternalShareTables.h"
 #include "engine/base/Log.h"
+#include "framework/ExternalShareTables.h"
 
 namespace {
 

@@ -33,8 +33,8 @@ void RectPolygon::drawFullRect(float alpha, const engine::Color3B& color) {
     float s = VelmGlobalData::sharedManager()->getScreenScale();
     float right = window.width * s;
     float top = window.height * s + verticalMargin;
-    corners = {engine::Vec2(0, -verticalMargin), engine::Vec2(right, -verticalMargin), engine::Vec2(right, top),
-               engine::Vec2(0, top)};
+    corners = {engine::Vec2(0, -verticalMargin), engine::Vec2(right, -verticalMargin),
+               engine::Vec2(right, top), engine::Vec2(0, top)};
     drawNode->clear();
     drawNode->drawPolygon(std::vector<engine::Vec2>(corners.begin(), corners.end()),
                           engine::Color4F{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha});

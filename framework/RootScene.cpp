@@ -4,13 +4,13 @@
 #include "core/SavedKeys.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "platform/AdModule.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
@@ -167,8 +167,8 @@ void RootScene::passTutorialAnswer(const char* eventName, void* param, bool full
 }
 
 void RootScene::onTutorialEvent(int id, bool forced) {
-    engine::Log::format(logTag, "%s %d not shown: tutorials are not in this build", forced ? "message" : "tutorial",
-                        id);
+    engine::Log::format(logTag, "%s %d not shown: tutorials are not in this build",
+                        forced ? "message" : "tutorial", id);
 }
 
 void RootScene::eventFromNative(const char* name, const char* data, int value) {
@@ -201,7 +201,8 @@ void RootScene::eventFromNative(const char* name, const char* data, int value) {
     }
 }
 
-void RootScene::forwardNativeEvent(VelmCallBack* receiver, const std::string& event, const char* data, int value) {
+void RootScene::forwardNativeEvent(VelmCallBack* receiver, const std::string& event, const char* data,
+                                   int value) {
     // No receiver: the shop is closed and the result is dropped.
     if (!receiver)
         return;
@@ -212,11 +213,13 @@ void RootScene::forwardNativeEvent(VelmCallBack* receiver, const std::string& ev
 void RootScene::onRecoverPurchase(const std::string& productId) {
     int count = findPurchaseItemCount(productId);
     if (count == 0) {
-        engine::Log::format(logTag, "restored purchase \"%s\" is not a known pack; nothing added", productId.c_str());
+        engine::Log::format(logTag, "restored purchase \"%s\" is not a known pack; nothing added",
+                            productId.c_str());
         return;
     }
     VelmGlobalData::addPurchaseItemValue(count);
-    scheduleOnce([this](float dt) { onDrawPurchaseRecoverMessage(dt); }, recoverMessageDelay, recoverMessageKey);
+    scheduleOnce([this](float dt) { onDrawPurchaseRecoverMessage(dt); }, recoverMessageDelay,
+                 recoverMessageKey);
 }
 
 void RootScene::onDrawPurchaseRecoverMessage(float) {
@@ -242,8 +245,9 @@ void RootScene::updatePurchaseItemInfo() {
 
 void RootScene::drawBottomBanner() {
     if (!getChildByTag(bannerBackdropTag)) {
-        engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
-            ImageFiles::BANNER_BACKDROP, engine::Size(bannerWidth, bannerHeight), engine::Vec2(0, bannerHeight), false);
+        engine::Sprite* backdrop = ViewHelper::createSimpleSprite(ImageFiles::BANNER_BACKDROP,
+                                                                  engine::Size(bannerWidth, bannerHeight),
+                                                                  engine::Vec2(0, bannerHeight), false);
         if (backdrop) {
             // Covers the strip 320·s wide and 50·s high along the bottom of the window.
             backdrop->setPosition(engine::Vec2(0, bannerHeight * globalData->getScaleY()));

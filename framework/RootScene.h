@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/VelmGlobalData.h"
+#include "engine/base/Ref.h"
 #include "framework/BaseScene.h"
 #include "framework/VelmNativeCallBack.h"
-#include "engine/base/Ref.h"
 
 #include <string>
 

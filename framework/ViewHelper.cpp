@@ -88,8 +88,8 @@ engine::Rect ViewHelper::convertTextureSize(const engine::Sprite* sprite, const 
     float factor = engine::Director::getInstance()->getContentScaleFactor();
     if (!(factor > 0))
         factor = 1;
-    return engine::Rect(pixelRect.origin.x / factor, pixelRect.origin.y / factor, pixelRect.size.width / factor,
-                        pixelRect.size.height / factor);
+    return engine::Rect(pixelRect.origin.x / factor, pixelRect.origin.y / factor,
+                        pixelRect.size.width / factor, pixelRect.size.height / factor);
 }
 
 engine::Sprite* ViewHelper::createSimpleSprite(const std::string& path, const engine::Size& size,
@@ -105,7 +105,8 @@ engine::Sprite* ViewHelper::createSimpleSprite(const std::string& path, const en
     return sprite;
 }
 
-engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path, const ButtonCallback& callback) {
+engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path,
+                                                      const ButtonCallback& callback) {
     engine::MenuItemSprite* item = nullptr;
     if (engine::Sprite* normal = engine::Sprite::create(path)) {
         engine::Sprite* pressed = engine::Sprite::create(path);
@@ -140,8 +141,9 @@ engine::Menu* ViewHelper::createImageButtonAsSingle(const std::string& path, con
     return menu;
 }
 
-engine::Menu* ViewHelper::createImageButtonAsSingleWithTag(const std::string& path, const ButtonCallback& callback,
-                                                           int tag, const engine::Size& size) {
+engine::Menu* ViewHelper::createImageButtonAsSingleWithTag(const std::string& path,
+                                                           const ButtonCallback& callback, int tag,
+                                                           const engine::Size& size) {
     engine::Menu* menu = createImageButtonAsSingle(path, callback, size);
     menu->getChildren().front()->setTag(tag);
     return menu;
@@ -167,7 +169,7 @@ void ViewHelper::changeSingleMenuButtonImage(engine::Menu* menu, const std::stri
 
 std::string ViewHelper::getActualFontName(int fontType) {
     static const char* const names[] = {
-        "Helvetica",      "Helvetica-Bold",    "ArialRoundedMTBold", "STHeitiJ-Light",
+        "Helvetica",       "Helvetica-Bold",  "ArialRoundedMTBold", "STHeitiJ-Light",
         "STHeitiJ-Medium", "AppleColorEmoji", "HiraKakuProN-W3",    "HiraKakuProN-W6",
     };
     if (fontType < 0 || fontType >= int(std::size(names)))
@@ -175,11 +177,11 @@ std::string ViewHelper::getActualFontName(int fontType) {
     return names[fontType];
 }
 
-engine::Label* ViewHelper::createTextLabel(const std::string& text, int fontType, const engine::Color3B& color,
-                                           float size) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, getActualFontName(fontType), size * getScale(),
-                                                               engine::Size(), engine::TextHAlignment::LEFT,
-                                                               engine::TextVAlignment::TOP);
+engine::Label* ViewHelper::createTextLabel(const std::string& text, int fontType,
+                                           const engine::Color3B& color, float size) {
+    engine::Label* label = engine::Label::createWithSystemFont(
+        text, getActualFontName(fontType), size * getScale(), engine::Size(), engine::TextHAlignment::LEFT,
+        engine::TextVAlignment::TOP);
     label->setColor(color);
     return label;
 }
@@ -188,9 +190,10 @@ engine::Label* ViewHelper::createTextLabelWithDimension(const std::string& text,
                                                         const engine::Color3B& color, float size,
                                                         const engine::Size& dimensions) {
     float s = getScale();
-    engine::Label* label = engine::Label::createWithSystemFont(
-        text, getActualFontName(fontType), std::trunc(size * s), engine::Size(dimensions.width * s, dimensions.height * s),
-        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    engine::Label* label =
+        engine::Label::createWithSystemFont(text, getActualFontName(fontType), std::trunc(size * s),
+                                            engine::Size(dimensions.width * s, dimensions.height * s),
+                                            engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     label->setColor(color);
     return label;
 }
@@ -234,7 +237,8 @@ void ViewHelper::viewMove(engine::Node* node, float duration, float x, float y) 
         node->runAction(engine::MoveTo::create(duration, engine::Vec2(x, y)));
 }
 
-engine::FiniteTimeAction* ViewHelper::createAutoFadeAction(float delay, float hold, float fadeIn, float fadeOut,
+engine::FiniteTimeAction* ViewHelper::createAutoFadeAction(float delay, float hold, float fadeIn,
+                                                           float fadeOut,
                                                            const std::function<void()>& finish) {
     std::vector<engine::FiniteTimeAction*> steps;
     if (!isStepTooShort(delay))

@@ -55,8 +55,9 @@ public:
     static engine::Menu* createImageButtonAsSingle(const std::string& path, const ButtonCallback& callback,
                                                    const engine::Size& size = engine::Size());
     // As above; the menu item gets the tag, by which callbacks tell buttons apart.
-    static engine::Menu* createImageButtonAsSingleWithTag(const std::string& path, const ButtonCallback& callback,
-                                                          int tag, const engine::Size& size = engine::Size());
+    static engine::Menu* createImageButtonAsSingleWithTag(const std::string& path,
+                                                          const ButtonCallback& callback, int tag,
+                                                          const engine::Size& size = engine::Size());
     // New pictures for both states of the button through the texture cache; the pressed one stays grey.
     static void changeButtonImage(engine::MenuItemSprite* item, const std::string& path);
     // changeButtonImage on the menu's first child, when it has one.
@@ -90,6 +91,6 @@ public:
     // The fading effects' sequence: wait delay, fade to 255 over fadeIn, wait hold, fade to 0 over
     // fadeOut, then finish. A step shorter than 0.01 s (duration × 100 truncated is not above 0) is
     // left out, so a zero-length effect finishes on its first step.
-    static engine::FiniteTimeAction* createAutoFadeAction(float delay, float hold, float fadeIn, float fadeOut,
-                                                          const std::function<void()>& finish);
+    static engine::FiniteTimeAction* createAutoFadeAction(float delay, float hold, float fadeIn,
+                                                          float fadeOut, const std::function<void()>& finish);
 };

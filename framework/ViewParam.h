@@ -15,5 +15,6 @@ public:
     static bool has(const void* params, const std::string& key) { return find(params, key) != nullptr; }
     static int getInt(const void* params, const std::string& key, int fallback = 0);
     static float getFloat(const void* params, const std::string& key, float fallback = 0);
-    static std::string getString(const void* params, const std::string& key, const std::string& fallback = "");
+    static std::string getString(const void* params, const std::string& key,
+                                 const std::string& fallback = "");
 };

@@ -1,10 +1,10 @@
 #include "framework/WhiteFrameWindowView.h"
 
+#include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"
-#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 
@@ -28,17 +28,15 @@ bool WhiteFrameWindowView::setUp(void* params) {
     float opacity = ViewParam::getFloat(params, "opacity", defaultOpacity);
     ViewHelper::setContentSize(this, width, height);
 
-    if (engine::Sprite* panel = ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY,
-                                                               engine::Size(width, height),
-                                                               engine::Vec2(0, height), false)) {
+    if (engine::Sprite* panel = ViewHelper::createSimpleSprite(
+            ImageFiles::SIMPLE_WHITE_POLY, engine::Size(width, height), engine::Vec2(0, height), false)) {
         panel->setColor(panelTint);
         panel->setOpacity(uint8_t(std::clamp(int(opacity * 255), 0, 255)));
         addChild(panel);
     }
     for (float top : {height + lineOffset, lineOffset}) {
-        if (engine::Sprite* line = ViewHelper::createSimpleSprite(ImageFiles::COMMON_WINDOW_LINE,
-                                                                  engine::Size(width, lineHeight),
-                                                                  engine::Vec2(0, top), false))
+        if (engine::Sprite* line = ViewHelper::createSimpleSprite(
+                ImageFiles::COMMON_WINDOW_LINE, engine::Size(width, lineHeight), engine::Vec2(0, top), false))
             addChild(line);
     }
     return true;

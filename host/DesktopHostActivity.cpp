@@ -167,12 +167,15 @@ bool DesktopHostActivity::execOpenSpecialTweet(const std::string& message, const
 }
 
 void DesktopHostActivity::postAnswer(const std::string& name, const std::string& data, float delay) {
-    postLater([this, name, data] { NativeCallBacker::onSingletonCallBack(callbackObject, name.c_str(), data.c_str(), 0); },
-              delay);
+    postLater(
+        [this, name, data] {
+            NativeCallBacker::onSingletonCallBack(callbackObject, name.c_str(), data.c_str(), 0);
+        },
+        delay);
 }
 
 void DesktopHostActivity::postLater(const std::function<void()>& action, float delay) {
     std::string key = "DesktopHostActivity.answer." + std::to_string(++answerSerial);
-    engine::Director::getInstance()->getScheduler()->schedule([action](float) { action(); }, this, 0, 0, delay,
-                                                              false, key);
+    engine::Director::getInstance()->getScheduler()->schedule([action](float) { action(); }, this, 0, 0,
+                                                              delay, false, key);
 }

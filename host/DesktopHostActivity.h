@@ -37,8 +37,8 @@ public:
     bool getPurchaseItemInfoListAsync(const std::string& productIds) override;
     bool execInAppPurchase(const std::string& productId) override;
     bool execMovie() override;
-    bool execOpenSpecialTweet(const std::string& message, const std::string& imagePath, const std::string& url,
-                              int value) override;
+    bool execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
+                              const std::string& url, int value) override;
 
     // The outcome named by ORVANTA_PURCHASE_OUTCOME; success when unset or not one of the four words.
     static PurchaseOutcome readPurchaseOutcome();

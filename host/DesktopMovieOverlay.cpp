@@ -1,7 +1,6 @@
 #include "host/DesktopMovieOverlay.h"
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -40,8 +39,9 @@ DrawNode* createButtonImage(const std::string& text, const Color4F& fill) {
 
 MenuItemSprite* createButton(const std::string& text, const Vec2& centre, int tag,
                              const MenuItem::Callback& callback) {
-    MenuItemSprite* button = MenuItemSprite::create(createButtonImage(text, {0.25f, 0.25f, 0.3f, 1}),
-                                                    createButtonImage(text, {0.45f, 0.45f, 0.5f, 1}), callback);
+    MenuItemSprite* button =
+        MenuItemSprite::create(createButtonImage(text, {0.25f, 0.25f, 0.3f, 1}),
+                               createButtonImage(text, {0.45f, 0.45f, 0.5f, 1}), callback);
     button->setPosition(centre);
     button->setTag(tag);
     return button;
@@ -85,19 +85,13 @@ void DesktopMovieOverlay::build() {
     addChild(menu);
 
     // Whatever lies under a playing movie gets no touch; the menu, drawn above, still gets its own.
-    touchBlocker = EventListenerTouchOneByOne::create();
+    auto* touchBlocker = EventListenerTouchOneByOne::create();
     touchBlocker->setSwallowTouches(true);
     touchBlocker->onTouchBegan = [](Touch*) { return true; };
+    setTouchListener(touchBlocker);
 
     onFrame(0);
     schedule([this](float dt) { onFrame(dt); }, frameKey);
-}
-
-void DesktopMovieOverlay::onEnter() {
-    Layer::onEnter();
-    if (!touchBlocker->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchBlocker.get(),
-                                                                                            this);
 }
 
 float DesktopMovieOverlay::getRemainingSeconds() const {

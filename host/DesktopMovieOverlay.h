@@ -6,7 +6,6 @@
 #include <functional>
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class Label;
 } // namespace engine
 
@@ -33,8 +32,6 @@ public:
     float getRemainingSeconds() const;
     bool isFinished() const { return finished; }
 
-    void onEnter() override;
-
 private:
     DesktopMovieOverlay(float seconds, const FinishCallback& onFinish);
     void build();
@@ -47,5 +44,4 @@ private:
     FinishCallback onFinish;
     // A child of this overlay, so owned through the scene graph.
     engine::Label* countdownLabel = nullptr;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchBlocker;
 };

@@ -55,7 +55,8 @@ void NativeCallBacker::onSingletonCallBack(int64_t callbackObject, const char* n
 
     VelmNativeCallBack* receiver = registration().receiver;
     if (!receiver || callbackObject != registration().number) {
-        engine::Log::format(logTag, "onSingletonCallBack dropped %s: callback object %lld is not the receiver",
+        engine::Log::format(logTag,
+                            "onSingletonCallBack dropped %s: callback object %lld is not the receiver",
                             nameText.c_str(), static_cast<long long>(callbackObject));
         return;
     }

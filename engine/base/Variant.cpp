@@ -30,8 +30,8 @@ Variant::Variant(VariantMap value)
     : type(Type::MAP), mapValue(std::make_unique<VariantMap>(std::move(value))) {}
 
 Variant::Variant(const Variant& other)
-    : type(other.type), intValue(other.intValue), floatValue(other.floatValue), doubleValue(other.doubleValue),
-      boolValue(other.boolValue), stringValue(other.stringValue) {
+    : type(other.type), intValue(other.intValue), floatValue(other.floatValue),
+      doubleValue(other.doubleValue), boolValue(other.boolValue), stringValue(other.stringValue) {
     if (other.listValue)
         listValue = std::make_unique<VariantList>(*other.listValue);
     if (other.mapValue)
@@ -39,8 +39,8 @@ Variant::Variant(const Variant& other)
 }
 
 Variant::Variant(Variant&& other) noexcept
-    : type(other.type), intValue(other.intValue), floatValue(other.floatValue), doubleValue(other.doubleValue),
-      boolValue(other.boolValue), stringValue(std::move(other.stringValue)),
+    : type(other.type), intValue(other.intValue), floatValue(other.floatValue),
+      doubleValue(other.doubleValue), boolValue(other.boolValue), stringValue(std::move(other.stringValue)),
       listValue(std::move(other.listValue)), mapValue(std::move(other.mapValue)) {
     other.type = Type::NONE;
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -95,7 +94,8 @@ std::string moveAside(const std::string& path, std::string* failure) {
 // SQLite takes some tiny files for an empty database and would write over them, so the header is
 // checked here first. A missing or empty file is a new store.
 bool looksLikeDatabase(const std::string& path) {
-    static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return true;
@@ -163,7 +163,8 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         *failure = "not a database file";
         return OpenResult::damaged;
     }
-    int result = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result =
+        sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
         *failure = database ? sqlite3_errmsg(database) : sqlite3_errstr(result);
         return OpenResult::failed;
@@ -202,15 +203,16 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
     // crash of the program, and only a power loss may drop the latest ones. The journal keeps up to 4 MB
     // after a checkpoint so that later commits overwrite it in place instead of growing the file.
     const char* synchronous = isSynchronousFull() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0", "PRAGMA journal_size_limit=4194304"};
+    const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0",
+                                    "PRAGMA journal_size_limit=4194304"};
     for (const char* sql : settings) {
         result = runStatement(database, sql);
         if (result != SQLITE_OK)
             return classify(result, false);
     }
 
-    result = runStatement(database,
-                          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+    result = runStatement(
+        database, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
     if (result != SQLITE_OK)
         return classify(result, true);
 
@@ -223,7 +225,8 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         {&deleteStatement, "DELETE FROM settings WHERE key = ?1"},
     };
     for (const auto& entry : statements) {
-        result = sqlite3_prepare_v3(database, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr);
+        result =
+            sqlite3_prepare_v3(database, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr);
         if (result != SQLITE_OK)
             return classify(result, true);
     }
@@ -268,8 +271,9 @@ void UserDefault::openFile(const std::string& path) {
     std::string moveFailure;
     std::string aside = moveAside(path, &moveFailure);
     if (aside.empty()) {
-        Log::write(logTag, "settings file " + path + " is damaged (" + failure + ") and cannot be moved aside (" +
-                               moveFailure + "); settings are kept in memory for this run");
+        Log::write(logTag, "settings file " + path + " is damaged (" + failure +
+                               ") and cannot be moved aside (" + moveFailure +
+                               "); settings are kept in memory for this run");
         openInMemory();
         return;
     }

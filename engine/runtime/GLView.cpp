@@ -13,7 +13,8 @@ GLContextAttrs contextAttrs;
 
 } // namespace
 
-GLView::GLView(const std::string& name, const Size& frame) : viewName(name), frameSize(frame), designSize(frame) {}
+GLView::GLView(const std::string& name, const Size& frame)
+    : viewName(name), frameSize(frame), designSize(frame) {}
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {
     auto* view = new GLView(name, frameSize);

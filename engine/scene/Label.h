@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
 #include "engine/render/TextAlignment.h"
+#include "engine/scene/Node.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,5 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/MenuItem.h"
@@ -13,12 +11,13 @@ Menu::Menu() {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(Size());
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
+    setTouchListener(listener);
 }
 
 Menu::~Menu() = default;
@@ -37,15 +36,6 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     for (MenuItem* item : items)
         menu->addChild(item);
     return menu;
-}
-
-void Menu::onEnter() {
-    Layer::onEnter();
-    // Registered on every entry: cleaning up the menu on removal drops the listener, and a menu
-    // may be added again later.
-    if (!touchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            touchListener.get(), this);
 }
 
 void Menu::onExit() {

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class MenuItem;
 class Touch;
 
@@ -25,7 +24,6 @@ public:
     void setEnabled(bool enabled) { this->enabled = enabled; }
     bool isEnabled() const { return enabled; }
 
-    void onEnter() override;
     void onExit() override;
 
 protected:
@@ -40,7 +38,6 @@ private:
     MenuItem* getItemForTouch(Touch* touch) const;
     void selectItem(MenuItem* item);
 
-    RefPtr<EventListenerTouchOneByOne> touchListener;
     // Retained while selected, so an item removed during a press is still safe to unselect.
     RefPtr<MenuItem> selectedItem;
     bool enabled = true;

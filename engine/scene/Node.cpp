@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 
@@ -265,8 +266,22 @@ void Node::unscheduleAllCallbacks() {
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
+void Node::setTouchListener(EventListenerTouchOneByOne* listener) {
+    if (touchListener && touchListener->isRegistered())
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
+    touchListener = listener;
+    registerTouchListener();
+}
+
+void Node::registerTouchListener() {
+    if (running && touchListener && !touchListener->isRegistered())
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            touchListener.get(), this);
+}
+
 void Node::onEnter() {
     running = true;
+    registerTouchListener();
     Director::getInstance()->getScheduler()->resumeTarget(this);
     Director::getInstance()->getActionManager()->resumeTarget(this);
     // A child's onEnter may add or remove siblings: walk a retained copy.

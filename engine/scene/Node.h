@@ -12,6 +12,7 @@ namespace engine {
 
 class Action;
 class DrawList;
+class EventListenerTouchOneByOne;
 class Scene;
 
 // Base of everything in the scene graph: transform, children, visibility, colour and opacity,
@@ -103,6 +104,12 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
 
+    // The node's own touch listener, registered with scene-graph priority whenever the node is in the
+    // running scene. Cleanup drops the registration and the next entry renews it, so a node added again
+    // listens again. Null removes it.
+    void setTouchListener(EventListenerTouchOneByOne* listener);
+    EventListenerTouchOneByOne* getTouchListener() const { return touchListener.get(); }
+
     bool isRunning() const { return running; }
     virtual void onEnter();
     virtual void onExit();
@@ -123,6 +130,7 @@ protected:
 
 private:
     void insertChild(Node* child);
+    void registerTouchListener();
     void detachChild(Node* child, bool cleanup);
 
     Node* parent = nullptr;
@@ -149,6 +157,7 @@ private:
     bool cascadeColor = false;
 
     bool running = false;
+    RefPtr<EventListenerTouchOneByOne> touchListener;
 };
 
 } // namespace engine

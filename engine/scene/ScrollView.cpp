@@ -2,8 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 
@@ -21,12 +19,13 @@ const std::string animationKey = "ScrollView.animation";
 void ScrollViewDelegate::scrollViewDidScroll(ScrollView*) {}
 
 ScrollView::ScrollView() {
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
-    touchListener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
-    touchListener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
-    touchListener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](Touch* touch) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
+    setTouchListener(listener);
 }
 
 ScrollView::~ScrollView() = default;
@@ -137,14 +136,6 @@ void ScrollView::stopScrollAnimation() {
     animating = false;
     if (isScheduled(animationKey))
         unschedule(animationKey);
-}
-
-void ScrollView::onEnter() {
-    Layer::onEnter();
-    // Registered on every entry: cleanup on removal drops the listener, and the view may come back.
-    if (!touchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            touchListener.get(), this);
 }
 
 void ScrollView::onExit() {

@@ -4,7 +4,6 @@
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 
@@ -75,7 +74,6 @@ public:
 
     using Node::addChild;
     void addChild(Node* child, int localZOrder, int tag = INVALID_TAG) override;
-    void onEnter() override;
     void onExit() override;
     void cleanup() override;
     // Draws the container clipped to the view rectangle unless clipping is off.
@@ -104,7 +102,6 @@ private:
     // A child of the scroll view, owned through the scene graph.
     Node* container = nullptr;
     ScrollViewDelegate* delegate = nullptr;
-    RefPtr<EventListenerTouchOneByOne> touchListener;
     Direction direction = Direction::Both;
     bool bounceable = true;
     bool clippingToBounds = true;

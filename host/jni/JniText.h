@@ -1,7 +1,6 @@
 #pragma once
 
 #include <jni.h>
-
 #include <string>
 
 // Texts across the JNI boundary. The game's texts are UTF-8 and Java's are UTF-16; JNI's own "UTF"

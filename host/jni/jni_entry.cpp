@@ -7,7 +7,6 @@
 #include "platform/NativeCallBacker.h"
 
 #include <jni.h>
-
 #include <memory>
 
 namespace {
@@ -41,7 +40,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         return JNI_VERSION_1_6;
     }
     const JNINativeMethod natives[] = {
-        {const_cast<char*>("onSingletonCallBack"), const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;I)V"),
+        {const_cast<char*>("onSingletonCallBack"),
+         const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;I)V"),
          reinterpret_cast<void*>(&onSingletonCallBack)},
     };
     if (env->RegisterNatives(activityClass, natives, 1) != JNI_OK) {

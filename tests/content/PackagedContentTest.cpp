@@ -5,10 +5,9 @@
 #include "engine/render/FontFace.h"
 #include "engine/render/TextLayout.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -19,8 +18,8 @@ namespace {
 
 const fs::path sourceRoot = ORVANTA_SOURCE_ROOT;
 const fs::path resourceRoot = sourceRoot / "resources";
-const char* const codeFolders[] = {"core",     "framework", "game",     "story", "timetravel",
-                                   "powerup",  "tutorial",  "platform", "host",  "app"};
+const char* const codeFolders[] = {"core",    "framework", "game",     "story", "timetravel",
+                                   "powerup", "tutorial",  "platform", "host",  "app"};
 
 struct TextSource {
     std::string file;
@@ -93,7 +92,8 @@ std::regex patternFor(const std::string& formatted) {
 } // namespace
 
 TEST(PackagedContent, EveryNamedPictureSoundAndFontIsPackaged) {
-    static const std::regex reference(R"re((Images|Sounds|app_fonts|fonts)/[A-Za-z0-9_%/.\-]+\.(png|mp3|fnt|ttf|otf))re");
+    static const std::regex reference(
+        R"re((Images|Sounds|app_fonts|fonts)/[A-Za-z0-9_%/.\-]+\.(png|mp3|fnt|ttf|otf))re");
     std::vector<TextSource> sources = collectCodeLiterals();
     for (TextSource& data : collectDataTexts())
         sources.push_back(std::move(data));
@@ -101,7 +101,8 @@ TEST(PackagedContent, EveryNamedPictureSoundAndFontIsPackaged) {
 
     int checked = 0;
     for (const TextSource& source : sources) {
-        for (std::sregex_iterator it(source.text.begin(), source.text.end(), reference), end; it != end; ++it) {
+        for (std::sregex_iterator it(source.text.begin(), source.text.end(), reference), end; it != end;
+             ++it) {
             std::string path = it->str();
             ++checked;
             if (path.find('%') == std::string::npos) {
@@ -109,8 +110,9 @@ TEST(PackagedContent, EveryNamedPictureSoundAndFontIsPackaged) {
                 continue;
             }
             std::regex family = patternFor(path);
-            bool any = std::any_of(packaged.begin(), packaged.end(),
-                                   [&family](const std::string& file) { return std::regex_match(file, family); });
+            bool any = std::any_of(packaged.begin(), packaged.end(), [&family](const std::string& file) {
+                return std::regex_match(file, family);
+            });
             EXPECT_TRUE(any) << source.file << " names the family " << path << " and none of it is packaged";
         }
     }

@@ -1,6 +1,6 @@
-#include "FrameworkSandbox.h"
-
 #include "framework/BaseScene.h"
+
+#include "FrameworkSandbox.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

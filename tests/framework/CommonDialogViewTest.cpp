@@ -1,16 +1,16 @@
-#include "FrameworkSandbox.h"
-
-#include "core/VelmUtil.h"
-#include "framework/AlphaLayer.h"
 #include "framework/CommonDialogView.h"
-#include "framework/VelmCallBack.h"
-#include "framework/ViewHelper.h"
+
+#include "FrameworkSandbox.h"
+#include "core/VelmUtil.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
+#include "framework/AlphaLayer.h"
+#include "framework/VelmCallBack.h"
+#include "framework/ViewHelper.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -62,8 +62,11 @@ CommonDialogView* createDialog(const DialogSpec& spec, VelmCallBack* parent) {
     Variant context(spec.context.value_or(0));
     Variant title(spec.title);
     Variant msg(spec.msg);
-    ViewParamMap params{{"dialogId", &dialogId}, {"dialogType", &dialogType}, {"buttonType", &buttonType},
-                        {"title", &title},       {"msg", &msg}};
+    ViewParamMap params{{"dialogId", &dialogId},
+                        {"dialogType", &dialogType},
+                        {"buttonType", &buttonType},
+                        {"title", &title},
+                        {"msg", &msg}};
     if (spec.context)
         params["context"] = &context;
     return CommonDialogView::createWithParamParent(&params, parent);
@@ -267,7 +270,8 @@ TEST_F(CommonDialogViewTest, TouchesUnderAnOpenDialogReachNothing) {
         ++underneathTouches;
         return true;
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, parent);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  parent);
 
     DialogSpec spec;
     spec.buttonType = 1;
@@ -300,7 +304,8 @@ TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
     bareParent->addChild(dialog);
     bare.harness.stepSeconds(0.45);
     bare.harness.tap(Vec2(260, 178.5f));
-    EXPECT_EQ(bareParent->answers, (std::vector<DialogParent::Answer>{{"onCommonDialogDoneWithYes", {42, 7}}}));
+    EXPECT_EQ(bareParent->answers,
+              (std::vector<DialogParent::Answer>{{"onCommonDialogDoneWithYes", {42, 7}}}));
 }
 
 TEST_F(CommonDialogViewTest, ADialogWithoutParentIsNotCreated) {

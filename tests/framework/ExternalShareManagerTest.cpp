@@ -16,7 +16,9 @@ TEST(SystemMessageTextTest, FillsPlaceholdersFromTheArgumentsAndGivesAPlaceholde
         const char* expected;
     } cases[] = {
         {8, &year, "2016年に転移しますか？"},
-        {6, &cost, "強化すると、ファンの声援が\n更にアツイ物になって\n燃料の収集量が増えます。\n※強化の為に燃料1800を消費します。"},
+        {6, &cost,
+         "強化すると、ファンの声援が\n更にアツイ物になって\n燃料の収集量が増えます。\n※強化の為に燃料1800を消"
+         "費します。"},
         {2, nullptr, "未搭載のモジュールは\n\u3000\u3000現在ありません。"},
         {10, nullptr, "加速装置を使用しますか？"},
         {11, nullptr, "装置を使用すると、\n数秒間たくさんの燃料が\n収穫可能になります。"},
@@ -34,7 +36,8 @@ TEST(SystemMessageTextTest, AMissingArgumentFillsInZeroWithALogLine) {
     testing_support::LogCapture log;
     VariantList none;
     EXPECT_EQ(ExternalShareManager::getSystemMessageText(8, nullptr), "0年に転移しますか？");
-    EXPECT_EQ(ExternalShareManager::getSystemMessageText(4, &none).rfind("搭載の為に燃料を0消費します。\n", 0), 0u);
+    EXPECT_EQ(
+        ExternalShareManager::getSystemMessageText(4, &none).rfind("搭載の為に燃料を0消費します。\n", 0), 0u);
     EXPECT_EQ(log.getLines().size(), 2u);
 }
 
@@ -44,8 +47,8 @@ TEST(LevelTableTest, LevelsGiveTheirFuelAndCostAndUnknownLevelsZero) {
         int fuel;
         int amplifierCost;
     } cases[] = {
-        {0, 0, 0},     {1, 20, 100},   {3, 60, 500},   {4, 80, 800},  {7, 140, 1400}, {8, 180, 1800},
-        {9, 200, 2000}, {10, 250, 0},  {11, 0, 0},     {12, 0, 0},    {13, 0, 0},     {-1, 0, 0},
+        {0, 0, 0},      {1, 20, 100}, {3, 60, 500}, {4, 80, 800}, {7, 140, 1400}, {8, 180, 1800},
+        {9, 200, 2000}, {10, 250, 0}, {11, 0, 0},   {12, 0, 0},   {13, 0, 0},     {-1, 0, 0},
     };
     ExternalShareManager* manager = ExternalShareManager::sharedManager();
     EXPECT_EQ(manager, ExternalShareManager::sharedManager());

@@ -1,5 +1,7 @@
 #include "FrameworkSandbox.h"
-
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "framework/AlphaLayer.h"
 #include "framework/AutoFadeLabelView.h"
 #include "framework/AutoFadeSpriteView.h"
@@ -7,9 +9,6 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewHelper.h"
 #include "framework/WhiteFrameWindowView.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -122,7 +121,8 @@ TEST(AutoFadeLabelViewTest, TheRisingLabelMovesUpFiveDesignUnitsWhileItFades) {
     FrameworkSandbox sandbox({1080, 1920});
     const float s = 0.84375f;
     // Held, to look at it after it has removed itself.
-    engine::RefPtr<AutoFadeLabelView> label(AutoFadeLabelView::createWithSystemText("+120", {255, 255, 255}, 16));
+    engine::RefPtr<AutoFadeLabelView> label(
+        AutoFadeLabelView::createWithSystemText("+120", {255, 255, 255}, 16));
     ASSERT_NE(label->getLabel(), nullptr);
     EXPECT_FLOAT_EQ(label->getLabel()->getSystemFontSize(), 16 * s);
     EXPECT_EQ(label->getContentSize(), label->getLabel()->getContentSize());
@@ -156,8 +156,10 @@ TEST(RectPolygonTest, DimsTheWholeScreenPastTheTopAndBottomWhereverItSits) {
         if (command.kind == engine::DrawCommand::Kind::Polygon)
             polygons.push_back(&command);
     ASSERT_EQ(polygons.size(), 1u);
-    const std::vector<Vec2> expected = {
-        {10, 300 - 250}, {10 + 320 * s, 300 - 250}, {10 + 320 * s, 300 + 480 * s + 250}, {10, 300 + 480 * s + 250}};
+    const std::vector<Vec2> expected = {{10, 300 - 250},
+                                        {10 + 320 * s, 300 - 250},
+                                        {10 + 320 * s, 300 + 480 * s + 250},
+                                        {10, 300 + 480 * s + 250}};
     ASSERT_EQ(polygons[0]->polygon.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(polygons[0]->polygon[i].x, expected[i].x, 1e-3);
@@ -218,7 +220,8 @@ TEST(WhiteFrameWindowViewTest, AWindowWithoutPicturesStillHasItsSize) {
 TEST(AlphaLayerTest, FadingTheLayerFadesItsChildren) {
     FrameworkSandbox sandbox;
     AlphaLayer* layer = AlphaLayer::create();
-    engine::Sprite* child = ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(10, 10), Vec2(), false);
+    engine::Sprite* child =
+        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(10, 10), Vec2(), false);
     layer->addChild(child);
     sandbox.harness.getScene()->addChild(layer);
     layer->setOpacity(100);

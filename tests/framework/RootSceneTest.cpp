@@ -1,17 +1,17 @@
-#include "FrameworkSandbox.h"
+#include "framework/RootScene.h"
 
+#include "FrameworkSandbox.h"
 #include "core/GameApplication.h"
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
-#include "framework/RootScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "platform/NativeCallBacker.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -357,8 +357,14 @@ TEST_F(RootSceneTest, ResultsGoToTheReceiverOfTheirCategoryOrAreDropped) {
     root->setPurchaseEventCallBackForChild(&purchases);
     root->setAdMovieEventCallBackForChild(&movies);
     const char* const events[] = {
-        "AdMovie_AdWatched", "AdMovie_AdSkipped",          "AdMovie_AdCannotShow",          "AdMovie_AdSomethingNew",
-        "AdMovie_AdClosed",  "InAppPurchase_PurchaseSuccess", "InAppPurchase_CancelPurchase", "Other_AdWatched",
+        "AdMovie_AdWatched",
+        "AdMovie_AdSkipped",
+        "AdMovie_AdCannotShow",
+        "AdMovie_AdSomethingNew",
+        "AdMovie_AdClosed",
+        "InAppPurchase_PurchaseSuccess",
+        "InAppPurchase_CancelPurchase",
+        "Other_AdWatched",
         "NoSeparator",
     };
     for (const char* name : events)

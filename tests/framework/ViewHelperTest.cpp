@@ -1,6 +1,6 @@
-#include "FrameworkSandbox.h"
-
 #include "framework/ViewHelper.h"
+
+#include "FrameworkSandbox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -40,23 +40,44 @@ TEST(ViewHelperSingleButtonTest, ThePictureLandsWhereTheLayoutsExpect) {
         Rect picture; // in points
     } cases[] = {
         {"centre, 100 x 40", {320, 480}, 1, true, {200, 100}, {100, 40}, {100, 60, 100, 40}},
-        {"centre, 115 wide at the right edge", {320, 480}, 1, true, {320, 100}, {115, 40}, {205, 60, 115, 40}},
+        {"centre, 115 wide at the right edge",
+         {320, 480},
+         1,
+         true,
+         {320, 100},
+         {115, 40},
+         {205, 60, 115, 40}},
         {"origin, 100 x 40", {320, 480}, 1, false, {200, 100}, {100, 40}, {150, 40, 100, 40}},
         {"centre, natural size", {320, 480}, 1, true, {200, 100}, {0, 0}, {160, 80, 40, 20}},
-        {"centre, 100 x 40, narrow screen", {1080, 1920}, 0.84375f, true, {200, 100},
-         {100, 40}, {100 * 0.84375f, 60 * 0.84375f, 100 * 0.84375f, 40 * 0.84375f}},
-        {"origin, 80 x 43, narrow screen", {1080, 1920}, 0.84375f, false, {205, 185},
-         {80, 43}, {165 * 0.84375f, 120.5f * 0.84375f, 80 * 0.84375f, 43 * 0.84375f}},
-        {"centre, natural size, narrow screen", {1080, 1920}, 0.84375f, true, {200, 100},
-         {0, 0}, {200 * 0.84375f - 40, 100 * 0.84375f - 20, 40, 20}},
+        {"centre, 100 x 40, narrow screen",
+         {1080, 1920},
+         0.84375f,
+         true,
+         {200, 100},
+         {100, 40},
+         {100 * 0.84375f, 60 * 0.84375f, 100 * 0.84375f, 40 * 0.84375f}},
+        {"origin, 80 x 43, narrow screen",
+         {1080, 1920},
+         0.84375f,
+         false,
+         {205, 185},
+         {80, 43},
+         {165 * 0.84375f, 120.5f * 0.84375f, 80 * 0.84375f, 43 * 0.84375f}},
+        {"centre, natural size, narrow screen",
+         {1080, 1920},
+         0.84375f,
+         true,
+         {200, 100},
+         {0, 0},
+         {200 * 0.84375f - 40, 100 * 0.84375f - 20, 40, 20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FrameworkSandbox sandbox(c.frame);
         ASSERT_FLOAT_EQ(ViewHelper::getScale(), c.scale);
         int presses = 0;
-        engine::Menu* menu =
-            ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_OK, [&](engine::Ref*) { ++presses; }, c.size);
+        engine::Menu* menu = ViewHelper::createImageButtonAsSingle(
+            ImageFiles::BUTTON_OK, [&](engine::Ref*) { ++presses; }, c.size);
         if (c.centered)
             ViewHelper::setCenter(menu, c.place.x, c.place.y);
         else
@@ -79,8 +100,8 @@ TEST(ViewHelperSingleButtonTest, AButtonWhosePictureIsMissingIsStillPressableWhe
     FrameworkSandbox sandbox({320, 480}, false);
     int presses = 0;
     engine::Menu* menu = ViewHelper::createImageButtonAsSingleWithTag(
-        ImageFiles::BUTTON_OK, [&](engine::Ref* item) { presses += static_cast<engine::Node*>(item)->getTag(); }, 7,
-        Size(100, 40));
+        ImageFiles::BUTTON_OK,
+        [&](engine::Ref* item) { presses += static_cast<engine::Node*>(item)->getTag(); }, 7, Size(100, 40));
     ViewHelper::setCenter(menu, 200, 100);
     sandbox.harness.getScene()->addChild(menu);
 
@@ -111,14 +132,14 @@ TEST(ViewHelperSingleButtonTest, ChangingTheImageKeepsThePressedPictureGrey) {
 TEST(ViewHelperLayoutTest, PlacementAndSizeFollowTheScreenScale) {
     FrameworkSandbox sandbox({1080, 1920});
     const float s = 0.84375f;
-    engine::Sprite* sprite = ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(320, 100),
-                                                            Vec2(0, 300), false);
+    engine::Sprite* sprite =
+        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(320, 100), Vec2(0, 300), false);
     ASSERT_NE(sprite, nullptr);
     sandbox.harness.getScene()->addChild(sprite);
     expectRectNear(Harness::getWorldBoundingBox(sprite), Rect(0, 200 * s, 320 * s, 100 * s));
 
-    engine::Sprite* centred = ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(20, 10),
-                                                             Vec2(160, 240), true);
+    engine::Sprite* centred =
+        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, Size(20, 10), Vec2(160, 240), true);
     sandbox.harness.getScene()->addChild(centred);
     expectRectNear(Harness::getWorldBoundingBox(centred), Rect(150 * s, 235 * s, 20 * s, 10 * s));
 
@@ -144,7 +165,8 @@ TEST(ViewHelperLabelTest, BoxedLabelsUseWholeFontSizesAndPlainOnesDoNot) {
         SCOPED_TRACE(testing::Message() << c.frame.width << " wide, size " << c.size);
         FrameworkSandbox sandbox(c.frame);
         engine::Label* plain = ViewHelper::createTextLabel("燃料", 1, {1, 2, 3}, c.size);
-        engine::Label* boxed = ViewHelper::createTextLabelWithDimension("燃料", 1, {1, 2, 3}, c.size, Size(100, 40));
+        engine::Label* boxed =
+            ViewHelper::createTextLabelWithDimension("燃料", 1, {1, 2, 3}, c.size, Size(100, 40));
         EXPECT_FLOAT_EQ(plain->getSystemFontSize(), c.plainFontSize);
         EXPECT_FLOAT_EQ(boxed->getSystemFontSize(), c.boxedFontSize);
         float s = ViewHelper::getScale();

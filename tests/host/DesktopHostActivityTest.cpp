@@ -18,9 +18,8 @@
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,7 +227,9 @@ TEST_F(DesktopHostActivityTest, TheMovieOverlayEndsWithTheResultsOfHowThePlayerL
         Events answers;
     };
     const Case cases[] = {
-        {"watched to the end", Leave::WATCH_TO_THE_END, {{"AdMovie_AdWatched", ""}, {"AdMovie_AdClosed", ""}}},
+        {"watched to the end",
+         Leave::WATCH_TO_THE_END,
+         {{"AdMovie_AdWatched", ""}, {"AdMovie_AdClosed", ""}}},
         {"skipped", Leave::SKIP, {{"AdMovie_AdSkipped", ""}, {"AdMovie_AdClosed", ""}}},
         {"closed", Leave::CLOSE, {{"AdMovie_AdClosed", ""}}},
     };

@@ -3,13 +3,12 @@
 #include "platform/ImobileMaioBridge.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
-#include "platform/VelmTweet.h"
 #include "platform/RecordingHostActivity.h"
+#include "platform/VelmTweet.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +45,13 @@ const Request requests[] = {
          VelmTweet::execSpecialTweet("頼む…アプリをやって俺達の解散を防いでくれ！ #オルヴァンタ",
                                      "Images/common/game_icon.png", "https://orvanta.example/store", 0);
      },
-     "execOpenSpecialTweet 頼む…アプリをやって俺達の解散を防いでくれ！ #オルヴァンタ|Images/common/game_icon.png|"
+     "execOpenSpecialTweet 頼む…アプリをやって俺達の解散を防いでくれ！ "
+     "#オルヴァンタ|Images/common/game_icon.png|"
      "https://orvanta.example/store|0",
      nullptr, nullptr},
     {"receiver registration", [] { NativeCallBacker::setCallBackObj(&receiver); },
-     "setCallBackObj " + std::to_string(reinterpret_cast<intptr_t>(static_cast<VelmNativeCallBack*>(&receiver))),
+     "setCallBackObj " +
+         std::to_string(reinterpret_cast<intptr_t>(static_cast<VelmNativeCallBack*>(&receiver))),
      nullptr, "NativeCallBacker: setCallBackObj_fail"},
 };
 
@@ -106,7 +107,7 @@ std::string getHostName(const ::testing::TestParamInfo<Host>& info) {
     return "NoHost";
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, HostBridgeTest, ::testing::Values(Host::FULL, Host::WITHOUT_METHODS, Host::NONE),
-                         getHostName);
+INSTANTIATE_TEST_SUITE_P(Hosts, HostBridgeTest,
+                         ::testing::Values(Host::FULL, Host::WITHOUT_METHODS, Host::NONE), getHostName);
 
 } // namespace

@@ -5,9 +5,8 @@
 #include "platform/RecordingHostActivity.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +59,11 @@ TEST_F(NativeCallBackerTest, AnAnswerWithTheNumberTheHostWasGivenReachesTheRecei
     EXPECT_EQ(requests[0], "setCallBackObj " + std::to_string(number));
     log.clear();
 
-    NativeCallBacker::onSingletonCallBack(number, "InAppPurchase_GetInfoSuccess", "boost_5#a#¥120@boost_18#b#¥360", 42);
+    NativeCallBacker::onSingletonCallBack(number, "InAppPurchase_GetInfoSuccess",
+                                          "boost_5#a#¥120@boost_18#b#¥360", 42);
 
-    EXPECT_EQ(root.events,
-              (std::vector<NativeEvent>{{"InAppPurchase_GetInfoSuccess", "boost_5#a#¥120@boost_18#b#¥360", 42}}));
+    EXPECT_EQ(root.events, (std::vector<NativeEvent>{
+                               {"InAppPurchase_GetInfoSuccess", "boost_5#a#¥120@boost_18#b#¥360", 42}}));
     EXPECT_EQ(log.getLines(), (std::vector<std::string>{"NativeCallBacker: onSingletonCallBack_step1",
                                                         "NativeCallBacker: onSingletonCallBack_step2",
                                                         "NativeCallBacker: onSingletonCallBack"}));
@@ -125,7 +125,8 @@ TEST_F(NativeCallBackerTest, RemovingAnotherReceiverKeepsTheRegisteredOne) {
     NativeCallBacker::setCallBackObj(&root);
     NativeCallBacker::removeCallBackObj(&stranger);
 
-    NativeCallBacker::onSingletonCallBack(NativeCallBacker::getCallBackObjNumber(), "AdMovie_AdClosed", "", 0);
+    NativeCallBacker::onSingletonCallBack(NativeCallBacker::getCallBackObjNumber(), "AdMovie_AdClosed", "",
+                                          0);
     EXPECT_EQ(root.events.size(), 1u);
 }
 

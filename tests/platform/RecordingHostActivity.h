@@ -18,11 +18,14 @@ public:
     bool getPurchaseItemInfoListAsync(const std::string& productIds) override {
         return record("getPurchaseItemInfoListAsync " + productIds);
     }
-    bool execInAppPurchase(const std::string& productId) override { return record("execInAppPurchase " + productId); }
+    bool execInAppPurchase(const std::string& productId) override {
+        return record("execInAppPurchase " + productId);
+    }
     bool execMovie() override { return record("execMovie"); }
-    bool execOpenSpecialTweet(const std::string& message, const std::string& imagePath, const std::string& url,
-                              int value) override {
-        return record("execOpenSpecialTweet " + message + "|" + imagePath + "|" + url + "|" + std::to_string(value));
+    bool execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
+                              const std::string& url, int value) override {
+        return record("execOpenSpecialTweet " + message + "|" + imagePath + "|" + url + "|" +
+                      std::to_string(value));
     }
 
 private:

@@ -2,12 +2,11 @@
 
 #include "engine/io/PngCodec.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using engine::Image;
@@ -76,16 +75,17 @@ void expectMatchesScreenshot(const Image& actual, const std::string& name, const
     std::string diffPath = outputFolder + "/" + name + "-diff.png";
     PngCodec::writeFile(actual, actualPath);
     if (!loaded) {
-        ADD_FAILURE() << "no reference " << referencePath << " (run with ORVANTA_UPDATE_SCREENSHOTS=1 to make it)"
+        ADD_FAILURE() << "no reference " << referencePath
+                      << " (run with ORVANTA_UPDATE_SCREENSHOTS=1 to make it)"
                       << "; actual picture: " << actualPath;
         return;
     }
     if (comparison.sameSize)
         PngCodec::writeFile(comparison.diff, diffPath);
     ADD_FAILURE() << name << " differs from " << referencePath << ": " << comparison.mismatched
-                  << " pixels off by more than " << channelTolerance << " (largest " << comparison.largestDifference
-                  << ")" << (comparison.sameSize ? "" : ", size differs") << "\n  actual: " << actualPath
-                  << "\n  diff:   " << diffPath;
+                  << " pixels off by more than " << channelTolerance << " (largest "
+                  << comparison.largestDifference << ")" << (comparison.sameSize ? "" : ", size differs")
+                  << "\n  actual: " << actualPath << "\n  diff:   " << diffPath;
 }
 
 } // namespace testing_support

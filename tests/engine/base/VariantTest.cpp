@@ -11,9 +11,9 @@ TEST(Variant, ConvertsBetweenKindsTheCLibraryWay) {
         std::string asString;
     };
     const Case cases[] = {
-        {Variant(42), 42, "42"},        {Variant(-7), -7, "-7"},       {Variant("12abc"), 12, "12abc"},
-        {Variant("abc"), 0, "abc"},     {Variant(" -3"), -3, " -3"},   {Variant(true), 1, "true"},
-        {Variant(2.75), 2, "2.75"},     {Variant(), 0, ""},
+        {Variant(42), 42, "42"},    {Variant(-7), -7, "-7"},     {Variant("12abc"), 12, "12abc"},
+        {Variant("abc"), 0, "abc"}, {Variant(" -3"), -3, " -3"}, {Variant(true), 1, "true"},
+        {Variant(2.75), 2, "2.75"}, {Variant(), 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asString);

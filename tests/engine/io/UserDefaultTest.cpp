@@ -4,9 +4,6 @@
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -14,18 +11,19 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <random>
 #include <set>
-#include <string>
-#include <vector>
-
-#include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using engine::DataFolder;
 using engine::Log;
@@ -66,10 +64,12 @@ std::map<std::string, std::string> readMovedAsideFiles(const fs::path& folder) {
 }
 
 // Reads until `size` bytes arrived, the writer closed, or the deadline passed.
-bool readWithDeadline(int descriptor, void* buffer, size_t size, std::chrono::steady_clock::time_point deadline) {
+bool readWithDeadline(int descriptor, void* buffer, size_t size,
+                      std::chrono::steady_clock::time_point deadline) {
     char* cursor = static_cast<char*>(buffer);
     while (size > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         pollfd waiting{descriptor, POLLIN, 0};
         if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
             return false;
@@ -248,14 +248,15 @@ TEST_F(UserDefaultTest, KilledWriterLosesNoAcknowledgedWrite) {
     auto store = UserDefault::openAt(getStorePath());
     std::vector<std::string> lost;
     for (std::uint32_t i : acknowledged) {
-        bool isPresent = i % 2 == 0 ? store->getIntegerForKey("n" + std::to_string(i), -1) ==
-                                          static_cast<int>(i) * 7919 - 3
-                                    : store->getStringForKey("s" + std::to_string(i)) == "value " + std::to_string(i);
+        bool isPresent =
+            i % 2 == 0
+                ? store->getIntegerForKey("n" + std::to_string(i), -1) == static_cast<int>(i) * 7919 - 3
+                : store->getStringForKey("s" + std::to_string(i)) == "value " + std::to_string(i);
         if (!isPresent)
             lost.push_back(std::to_string(i));
     }
-    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size() << " acknowledged writes lost, first "
-                              << lost.front();
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << acknowledged.size()
+                              << " acknowledged writes lost, first " << lost.front();
     EXPECT_TRUE(log.getLines().empty());
 }
 
@@ -308,7 +309,8 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
 
         std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
         ASSERT_EQ(movedAside.size(), 1u);
-        EXPECT_TRUE(movedAside.begin()->second == damaged.content) << "moved-aside file differs from the original";
+        EXPECT_TRUE(movedAside.begin()->second == damaged.content)
+            << "moved-aside file differs from the original";
         EXPECT_NE(log.getLines()[0].find(movedAside.begin()->first), std::string::npos) << log.getLines()[0];
         if (!damaged.journal.empty()) {
             EXPECT_TRUE(readFile(folder / (movedAside.begin()->first + "-wal")) == damaged.journal);
@@ -405,8 +407,8 @@ TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
         sqlite3_open(getStorePath().c_str(), &database);
         // The parent opens its store meanwhile; wait out its brief locks instead of failing.
         sqlite3_busy_timeout(database, 5000);
-        bool isLocked = sqlite3_exec(database, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('child', 1)", nullptr,
-                                     nullptr, nullptr) == SQLITE_OK;
+        bool isLocked = sqlite3_exec(database, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('child', 1)",
+                                     nullptr, nullptr, nullptr) == SQLITE_OK;
         char ready = isLocked ? 'y' : 'n';
         if (write(pipeEnds[1], &ready, 1) != 1)
             _exit(2);
@@ -419,7 +421,8 @@ TEST_F(UserDefaultTest, WriteWaitsWhileAnotherProcessHoldsTheWriteLock) {
     close(pipeEnds[1]);
     auto store = UserDefault::openAt(getStorePath());
     char ready = 0;
-    bool isReady = readWithDeadline(pipeEnds[0], &ready, 1, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    bool isReady =
+        readWithDeadline(pipeEnds[0], &ready, 1, std::chrono::steady_clock::now() + std::chrono::seconds(5));
     close(pipeEnds[0]);
 
     store->setIntegerForKey("parent", 2);
@@ -443,8 +446,8 @@ TEST_F(UserDefaultTest, WritesReachTheDatabaseFileAtCheckpointAndClose) {
         sqlite3_open(copy.c_str(), &database);
         sqlite3_stmt* statement = nullptr;
         std::optional<int> value;
-        if (sqlite3_prepare_v2(database, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(database, "SELECT value FROM settings WHERE key = ?1", -1, &statement,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
             if (sqlite3_step(statement) == SQLITE_ROW)
                 value = sqlite3_column_int(statement, 0);

@@ -1,5 +1,6 @@
-#include "engine/base/Ref.h"
 #include "engine/runtime/GLView.h"
+
+#include "engine/base/Ref.h"
 
 #include <gtest/gtest.h>
 

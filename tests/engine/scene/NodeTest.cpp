@@ -1,10 +1,13 @@
+#include "engine/scene/Node.h"
+
 #include "engine/base/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +175,30 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     EXPECT_EQ(child->getScene(), scene);
     parent->removeFromParent();
     EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeTest, AnOwnTouchListenerListensWhileInTheSceneAndAgainAfterReAdding) {
+    testing_support::Harness harness({320, 480});
+    Node* node = Node::create();
+    node->retain();
+    int began = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&began](Touch*) { return ++began > 0; };
+    node->setTouchListener(listener);
+
+    harness.tap({10, 10});
+    EXPECT_EQ(began, 0) << "a node outside the scene listens to nothing";
+    harness.getScene()->addChild(node);
+    harness.tap({10, 10});
+    EXPECT_EQ(began, 1);
+    node->removeFromParent();
+    harness.tap({10, 10});
+    EXPECT_EQ(began, 1);
+    harness.getScene()->addChild(node);
+    harness.tap({10, 10});
+    EXPECT_EQ(began, 2) << "cleanup on removal must not end the listening for good";
+    node->setTouchListener(nullptr);
+    harness.tap({10, 10});
+    EXPECT_EQ(began, 2);
+    node->release();
 }

@@ -11,11 +11,10 @@
 #include "platform/NativeCallBacker.h"
 #include "platform/VelmTweet.h"
 
-#include <gtest/gtest.h>
-#include <jni.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
+#include <jni.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -221,7 +220,8 @@ protected:
 
     std::u16string getUtf16(jstring text) {
         std::u16string units(static_cast<size_t>(env->GetStringLength(text)), u'\0');
-        env->GetStringRegion(text, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(units.data()));
+        env->GetStringRegion(text, 0, static_cast<jsize>(units.size()),
+                             reinterpret_cast<jchar*>(units.data()));
         return units;
     }
 
@@ -308,9 +308,11 @@ TEST_F(JniBridgeTest, TheRootScenesItemRequestMakesTheRoundTripAndThePricesReach
 
     // Set-up registered the root with the host and asked the store once.
     int64_t number = NativeCallBacker::getCallBackObjNumber();
-    EXPECT_EQ(number, static_cast<int64_t>(reinterpret_cast<intptr_t>(static_cast<VelmNativeCallBack*>(root.get()))));
-    EXPECT_EQ(getRequests(), (std::vector<std::string>{"setCallBackObj " + std::to_string(number),
-                                                       "getPurchaseItemInfoListAsync boost_5@boost_11@boost_18"}));
+    EXPECT_EQ(number,
+              static_cast<int64_t>(reinterpret_cast<intptr_t>(static_cast<VelmNativeCallBack*>(root.get()))));
+    EXPECT_EQ(getRequests(),
+              (std::vector<std::string>{"setCallBackObj " + std::to_string(number),
+                                        "getPurchaseItemInfoListAsync boost_5@boost_11@boost_18"}));
     EXPECT_EQ(countExactLines("InAppPurchase: getPurchaseItemInfoListAsync"), 1u);
     EXPECT_TRUE(root->isItemInfoRequesting()) << "the host answers later, never inside the request";
 
@@ -327,8 +329,9 @@ TEST_F(JniBridgeTest, TheItemListArrivesAsTheJavaHostSentIt) {
     NativeCallBacker::setCallBackObj(&receiver);
     InAppPurchase::getPurchaseItemInfoListAsync("boost_5@boost_18@boost_99");
     EXPECT_EQ(runAnswers(), 1);
-    EXPECT_EQ(receiver.events, (std::vector<NativeEvent>{{"InAppPurchase_GetInfoSuccess",
-                                                          "boost_5#store title#150円@boost_18#store title#450円", 0}}));
+    EXPECT_EQ(receiver.events,
+              (std::vector<NativeEvent>{{"InAppPurchase_GetInfoSuccess",
+                                         "boost_5#store title#150円@boost_18#store title#450円", 0}}));
 }
 
 TEST_F(JniBridgeTest, RequestsReachTheJavaHostWithTheirArgumentsAndAnswersComeBackInOrder) {
@@ -352,11 +355,13 @@ TEST_F(JniBridgeTest, RequestsReachTheJavaHostWithTheirArgumentsAndAnswersComeBa
 
 TEST_F(JniBridgeTest, TheShareTextReachesJavaUnchangedEvenOutsideTheBasicPlane) {
     const std::string message = "頼む…アプリをやって俺達の解散を防いでくれ！ #オルヴァンタ 🎤";
-    VelmTweet::execSpecialTweet(message.c_str(), "Images/common/game_icon.png", "https://orvanta.example/store", 0);
+    VelmTweet::execSpecialTweet(message.c_str(), "Images/common/game_icon.png",
+                                "https://orvanta.example/store", 0);
 
     std::vector<std::string> requests = getRequests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], "execOpenSpecialTweet Images/common/game_icon.png https://orvanta.example/store 0");
+    EXPECT_EQ(requests[0],
+              "execOpenSpecialTweet Images/common/game_icon.png https://orvanta.example/store 0");
     auto shared = static_cast<jstring>(getField("lastShareMessage", "Ljava/lang/String;"));
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(getUtf16(shared), u"頼む…アプリをやって俺達の解散を防いでくれ！ #オルヴァンタ 🎤");
@@ -365,8 +370,8 @@ TEST_F(JniBridgeTest, TheShareTextReachesJavaUnchangedEvenOutsideTheBasicPlane) 
 
 TEST_F(JniBridgeTest, AnswerTextsFromJavaArriveAsUtf8) {
     NativeCallBacker::setCallBackObj(&receiver);
-    callBackFromJava(static_cast<jlong>(NativeCallBacker::getCallBackObjNumber()), u"InAppPurchase_RecoverPurchase",
-                     u"boost_18 ¥ 円 🎤", 7);
+    callBackFromJava(static_cast<jlong>(NativeCallBacker::getCallBackObjNumber()),
+                     u"InAppPurchase_RecoverPurchase", u"boost_18 ¥ 円 🎤", 7);
 
     ASSERT_EQ(receiver.events.size(), 1u);
     EXPECT_EQ(receiver.events[0], (NativeEvent{"InAppPurchase_RecoverPurchase", "boost_18 ¥ 円 🎤", 7}));
@@ -400,7 +405,8 @@ TEST_F(JniBridgeTest, ACallbackWithAForgedReceiverNumberIsDroppedWithOneLogLine)
 TEST_F(JniBridgeTest, AHostWithoutTheMethodsGetsOnlyTheFailureWords) {
     jclass methodless = env->FindClass("org/orvanta/app/MethodlessActivity");
     ASSERT_NE(methodless, nullptr);
-    HostActivity::setJavaActivity(std::make_unique<JniHostActivity>(JavaVmEnvironment::getVm(), env, methodless));
+    HostActivity::setJavaActivity(
+        std::make_unique<JniHostActivity>(JavaVmEnvironment::getVm(), env, methodless));
 
     struct Case {
         const char* request;
@@ -435,7 +441,8 @@ TEST_F(JniBridgeTest, AHostWithoutTheMethodsGetsOnlyTheFailureWords) {
             }
         }
         logLines.clear();
-        VelmTweet::execSpecialTweet("text", "Images/common/game_icon.png", "https://orvanta.example/store", 0);
+        VelmTweet::execSpecialTweet("text", "Images/common/game_icon.png", "https://orvanta.example/store",
+                                    0);
         EXPECT_FALSE(env->ExceptionCheck());
     }
     EXPECT_TRUE(getRequests().empty()) << "the real host got nothing";

@@ -1,7 +1,6 @@
 #include "host/jni/JniText.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -17,7 +16,10 @@ TEST(JniTextTest, Utf8BecomesUtf16WithSurrogatePairsAndBadBytesBecomeReplacement
         {"japanese", "加速装置 240円", u"加速装置 240円"},
         {"outside the basic plane", "🎤x", u"\U0001F3A4x"},
         {"embedded zero", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"lone continuation byte", "a\x80" "b", u"a\uFFFDb"},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"truncated sequence", "\xE5\x86", u"\uFFFD\uFFFD"},
         {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
@@ -38,7 +40,9 @@ TEST(JniTextTest, Utf16BecomesUtf8AndLoneSurrogatesBecomeReplacements) {
     const Case cases[] = {
         {"japanese", u"頼む…アプリを", "頼む…アプリを"},
         {"surrogate pair", u"\U0001F3A4", "🎤"},
-        {"lone high surrogate", std::u16string(1, char16_t(0xD83C)) + u"a", "\xEF\xBF\xBD" "a"},
+        {"lone high surrogate", std::u16string(1, char16_t(0xD83C)) + u"a",
+         "\xEF\xBF\xBD"
+         "a"},
         {"lone low surrogate", std::u16string(1, char16_t(0xDFA4)), "\xEF\xBF\xBD"},
         {"two-byte form", u"\u00A5", "\xC2\xA5"},
     };
