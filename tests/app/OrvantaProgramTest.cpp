@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -259,6 +260,74 @@ TEST_F(OrvantaProgramTest, UnusableDataFolderExitsWithStatusOneAndLeavesTheFileA
         std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, "not a folder");
     }
+}
+
+// An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
+// program can open a real window on a machine without a screen.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> texts{"Xvfb", "-displayfd",  "3",         "-screen",
+                                       "0",    "720x1280x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& text : texts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        bool started = posix_spawnp(&server, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        // The server writes its display number once it accepts clients.
+        pollfd fd{ready[0], POLLIN, 0};
+        char number[16] = {};
+        if (started && poll(&fd, 1, 10000) > 0 && read(ready[0], number, sizeof number - 1) > 0)
+            display = ":" + std::to_string(std::atoi(number));
+        close(ready[0]);
+    }
+    ~VirtualDisplay() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when the server could not start.
+    const std::string& getDisplay() const { return display; }
+
+private:
+    pid_t server = 0;
+    std::string display;
+};
+
+// The same program in a real window: it draws, saves its last frame and quits cleanly, and a machine
+// without an audio device is no error.
+TEST_F(OrvantaProgramTest, WindowRunOnARealDisplayDrawsAndQuitsCleanly) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.getDisplay().empty()) << "Xvfb did not start";
+    std::string shot = path("window.png");
+    // SDL's X11 and D-Bus libraries keep a few allocations for the process's life and SDL unloads them
+    // at quit, so a leak report from this run would name frames no one can look up: the sanitizer build
+    // checks leaks everywhere else, not in the windowed child.
+    ProgramRun run = runProgram({"--frames", "30", "--screenshot", shot, "--data-dir", path("data")},
+                                {{"DISPLAY", display.getDisplay()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    engine::Image image;
+    ASSERT_TRUE(testing_support::loadScreenshot(shot, image)) << "no PNG at " << shot;
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    int stripTop = image.height - image.height * 40 / 480;
+    EXPECT_GT(countPixelsUnlikeTheCorner(image, stripTop, image.height),
+              (image.height - stripTop) * image.width * 9 / 10);
 }
 
 // Without a display a window cannot open; the program says how to run without one.
