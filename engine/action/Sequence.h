@@ -2,6 +2,7 @@
 
 #include "engine/action/ActionInterval.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 

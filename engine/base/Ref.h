@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -36,7 +35,6 @@ public:
     // Releases every object added so far; objects autoreleased while clearing wait for the next clear.
     void clear();
     bool contains(const Ref* object) const;
-    size_t size() const { return objects.size(); }
 
 private:
     std::vector<Ref*> objects;

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>

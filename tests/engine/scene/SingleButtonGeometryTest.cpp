@@ -81,3 +81,19 @@ TEST(SingleButtonGeometry, ScaledMenuScalesThePictureAroundTheMenuAnchor) {
     // Scaled to 100 × 40 it lands exactly like the unscaled 100 × 40 button.
     expectRect(Harness::getWorldBoundingBox(button.picture), 100, 200, 60, 100);
 }
+
+TEST(SingleButtonGeometry, APixelTouchOnAPhoneFrameLandsThroughTheNoBorderMapping) {
+    // 1080 × 1920 shows the design at scale 4 from x 25: design (150, 80) is pixel (500, 1600).
+    Harness harness({1080, 1920});
+    SingleButton button;
+    createSingleButton(button, {100, 40});
+    button.menu->setAnchorPoint({0.5f, 0.5f});
+    button.menu->setPosition(200, 100);
+    harness.getScene()->addChild(button.menu);
+
+    harness.tapPixel({500, 1600});
+    EXPECT_EQ(button.presses, 1);
+    // Pixel (900, 1600) is design (250, 80), right of the picture.
+    harness.tapPixel({900, 1600});
+    EXPECT_EQ(button.presses, 1);
+}
