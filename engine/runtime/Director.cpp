@@ -50,6 +50,11 @@ void Director::destroyInstance() {
     delete instance;
 }
 
+float Director::getCurrentContentScale() {
+    float factor = instance ? instance->contentScaleFactor : 1;
+    return factor > 0 ? factor : 1;
+}
+
 void Director::setOpenGLView(GLView* newView) {
     view = newView;
 }

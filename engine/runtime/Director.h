@@ -34,6 +34,9 @@ public:
     Vec2 getVisibleOrigin() const;
     void setContentScaleFactor(float factor) { contentScaleFactor = factor; }
     float getContentScaleFactor() const { return contentScaleFactor; }
+    // Pixels per point for pictures and glyphs: the director's factor, or 1 without a director (plain
+    // unit tests) or with a factor that is not positive. Never creates a director.
+    static float getCurrentContentScale();
     void setAnimationInterval(double seconds) { animationInterval = seconds; }
     double getAnimationInterval() const { return animationInterval; }
     void setDisplayStats(bool display) { displayStats = display; }

@@ -13,17 +13,6 @@
 
 namespace engine {
 
-namespace {
-
-// Pixels per point; without a director (plain unit tests) one.
-float getRenderScale() {
-    Director* director = Director::peekInstance();
-    float factor = director ? director->getContentScaleFactor() : 1;
-    return factor > 0 ? factor : 1;
-}
-
-} // namespace
-
 Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
@@ -121,7 +110,7 @@ void Label::updateLayout() {
 }
 
 void Label::layOutSystemFont() {
-    const float scale = getRenderScale();
+    const float scale = Director::getCurrentContentScale();
     std::string path = FontFace::resolveSystemFontPath();
     if (!(fontSize > 0))
         Log::format("Label", "font size %g is not positive: \"%s\" draws nothing", double(fontSize),
@@ -163,7 +152,7 @@ void Label::layOutSystemFont() {
 }
 
 void Label::layOutBitmapFont() {
-    const float scale = getRenderScale();
+    const float scale = Director::getCurrentContentScale();
     TextLayout::Options options;
     // A box wraps at its width; without one, a maximum line width wraps but the label stays as wide
     // as its widest line.

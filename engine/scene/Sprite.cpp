@@ -10,17 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-// Pixels per point; without a director (plain unit tests) one.
-float getContentScale() {
-    Director* director = Director::peekInstance();
-    float factor = director ? director->getContentScaleFactor() : 1;
-    return factor > 0 ? factor : 1;
-}
-
-} // namespace
-
 Sprite::Sprite() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
@@ -50,7 +39,7 @@ void Sprite::setTexture(const std::string& path) {
 
 void Sprite::setTexture(Texture2D* replacement) {
     texture = RefPtr<Texture2D>(replacement);
-    float scale = getContentScale();
+    float scale = Director::getCurrentContentScale();
     Size whole = replacement ? Size(float(replacement->getPixelsWide()) / scale,
                                     float(replacement->getPixelsHigh()) / scale)
                              : Size();
@@ -66,7 +55,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& transform) {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return;
     const Size& size = getContentSize();
-    float scale = getContentScale();
+    float scale = Director::getCurrentContentScale();
     float wide = float(texture->getPixelsWide());
     float high = float(texture->getPixelsHigh());
     // The backend wants UVs inside 0–1, so a rectangle that runs off the picture is clipped to it.
