@@ -19,7 +19,9 @@ struct SingleButton {
     int presses = 0;
 };
 
-void createSingleButton(SingleButton& button, const Size& size) {
+// Builds the button and places its menu in the harness's scene by the given anchor and position.
+void addSingleButton(Harness& harness, SingleButton& button, const Size& size, const Vec2& anchor,
+                     const Vec2& position, float scale = 1) {
     DrawNode* picture = DrawNode::create();
     picture->setContentSize(size);
     DrawNode* pressed = DrawNode::create();
@@ -27,6 +29,10 @@ void createSingleButton(SingleButton& button, const Size& size) {
     auto* item = MenuItemSprite::create(picture, pressed, [&button](Ref*) { ++button.presses; });
     button.menu = Menu::createWithItem(item);
     button.menu->setContentSize(size);
+    button.menu->setAnchorPoint(anchor);
+    button.menu->setScale(scale);
+    button.menu->setPosition(position);
+    harness.getScene()->addChild(button.menu);
     button.picture = picture;
 }
 
@@ -42,10 +48,7 @@ void expectRect(const Rect& actual, float minX, float maxX, float minY, float ma
 TEST(SingleButtonGeometry, CentredAtAPointThePictureEndsThere) {
     Harness harness({320, 480});
     SingleButton button;
-    createSingleButton(button, {100, 40});
-    button.menu->setAnchorPoint({0.5f, 0.5f});
-    button.menu->setPosition(200, 100);
-    harness.getScene()->addChild(button.menu);
+    addSingleButton(harness, button, {100, 40}, {0.5f, 0.5f}, {200, 100});
 
     // The point handed to the menu is the picture's top-right corner.
     expectRect(Harness::getWorldBoundingBox(button.picture), 100, 200, 60, 100);
@@ -59,10 +62,7 @@ TEST(SingleButtonGeometry, CentredAtAPointThePictureEndsThere) {
 TEST(SingleButtonGeometry, PlacedByItsTopLeftThePictureCentresOneHeightBelow) {
     Harness harness({320, 480});
     SingleButton button;
-    createSingleButton(button, {100, 40});
-    button.menu->setAnchorPoint({0, 1});
-    button.menu->setPosition(120, 300);
-    harness.getScene()->addChild(button.menu);
+    addSingleButton(harness, button, {100, 40}, {0, 1}, {120, 300});
 
     Rect box = Harness::getWorldBoundingBox(button.picture);
     EXPECT_NEAR(box.getMidX(), 120, 1e-3);
@@ -72,11 +72,7 @@ TEST(SingleButtonGeometry, PlacedByItsTopLeftThePictureCentresOneHeightBelow) {
 TEST(SingleButtonGeometry, ScaledMenuScalesThePictureAroundTheMenuAnchor) {
     Harness harness({320, 480});
     SingleButton button;
-    createSingleButton(button, {50, 20});
-    button.menu->setAnchorPoint({0.5f, 0.5f});
-    button.menu->setScale(2);
-    button.menu->setPosition(200, 100);
-    harness.getScene()->addChild(button.menu);
+    addSingleButton(harness, button, {50, 20}, {0.5f, 0.5f}, {200, 100}, 2);
 
     // Scaled to 100 × 40 it lands exactly like the unscaled 100 × 40 button.
     expectRect(Harness::getWorldBoundingBox(button.picture), 100, 200, 60, 100);
@@ -86,10 +82,7 @@ TEST(SingleButtonGeometry, APixelTouchOnAPhoneFrameLandsThroughTheNoBorderMappin
     // 1080 × 1920 shows the design at scale 4 from x 25: design (150, 80) is pixel (500, 1600).
     Harness harness({1080, 1920});
     SingleButton button;
-    createSingleButton(button, {100, 40});
-    button.menu->setAnchorPoint({0.5f, 0.5f});
-    button.menu->setPosition(200, 100);
-    harness.getScene()->addChild(button.menu);
+    addSingleButton(harness, button, {100, 40}, {0.5f, 0.5f}, {200, 100});
 
     harness.tapPixel({500, 1600});
     EXPECT_EQ(button.presses, 1);
