@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/VelmTypes.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/TableView.h"
+#include "framework/VelmCallBack.h"
+
+namespace engine {
+class Ref;
+}
+
+// The horizontal strip of product cards the main scene slides in from the bottom tab: every product
+// bought as a module, sorted by world-line points, each with its name, points, fuel cost and whether it
+// can be put. A tap on an affordable card reports the product; two sort buttons and a close button sit
+// above the cards. On a route's last stage only last-stage products can be put, each once, for 1000.
+class ProductsSideTableView : public engine::Layer,
+                              public VelmCallBack,
+                              public engine::TableViewDataSource,
+                              public engine::TableViewDelegate {
+public:
+    static constexpr int tableTag = 10000;
+    // Sort buttons carry their mode as tag.
+    static constexpr int sortHighFirst = 1;
+    static constexpr int sortLowFirst = 2;
+    // The fixed price of a last-stage product.
+    static constexpr int lastStageCost = 1000;
+    // checkProductStateForLastStage results.
+    static constexpr int stateCanPut = 0;
+    static constexpr int stateShortOfFuel = 1;
+    static constexpr int stateInvalid = 2;
+
+    // param: an integer Variant*, 1 on the route's last stage. parent: the main scene, not owned.
+    static ProductsSideTableView* createWithParamParent(void* param, VelmCallBack* parent);
+    static int checkProductStateForLastStage(int productId);
+
+    // Fills productRows from the product master and the stored purchases, in sortMode order.
+    void calcData();
+    // Rebuilds productRows and the table from its first card.
+    void reloadTableData();
+    // Redraws the cards, keeping the scroll offset.
+    void shouldReloadData();
+    void reDrawTable();
+    void onSort(engine::Ref* sender);
+    void onCloseProductsSideTableView(engine::Ref* sender);
+    // While the strip slides away for the warp it takes no touch: no card, sort or close button.
+    void changeTouchableState(bool touchable);
+
+    void scrollViewDidScroll(engine::ScrollView* view) override;
+    void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, ssize_t idx) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(engine::TableView* table) override;
+    void eventFromView(const char* eventName, void* param) override;
+
+    const MasterTable& getProductRows() const { return productRows; }
+    int getSortMode() const { return sortMode; }
+
+protected:
+    ProductsSideTableView();
+    virtual bool setUp(void* param, VelmCallBack* parent);
+
+private:
+    void addTable();
+    void addButtons();
+    engine::TableView* getTable() const;
+    // The price a tap on this row would charge, or −1 when it cannot be put at all.
+    int getCostToPut(const MasterRow& row) const;
+
+    int isLastStage = 0;
+    int sortMode = sortHighFirst;
+    VelmCallBack* parentCallBack = nullptr;
+    MasterTable productRows;
+    engine::Size cellSize;
+    bool touchable = true;
+};
