@@ -1,19 +1,218 @@
 #include "game/ProductsSideTableView.h"
 
-ProductsSideTableView::ProductsSideTableView() {}
-ProductsSideTableView* ProductsSideTableView::createWithParamParent(void*, VelmCallBack*) { return nullptr; }
-int ProductsSideTableView::checkProductStateForLastStage(int) { return 0; }
-void ProductsSideTableView::calcData() {}
-void ProductsSideTableView::reloadTableData() {}
-void ProductsSideTableView::shouldReloadData() {}
-void ProductsSideTableView::reDrawTable() {}
-void ProductsSideTableView::onSort(engine::Ref*) {}
-void ProductsSideTableView::onCloseProductsSideTableView(engine::Ref*) {}
-void ProductsSideTableView::changeTouchableState(bool) {}
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmUtil.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Menu.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "game/GameViewEvents.h"
+#include "game/ProductsSideTableViewCell.h"
+
+#include <set>
+
+namespace {
+
+constexpr const char* logTag = "ProductsSideTableView";
+constexpr const char* sortImages[] = {"Images/game/tableview/sort_button_high_wl.png",
+                                      "Images/game/tableview/sort_button_low_wl.png"};
+constexpr const char* closeImage = "Images/common/buttons/small_close_button.png";
+constexpr float stripWidth = 320;
+constexpr float stripHeight = 170;
+constexpr float cellWidth = 80;
+// Sort and close buttons are the strip's first children after the table; they carry these tags.
+constexpr int firstButtonTag = 10001;
+constexpr int buttonCount = 3;
+
+bool isBought(int productId) {
+    return VelmUtil::getIntValueUserDefault(
+               VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, productId)) != 0;
+}
+
+} // namespace
+
+ProductsSideTableView::ProductsSideTableView() {
+    // The main scene places the strip by its top-left corner, so the anchor must count.
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(engine::Vec2(0, 1));
+    setCascadeOpacityEnabled(true);
+}
+
+ProductsSideTableView* ProductsSideTableView::createWithParamParent(void* param, VelmCallBack* parent) {
+    auto* view = new ProductsSideTableView();
+    return ViewFactory::finishCreation(view, view->setUp(param, parent));
+}
+
+int ProductsSideTableView::getColumnInt(const MasterRow& row, size_t column) {
+    return column < row.size() ? VelmUtil::getIntFromText(row[column]) : 0;
+}
+
+bool ProductsSideTableView::setUp(void* param, VelmCallBack* parent) {
+    const auto* mode = static_cast<const Variant*>(param);
+    isLastStage = mode ? mode->asInt() : 0;
+    parentCallBack = parent;
+    float s = ViewHelper::getScale();
+    setContentSize(engine::Size(stripWidth * s, stripHeight * s));
+    cellSize = engine::Size(cellWidth * s, stripHeight * s);
+    calcData();
+    addTable();
+    addButtons();
+    return true;
+}
+
+void ProductsSideTableView::calcData() {
+    MasterTable bought;
+    // A product id listed twice in the master is offered once, as the row a put of that id charges.
+    std::set<int> seen;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
+        int id = getColumnInt(row, idColumn);
+        if (!isBought(id))
+            continue;
+        if (!seen.insert(id).second) {
+            engine::Log::format(logTag, "product %d is listed twice; the first row counts", id);
+            continue;
+        }
+        bought.push_back(row);
+    }
+    if (sortMode == sortHighFirst || sortMode == sortLowFirst)
+        VelmUtil::sortInfoArray(bought, int(pointsColumn), sortMode == sortLowFirst, &productRows);
+}
+
+void ProductsSideTableView::addTable() {
+    float s = ViewHelper::getScale();
+    engine::Size size(stripWidth * s - 10, stripHeight * s);
+    engine::TableView* table = engine::TableView::create(this, size);
+    table->setDirection(engine::ScrollView::Direction::Horizontal);
+    table->setCascadeOpacityEnabled(true);
+    table->setClippingToBounds(false);
+    table->setDelegate(this);
+    // Just above the strip's own box, which hangs below its top-left anchor.
+    table->setPosition(5, stripHeight * s);
+    addChild(table, 0, tableTag);
+    table->reloadData();
+}
+
+void ProductsSideTableView::addButtons() {
+    for (int i = 0; i < 2; ++i) {
+        engine::Menu* sort = ViewHelper::createImageButtonAsSingleWithTag(
+            sortImages[i], [this](engine::Ref* sender) { onSort(sender); }, i + 1, engine::Size(80, 45));
+        ViewHelper::setOrigin(sort, 100.0f * float(i) + 120, 410);
+        addChild(sort, 0, firstButtonTag + i);
+    }
+    engine::Menu* close = ViewHelper::createImageButtonAsSingle(
+        closeImage, [this](engine::Ref* sender) { onCloseProductsSideTableView(sender); }, engine::Size(45, 45));
+    ViewHelper::setOrigin(close, 34, 410);
+    addChild(close, 0, firstButtonTag + 2);
+}
+
+engine::TableView* ProductsSideTableView::getTable() const {
+    return dynamic_cast<engine::TableView*>(getChildByTag(tableTag));
+}
+
+void ProductsSideTableView::reloadTableData() {
+    productRows.clear();
+    calcData();
+    if (engine::TableView* table = getTable())
+        table->reloadDataAndResetOffset();
+}
+
+void ProductsSideTableView::shouldReloadData() {
+    engine::TableView* table = getTable();
+    if (!table)
+        return;
+    engine::Vec2 offset = table->getContentOffset();
+    table->reloadData();
+    table->setContentOffset(offset, false);
+}
+
+void ProductsSideTableView::reDrawTable() {
+    shouldReloadData();
+}
+
+void ProductsSideTableView::onSort(engine::Ref* sender) {
+    VelmSoundManager::sharedManager()->playCommonCategoryChangeSound();
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!touchable || !item || item->getTag() == sortMode)
+        return;
+    sortMode = item->getTag();
+    reloadTableData();
+}
+
+void ProductsSideTableView::onCloseProductsSideTableView(engine::Ref*) {
+    if (!touchable)
+        return;
+    VelmSoundManager::sharedManager()->playCommandButtonSound();
+    if (parentCallBack)
+        parentCallBack->eventFromView(GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, nullptr);
+    removeFromParent();
+}
+
+void ProductsSideTableView::changeTouchableState(bool value) {
+    touchable = value;
+    if (engine::TableView* table = getTable())
+        table->setTouchEnabled(value);
+    for (int tag = firstButtonTag; tag < firstButtonTag + buttonCount; ++tag)
+        if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(tag)))
+            menu->setEnabled(value);
+}
+
+int ProductsSideTableView::checkProductStateForLastStage(int productId) {
+    int slot = getColumnInt(VelmGlobalData::getProductInfoFromId(productId), lastStageColumn);
+    if (slot == 0)
+        return stateInvalid;
+    if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)) != 0)
+        return stateInvalid;
+    if (!VelmGlobalData::checkIsEnoughMoney(lastStageCost))
+        return stateShortOfFuel;
+    return stateCanPut;
+}
+
+int ProductsSideTableView::getCostToPut(const MasterRow& row) const {
+    if (isLastStage != 1)
+        return getColumnInt(row, costColumn);
+    if (checkProductStateForLastStage(getColumnInt(row, idColumn)) != stateCanPut)
+        return -1;
+    return lastStageCost;
+}
+
 void ProductsSideTableView::scrollViewDidScroll(engine::ScrollView*) {}
-void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableViewCell*) {}
-engine::Size ProductsSideTableView::tableCellSizeForIndex(engine::TableView*, ssize_t) { return cellSize; }
-engine::TableViewCell* ProductsSideTableView::tableCellAtIndex(engine::TableView*, ssize_t) { return nullptr; }
-ssize_t ProductsSideTableView::numberOfCellsInTableView(engine::TableView*) { return 0; }
+
+void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
+    if (!parentCallBack || !touchable || !cell)
+        return;
+    ssize_t idx = cell->getIdx();
+    if (idx < 0 || size_t(idx) >= productRows.size())
+        return;
+    const MasterRow& row = productRows[size_t(idx)];
+    int cost = getCostToPut(row);
+    // An unaffordable card is simply not taken; its icon tells why.
+    if (cost < 0 || !VelmGlobalData::checkIsEnoughMoney(cost))
+        return;
+    Variant id(getColumnInt(row, idColumn));
+    parentCallBack->eventFromView(GameViewEvents::PRODUCT_CELL_SELECTED, &id);
+    shouldReloadData();
+}
+
+engine::Size ProductsSideTableView::tableCellSizeForIndex(engine::TableView*, ssize_t) {
+    return cellSize;
+}
+
+engine::TableViewCell* ProductsSideTableView::tableCellAtIndex(engine::TableView* table, ssize_t idx) {
+    auto* cell = dynamic_cast<ProductsSideTableViewCell*>(table->dequeueCell());
+    if (!cell) {
+        cell = ProductsSideTableViewCell::create();
+        cell->initCell();
+    }
+    static const MasterRow emptyRow;
+    bool inRange = idx >= 0 && size_t(idx) < productRows.size();
+    cell->reDrawCell(inRange ? productRows[size_t(idx)] : emptyRow, cellSize, isLastStage == 1);
+    return cell;
+}
+
+ssize_t ProductsSideTableView::numberOfCellsInTableView(engine::TableView*) {
+    return ssize_t(productRows.size());
+}
+
 void ProductsSideTableView::eventFromView(const char*, void*) {}
-bool ProductsSideTableView::setUp(void*, VelmCallBack*) { return true; }

@@ -1,9 +1,100 @@
 #include "game/ProductsSideTableViewCell.h"
 
-ProductsSideTableViewCell* ProductsSideTableViewCell::create() { return nullptr; }
-std::string ProductsSideTableViewCell::createShownName(const std::string& name, int) { return name; }
-std::string ProductsSideTableViewCell::createCostText(int) { return ""; }
-void ProductsSideTableViewCell::initCell() {}
-void ProductsSideTableViewCell::reDrawCell(const MasterRow&, const engine::Size&, bool) {}
+#include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ViewHelper.h"
+#include "game/ProductsSideTableView.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* backgroundImage = "Images/common/rect_240.png";
+constexpr const char* labelFont = "app_fonts/tm_font.fnt";
+constexpr const char* shortOfFuelImage = "Images/game/tableview/not_enought_material_icon.png";
+constexpr const char* invalidImage = "Images/game/tableview/invalid_product_icon.png";
+constexpr float cardWidth = 80;
+constexpr float cardHeight = 170;
+const engine::Vec2 iconCenter(cardWidth / 2, 110);
+const engine::Color3B white{255, 255, 255};
+
+engine::Label* createCardLabel(float scale, bool centred) {
+    engine::Label* label = ViewHelper::createBMLabel("", labelFont, white, scale);
+    if (label && centred)
+        label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    return label;
+}
+
+void setLabel(engine::Node* node, const std::string& text, float x, float y) {
+    if (auto* label = dynamic_cast<engine::Label*>(node))
+        label->setString(text);
+    ViewHelper::setCenter(node, x, y);
+}
+
+} // namespace
+
+ProductsSideTableViewCell* ProductsSideTableViewCell::create() {
+    auto* cell = new ProductsSideTableViewCell();
+    cell->autorelease();
+    return cell;
+}
+
+std::string ProductsSideTableViewCell::createShownName(const std::string& name, int lineBreakAt) {
+    std::string shown = name;
+    if (VelmUtil::getUTF8Strlen(name) > nameMaxLength)
+        shown = VelmUtil::createMultiSubStr(name, 0, nameCutLength) + "…";
+    return VelmUtil::createChLineString(shown, lineBreakAt);
+}
+
+std::string ProductsSideTableViewCell::createCostText(int cost) {
+    return "消費燃料\n　　 " + std::to_string(cost);
+}
+
+void ProductsSideTableViewCell::initCell() {
+    addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(cardWidth, 120), engine::Vec2(), false),
+             0, backgroundTag);
+    addChild(createCardLabel(0.75f, true), 0, nameTag);
+    addChild(createCardLabel(0.8f, false), 0, pointsTag);
+    addChild(createCardLabel(0.7f, true), 0, costTag);
+    engine::Sprite* icon =
+        ViewHelper::createSimpleSprite(shortOfFuelImage, engine::Size(70, 40), engine::Vec2(), true);
+    if (icon)
+        icon->setVisible(false);
+    addChild(icon, 0, iconTag);
+}
+
+void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::Size&, bool lastStageMode) {
+    int points = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::pointsColumn);
+    int cost = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::costColumn);
+    int lineBreakAt = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::nameLineColumn);
+    std::string name = row.size() > ProductsSideTableView::nameColumn ? row[ProductsSideTableView::nameColumn] : "";
+
+    ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
+    setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
+    setLabel(getChildByTag(pointsTag), "α = " + std::to_string(points), cardWidth / 2, 84);
+    if (lastStageMode && ProductsSideTableView::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
+        cost = ProductsSideTableView::lastStageCost;
+    drawIcon(row, cost, lastStageMode);
+    setLabel(getChildByTag(costTag), createCostText(cost), cardWidth / 2, 116);
+}
+
+void ProductsSideTableViewCell::drawIcon(const MasterRow& row, int cost, bool lastStageMode) {
+    auto* icon = dynamic_cast<engine::Sprite*>(getChildByTag(iconTag));
+    if (!icon)
+        return;
+    ViewHelper::setCenter(icon, iconCenter.x, iconCenter.y);
+    if (!lastStageMode) {
+        icon->setTexture(shortOfFuelImage);
+        icon->setVisible(!VelmGlobalData::checkIsEnoughMoney(cost));
+        return;
+    }
+    int state = ProductsSideTableView::checkProductStateForLastStage(
+        ProductsSideTableView::getColumnInt(row, ProductsSideTableView::idColumn));
+    icon->setVisible(state != ProductsSideTableView::stateCanPut);
+    if (state != ProductsSideTableView::stateCanPut)
+        icon->setTexture(state == ProductsSideTableView::stateShortOfFuel ? shortOfFuelImage : invalidImage);
+}
+
 void ProductsSideTableViewCell::eventFromView(const char*, void*) {}
-void ProductsSideTableViewCell::drawIcon(const MasterRow&, int, bool) {}
