@@ -62,12 +62,6 @@ template <typename Visit> void walkCharacters(const std::string& text, Visit vis
     }
 }
 
-int getColumnValue(const MasterRow& row, int column) {
-    if (column < 0 || static_cast<size_t>(column) >= row.size())
-        return 0;
-    return VelmUtil::getIntFromText(row[static_cast<size_t>(column)]);
-}
-
 } // namespace
 
 void VelmUtil::setValueToUserDefault(const std::string& key, const void* value, int kind) {
@@ -139,6 +133,30 @@ std::string VelmUtil::createTimeString(int64_t seconds) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%u", static_cast<unsigned>(static_cast<uint32_t>(seconds)));
     return buffer;
+}
+
+uint32_t VelmUtil::getTimeFromText(const std::string& text) {
+    size_t position = 0;
+    while (position < text.size() && text[position] == ' ')
+        ++position;
+    uint64_t value = 0;
+    for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+        value = value * 10 + uint64_t(text[position] - '0');
+        if (value > UINT32_MAX)
+            return UINT32_MAX;
+    }
+    return uint32_t(value);
+}
+
+uint32_t VelmUtil::getTimeValueUserDefault(const std::string& key) {
+    Variant stored;
+    if (!getValueFromUserDefault(key, KIND_TEXT, &stored))
+        return 0;
+    return getTimeFromText(stored.asString());
+}
+
+uint32_t VelmUtil::getCurrentTime32() {
+    return static_cast<uint32_t>(getCurrentTime());
 }
 
 int64_t VelmUtil::getCurrentTime() {
@@ -245,6 +263,18 @@ MasterRow VelmUtil::getArrayFromMasteArrayById(int id, const MasterTable& table)
     return MasterRow();
 }
 
+std::string VelmUtil::getColumnText(const MasterRow& row, int column) {
+    if (column < 0 || static_cast<size_t>(column) >= row.size())
+        return std::string();
+    return row[static_cast<size_t>(column)];
+}
+
+int VelmUtil::getColumnInt(const MasterRow& row, int column) {
+    if (column < 0 || static_cast<size_t>(column) >= row.size())
+        return 0;
+    return getIntFromText(row[static_cast<size_t>(column)]);
+}
+
 void VelmUtil::sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out) {
     if (!out) {
         engine::Log::write(logTag, "sort without a result table");
@@ -257,7 +287,7 @@ void VelmUtil::sortInfoArray(const MasterTable& table, int column, bool ascendin
     std::vector<int> keys;
     keys.reserve(out->size());
     for (const MasterRow& row : *out)
-        keys.push_back(getColumnValue(row, column));
+        keys.push_back(getColumnInt(row, column));
     // The exchange sort the product list was tuned with: equal keys are never swapped, but rows with
     // equal keys may still change places, and that order is what players see.
     for (size_t i = 0; i < out->size(); ++i) {

@@ -31,6 +31,13 @@ public:
     static std::string createTimeString(int64_t seconds);
     // The current wall time in whole seconds, from the director's clock.
     static int64_t getCurrentTime();
+    // The same as the store's times count it: unsigned 32-bit seconds, so it keeps going past 2038.
+    static uint32_t getCurrentTime32();
+    // A stored time ("%u" text) read back as unsigned 32-bit: the leading digits, 0 without any,
+    // UINT32_MAX for a value beyond it. Every stored time is read through here.
+    static uint32_t getTimeFromText(const std::string& text);
+    // The time under the key; 0 when it is missing or empty.
+    static uint32_t getTimeValueUserDefault(const std::string& key);
 
     // The map encoding: "key==I_12@" for integers, "key==S_text@" for texts, in key order.
     static std::string serializeHashToString(const VariantMap& map);
@@ -46,6 +53,10 @@ public:
     static MasterTable loadSomeCSV(const std::string& path);
     // A copy of the first row whose column 0 reads as id; the empty row when there is none.
     static MasterRow getArrayFromMasteArrayById(int id, const MasterTable& table);
+    // One column of a master row; a column the row does not have reads 0 or "", so short rows never
+    // index out of range.
+    static int getColumnInt(const MasterRow& row, int column);
+    static std::string getColumnText(const MasterRow& row, int column);
     // Appends the rows of table to *out, then orders all of *out by the integer in column.
     static void sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out);
 

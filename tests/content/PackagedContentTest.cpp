@@ -1,5 +1,6 @@
 // Every packaged file the game names must exist, and every character it can show must be in the font
 // that shows it: a missing picture or a tofu box is found here, not by a player.
+#include "core/MasterDataCheck.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
@@ -142,4 +143,11 @@ TEST(PackagedContent, EveryShownCharacterHasAGlyphInThePackagedFont) {
             ADD_FAILURE() << source.file << " shows U+" << std::hex << uint32_t(c) << " which the font lacks";
         }
     }
+}
+
+// The packaged masters must load as the game reads them; an absent csv/ folder fails here too.
+TEST(PackagedContent, ThePackagedMastersHaveNoProblem) {
+    for (const ContentProblem& problem : checkMasterData(resourceRoot.string()))
+        ADD_FAILURE() << problem.toString();
+    EXPECT_TRUE(fs::is_directory(resourceRoot / "csv")) << "no masters are packaged";
 }
