@@ -1,0 +1,151 @@
+#include "GameViewSandbox.h"
+#include "core/SavedKeys.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "framework/ViewHelper.h"
+#include "game/BottomTabView.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::Harness;
+
+class BottomTabViewTest : public ::testing::Test {
+protected:
+    BottomTabView* createTab(int boostItems = 0) {
+        GameViewSandbox::storeInt(SavedKeys::BOOST_ITEM, boostItems);
+        BottomTabView* tab = BottomTabView::createWithParamParent(nullptr, &parent);
+        sandbox.show(tab);
+        ViewHelper::setOrigin(tab, 0, 165);
+        return tab;
+    }
+
+    static engine::Vec2 getButtonCenter(BottomTabView* tab, int number) {
+        engine::Node* menu = tab->getChildByTag(BottomTabView::firstButtonTag + number - 1);
+        engine::Rect box = Harness::getWorldBoundingBox(menu->getChildren().front());
+        return engine::Vec2(box.getMidX(), box.getMidY());
+    }
+
+    static engine::Label* getBoostLabel(BottomTabView* tab) {
+        return dynamic_cast<engine::Label*>(tab->getChildByTag(BottomTabView::boostLabelTag));
+    }
+
+    // The background's top edge in design units of the tab's own space.
+    static float getBackgroundTop(BottomTabView* tab) {
+        return tab->getChildByTag(BottomTabView::backgroundTag)->getPosition().y / ViewHelper::getScale();
+    }
+
+    GameViewSandbox sandbox{{"Images/bottom_tab", "app_fonts"}};
+    RecordingParent parent;
+};
+
+TEST_F(BottomTabViewTest, EachButtonReportsItsNumberUntilTheTabIsLocked) {
+    BottomTabView* tab = createTab();
+    for (int number = 1; number <= BottomTabView::buttonCount; ++number) {
+        SCOPED_TRACE("button " + std::to_string(number));
+        parent.events.clear();
+        sandbox.harness.tap(getButtonCenter(tab, number));
+        ASSERT_EQ(parent.events.size(), 1u);
+        EXPECT_EQ(parent.events[0].first, "bottomButtonPressed");
+        EXPECT_EQ(parent.events[0].second, number);
+    }
+
+    parent.events.clear();
+    tab->changeTouchableState(false, false);
+    sandbox.harness.step(12);
+    for (int number = 1; number <= BottomTabView::buttonCount; ++number)
+        sandbox.harness.tap(getButtonCenter(tab, number));
+    EXPECT_TRUE(parent.events.empty());
+
+    tab->changeTouchableState(true, false);
+    sandbox.harness.step(12);
+    sandbox.harness.tap(getButtonCenter(tab, 2));
+    ASSERT_EQ(parent.events.size(), 1u);
+    EXPECT_EQ(parent.events[0].second, 2);
+}
+
+TEST_F(BottomTabViewTest, LockingFadesTheButtonsAndLabelOrTheWholeTab) {
+    const struct {
+        const char* name;
+        bool fadeWhole;
+        int tabOpacity;
+        int backgroundOpacity;
+    } cases[] = {
+        {"buttons and label only: the background stays", false, 255, 255},
+        {"the whole tab", true, 0, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BottomTabView* tab = createTab();
+        tab->changeTouchableState(false, c.fadeWhole);
+        sandbox.harness.step(6);
+        EXPECT_GT(tab->getChildByTag(BottomTabView::boostLabelTag)->getDisplayedOpacity(), 0);
+        sandbox.harness.step(6);
+        EXPECT_EQ(tab->getOpacity(), c.tabOpacity);
+        EXPECT_EQ(tab->getChildByTag(BottomTabView::backgroundTag)->getOpacity(), c.backgroundOpacity);
+        for (engine::Node* child : tab->getChildren()) {
+            if (child->getTag() != BottomTabView::backgroundTag)
+                EXPECT_EQ(child->getDisplayedOpacity(), 0) << "child " << child->getTag();
+            if (auto* menu = dynamic_cast<engine::Menu*>(child))
+                EXPECT_FALSE(menu->isEnabled()) << "menu " << child->getTag();
+        }
+        tab->removeFromParent();
+    }
+}
+
+TEST_F(BottomTabViewTest, TheBackgroundSlidesBehindTheOpenPanelInAFifthOfASecond) {
+    const struct {
+        int mode;
+        bool open;
+        float top;
+    } cases[] = {
+        {BottomTabView::modeProducts, true, 240}, {BottomTabView::modeInfo, true, 410},
+        {BottomTabView::modePowerUp, true, 410},  {BottomTabView::modeShop, true, 410},
+        {BottomTabView::modeNone, false, 170},    {BottomTabView::modeProducts, false, 170},
+    };
+    BottomTabView* tab = createTab();
+    EXPECT_FLOAT_EQ(getBackgroundTop(tab), 170);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.open ? " open" : " closed"));
+        float start = getBackgroundTop(tab);
+        tab->onChangeMode(c.mode, c.open);
+        sandbox.harness.step(6);
+        if (start != c.top) {
+            float halfway = getBackgroundTop(tab);
+            EXPECT_GT(std::abs(halfway - start), 1);
+            EXPECT_GT(std::abs(halfway - c.top), 1);
+        }
+        sandbox.harness.step(6);
+        EXPECT_NEAR(getBackgroundTop(tab), c.top, 1e-3);
+    }
+}
+
+TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
+    const struct {
+        int items;
+        const char* text;
+    } cases[] = {{0, "残0回"}, {3, "残3回"}, {18, "残18回"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BottomTabView* tab = createTab(c.items);
+        engine::Label* label = getBoostLabel(tab);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.text);
+        EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));
+        tab->execBoost();
+        EXPECT_EQ(label->getString(), "起動中");
+        EXPECT_EQ(label->getColor(), (engine::Color3B{255, 0, 0}));
+        tab->reDrawBoostInfo();
+        EXPECT_EQ(label->getString(), c.text);
+        EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));
+        engine::Rect box = Harness::getWorldBoundingBox(label);
+        EXPECT_NEAR(box.getMidX(), 53, 0.01);
+        EXPECT_NEAR(box.getMidY(), 165 - 170 + 130, 0.01);
+        tab->removeFromParent();
+    }
+}
+
+} // namespace
