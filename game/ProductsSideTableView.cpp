@@ -45,10 +45,6 @@ ProductsSideTableView* ProductsSideTableView::createWithParamParent(void* param,
     return ViewFactory::finishCreation(view, view->setUp(param, parent));
 }
 
-int ProductsSideTableView::getColumnInt(const MasterRow& row, size_t column) {
-    return column < row.size() ? VelmUtil::getIntFromText(row[column]) : 0;
-}
-
 bool ProductsSideTableView::setUp(void* param, VelmCallBack* parent) {
     const auto* mode = static_cast<const Variant*>(param);
     isLastStage = mode ? mode->asInt() : 0;
@@ -67,7 +63,7 @@ void ProductsSideTableView::calcData() {
     // A product id listed twice in the master is offered once, as the row a put of that id charges.
     std::set<int> seen;
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        int id = getColumnInt(row, idColumn);
+        int id = VelmUtil::getColumnInt(row, idColumn);
         if (!isBought(id))
             continue;
         if (!seen.insert(id).second) {
@@ -77,7 +73,7 @@ void ProductsSideTableView::calcData() {
         bought.push_back(row);
     }
     if (sortMode == sortHighFirst || sortMode == sortLowFirst)
-        VelmUtil::sortInfoArray(bought, int(pointsColumn), sortMode == sortLowFirst, &productRows);
+        VelmUtil::sortInfoArray(bought, pointsColumn, sortMode == sortLowFirst, &productRows);
 }
 
 void ProductsSideTableView::addTable() {
@@ -159,7 +155,7 @@ void ProductsSideTableView::changeTouchableState(bool value) {
 }
 
 int ProductsSideTableView::checkProductStateForLastStage(int productId) {
-    int slot = getColumnInt(VelmGlobalData::getProductInfoFromId(productId), lastStageColumn);
+    int slot = VelmUtil::getColumnInt(VelmGlobalData::getProductInfoFromId(productId), lastStageColumn);
     if (slot == 0)
         return stateInvalid;
     if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)) != 0)
@@ -171,8 +167,8 @@ int ProductsSideTableView::checkProductStateForLastStage(int productId) {
 
 int ProductsSideTableView::getCostToPut(const MasterRow& row) const {
     if (isLastStage != 1)
-        return getColumnInt(row, costColumn);
-    if (checkProductStateForLastStage(getColumnInt(row, idColumn)) != stateCanPut)
+        return VelmUtil::getColumnInt(row, costColumn);
+    if (checkProductStateForLastStage(VelmUtil::getColumnInt(row, idColumn)) != stateCanPut)
         return -1;
     return lastStageCost;
 }
@@ -190,7 +186,7 @@ void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableVi
     // An unaffordable card is simply not taken; its icon tells why.
     if (cost < 0 || !VelmGlobalData::checkIsEnoughMoney(cost))
         return;
-    Variant id(getColumnInt(row, idColumn));
+    Variant id(VelmUtil::getColumnInt(row, idColumn));
     parentCallBack->eventFromView(GameViewEvents::PRODUCT_CELL_SELECTED, &id);
     shouldReloadData();
 }

@@ -30,18 +30,16 @@ public:
     static constexpr int stateShortOfFuel = 1;
     static constexpr int stateInvalid = 2;
     // Product master columns the strip reads.
-    static constexpr size_t idColumn = 0;
-    static constexpr size_t nameColumn = 1;
-    static constexpr size_t nameLineColumn = 2;
-    static constexpr size_t pointsColumn = 6;
-    static constexpr size_t costColumn = 7;
-    static constexpr size_t lastStageColumn = 8;
+    static constexpr int idColumn = 0;
+    static constexpr int nameColumn = 1;
+    static constexpr int nameLineColumn = 2;
+    static constexpr int pointsColumn = 6;
+    static constexpr int costColumn = 7;
+    static constexpr int lastStageColumn = 8;
 
     // param: an integer Variant*, 1 on the route's last stage. parent: the main scene, not owned.
     static ProductsSideTableView* createWithParamParent(void* param, VelmCallBack* parent);
     static int checkProductStateForLastStage(int productId);
-    // A column read as an integer; 0 when the row is too short.
-    static int getColumnInt(const MasterRow& row, size_t column);
 
     // Fills productRows from the product master and the stored purchases, in sortMode order.
     void calcData();

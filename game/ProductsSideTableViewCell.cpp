@@ -66,15 +66,15 @@ void ProductsSideTableViewCell::initCell() {
 }
 
 void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::Size&, bool lastStageMode) {
-    int points = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::pointsColumn);
-    int cost = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::costColumn);
-    int lineBreakAt = ProductsSideTableView::getColumnInt(row, ProductsSideTableView::nameLineColumn);
-    std::string name = row.size() > ProductsSideTableView::nameColumn ? row[ProductsSideTableView::nameColumn] : "";
+    int points = VelmUtil::getColumnInt(row, ProductsSideTableView::pointsColumn);
+    int cost = VelmUtil::getColumnInt(row, ProductsSideTableView::costColumn);
+    int lineBreakAt = VelmUtil::getColumnInt(row, ProductsSideTableView::nameLineColumn);
+    std::string name = VelmUtil::getColumnText(row, ProductsSideTableView::nameColumn);
 
     ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
     setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
     setLabel(getChildByTag(pointsTag), "α = " + std::to_string(points), cardWidth / 2, 84);
-    if (lastStageMode && ProductsSideTableView::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
+    if (lastStageMode && VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
         cost = ProductsSideTableView::lastStageCost;
     drawIcon(row, cost, lastStageMode);
     setLabel(getChildByTag(costTag), createCostText(cost), cardWidth / 2, 116);
@@ -91,7 +91,7 @@ void ProductsSideTableViewCell::drawIcon(const MasterRow& row, int cost, bool la
         return;
     }
     int state = ProductsSideTableView::checkProductStateForLastStage(
-        ProductsSideTableView::getColumnInt(row, ProductsSideTableView::idColumn));
+        VelmUtil::getColumnInt(row, ProductsSideTableView::idColumn));
     icon->setVisible(state != ProductsSideTableView::stateCanPut);
     if (state != ProductsSideTableView::stateCanPut)
         icon->setTexture(state == ProductsSideTableView::stateShortOfFuel ? shortOfFuelImage : invalidImage);

@@ -40,9 +40,9 @@ constexpr float expCellPixels = 40;
 constexpr float moveDuration = 0.2f;
 
 // Stage master columns: the route a row belongs to, the route it leads to, the band "low-high".
-constexpr size_t routeColumn = 2;
-constexpr size_t destinationColumn = 3;
-constexpr size_t bandColumn = 4;
+constexpr int routeColumn = 2;
+constexpr int destinationColumn = 3;
+constexpr int bandColumn = 4;
 // The bar has a colour for each of at most three bands.
 const engine::Color3B bandColors[] = {{255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
 constexpr size_t maxBands = std::size(bandColors);
@@ -93,26 +93,27 @@ void UpperTabView::parseCurrentRoutDiverGence() {
     int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
     int maximum = 0;
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
-        if (row.size() <= routeColumn || VelmUtil::getIntFromText(row[routeColumn]) != routeId)
+        if (VelmUtil::getColumnInt(row, routeColumn) != routeId)
             continue;
-        if (row.size() <= bandColumn) {
-            engine::Log::format(logTag, "stage row %s has no band", row[0].c_str());
+        std::string rowId = VelmUtil::getColumnText(row, 0);
+        if (row.size() <= size_t(bandColumn)) {
+            engine::Log::format(logTag, "stage row %s has no band", rowId.c_str());
             continue;
         }
-        std::vector<std::string> bounds = VelmUtil::splitString(row[bandColumn], "-");
+        std::string band = VelmUtil::getColumnText(row, bandColumn);
+        std::vector<std::string> bounds = VelmUtil::splitString(band, "-");
         if (bounds.size() != 2 || bounds[0].empty() || bounds[1].empty()) {
-            engine::Log::format(logTag, "stage row %s: band \"%s\" is not low-high", row[0].c_str(),
-                                row[bandColumn].c_str());
+            engine::Log::format(logTag, "stage row %s: band \"%s\" is not low-high", rowId.c_str(), band.c_str());
             continue;
         }
         if (bandLows.size() == maxBands) {
-            engine::Log::format(logTag, "stage row %s: more than %zu bands", row[0].c_str(), maxBands);
+            engine::Log::format(logTag, "stage row %s: more than %zu bands", rowId.c_str(), maxBands);
             continue;
         }
         int high = VelmUtil::getIntFromText(bounds[1]);
         bandLows.push_back(VelmUtil::getIntFromText(bounds[0]));
         bandHighs.push_back(high);
-        bandRouteIds.push_back(VelmUtil::getIntFromText(row[destinationColumn]));
+        bandRouteIds.push_back(VelmUtil::getColumnInt(row, destinationColumn));
         maximum = std::max(maximum, high);
     }
     maxDivergence = maximum;

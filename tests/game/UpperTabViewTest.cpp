@@ -165,6 +165,7 @@ TEST_F(UpperTabViewTest, BadStageRowsAreSkippedWithALogLine) {
         const char* logged;
     } cases[] = {
         {"a short row", {"1,1,0,1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
+        {"a row of one column", {"1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
         {"a band without \"-\"", {"1,1,0,1,100,a,0", "2,1,0,2,0-80,b,0"}, {0}, 80, "is not low-high"},
         {"a band with three numbers", {"1,1,0,1,0-10-20,a,0", "2,1,0,2,5-60,b,0"}, {5}, 60, "is not low-high"},
         {"a fourth band",
