@@ -11,6 +11,7 @@
 #include "framework/NativeEvents.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
+#include "game/GameMainScene.h"
 #include "platform/AdModule.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
@@ -101,9 +102,10 @@ bool RootScene::setUp() {
 }
 
 BaseScene* RootScene::createChildScene(int id) {
-    if (id == mainGameSceneId || id == eventSceneId)
-        engine::Log::format(logTag, "child scene %d is not in this build; nothing shown", id);
-    else
+    if (id == mainGameSceneId)
+        return new GameMainScene();
+    // The event scene comes with the story; changeScene stands in for it.
+    if (id != eventSceneId)
         engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
     return nullptr;
 }
@@ -115,7 +117,14 @@ void RootScene::changeScene(int id) {
         currentChild->removeFromParent();
         currentChild = nullptr;
     }
-    if (BaseScene* child = createChildScene(id)) {
+    BaseScene* child = createChildScene(id);
+    // Until the event scene exists, a queued event is only logged and the game goes on on the stage.
+    if (!child && id == eventSceneId) {
+        engine::Log::write(logTag, "no event scene; the main game is shown instead");
+        currentSceneId = mainGameSceneId;
+        child = createChildScene(mainGameSceneId);
+    }
+    if (child) {
         child->setUp(this);
         child->autorelease();
         addChild(child);

@@ -61,10 +61,14 @@ TEST_F(DesktopRuntimeTest, HeadlessRunDrawsTheFramesAskedForAndLeavesNothingRunn
 }
 
 // Runs made within the same second would draw the same numbers from the clock's seed alone, so a
-// different seed drawing different numbers shows the seed is what counts.
+// different seed drawing different numbers shows the seed is what counts. Each run starts on a fresh
+// store: the game's own draws (the materials it spawns) depend on what the store holds.
 TEST_F(DesktopRuntimeTest, SeedMakesTheGamesRandomNumbersRepeatable) {
-    auto drawAfterFirstFrame = [this](int64_t seed) {
-        DesktopRuntime runtime(makeHeadlessOptions(2, seed));
+    int run = 0;
+    auto drawAfterFirstFrame = [this, &run](int64_t seed) {
+        CommandLine::Options options = makeHeadlessOptions(2, seed);
+        options.dataDir = root + "/data-" + std::to_string(++run);
+        DesktopRuntime runtime(options);
         std::vector<long> draws;
         runtime.setFrameObserver([&draws](uint64_t frame) {
             if (frame == 1)

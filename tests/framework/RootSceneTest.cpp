@@ -8,6 +8,7 @@
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameMainScene.h"
 #include "platform/NativeCallBacker.h"
 
 #include <cstdlib>
@@ -156,16 +157,16 @@ TEST_F(RootSceneTest, SetUpRegistersTheAdsItselfAndAsksTheStoreOnce) {
     EXPECT_TRUE(shows[0].isRegistered);
 }
 
-TEST_F(RootSceneTest, WithoutTheChildScenesInTheBuildTheRootShowsNothingAndSaysSo) {
+TEST_F(RootSceneTest, WithoutTheEventSceneInTheBuildTheRootShowsTheMainGameAndSaysSo) {
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
     RootScene* root = RootScene::create();
     ASSERT_NE(root, nullptr);
     sandbox.harness.getScene()->addChild(root);
-    EXPECT_EQ(root->getCurrentSceneId(), 2);
-    EXPECT_EQ(root->getCurrentChild(), nullptr);
-    EXPECT_TRUE(sandbox.hasLogLineContaining("child scene 2"));
-    // Nothing else asks for a child: the banner backdrop is the root's only child.
-    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
+    EXPECT_NE(dynamic_cast<GameMainScene*>(root->getCurrentChild()), nullptr);
+    EXPECT_TRUE(sandbox.hasLogLineContaining("no event scene"));
+    // The main scene and the banner backdrop are the root's only children.
+    EXPECT_EQ(root->getChildrenCount(), 2u);
     // Tutorial requests are dropped with a line.
     Variant id(9);
     root->eventFromView("onDialogMsg", &id);
@@ -413,8 +414,9 @@ TEST(RootSceneLaunchTest, TheLaunchRunsTheRootSceneAndSeedsTheRandomNumbers) {
     auto* root = dynamic_cast<RootScene*>(running->getChildren().front());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(VelmGlobalData::sharedManager()->getRootScene(), root);
-    // The first run queued the opening event.
-    EXPECT_EQ(root->getCurrentSceneId(), 2);
+    // The first run queued the opening event; without the event scene in this build the stage shows.
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
+    EXPECT_NE(root->getCurrentChild(), nullptr);
 
     long drawn = lrand48();
     srand48(long(engine::Director::getInstance()->getClock().getWallSeconds()));

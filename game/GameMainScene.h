@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "framework/BaseScene.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class BottomTabView;
+class FanView;
+class HuntMaterialView;
+class UpperTabView;
+
+namespace engine {
+class Touch;
+} // namespace engine
+
+// The child scene in which the idle game is played: the stage of the current route with its members and
+// crowd, the status bar and the bottom tab, the materials on the field, and a per-frame loop that plays
+// the crowd's sounds, ends boosts, spawns materials and drives the actors. Every view on it reports here
+// and the scene decides. The root scene creates it as child scene 1. Main thread only.
+class GameMainScene : public BaseScene {
+public:
+    static constexpr int materialSlotCount = 6;
+    // The product strip's tag while it is open.
+    static constexpr int productsSideTableTag = 10000;
+    // The common dialog that asks whether to use a boost item.
+    static constexpr int boostDialogId = 100;
+    // A boost item lasts this many seconds.
+    static constexpr uint32_t boostSeconds = 4;
+    // Without a boost, one material per this many seconds.
+    static constexpr uint32_t materialInterval = 20;
+    // Warp kinds: a route ended by its sixth product, or a trip chosen on the time line.
+    static constexpr int warpByProducts = 1;
+    static constexpr int warpByTimeLine = 2;
+
+    // Not set up: the root calls setUp(root) and takes the one reference `new` gave it.
+    GameMainScene() = default;
+
+    bool setUp(BaseScene* parent) override;
+    using BaseScene::setUp;
+    // Every frame, from setUp; dt is not used.
+    void mainLoop(float dt);
+    void eventFromView(const char* eventName, void* param) override;
+    void onTabButton(int button);
+    void onInitFadeDone();
+    void onGoToInActive() override;
+    void onBackFromInActive() override;
+    void onFullScreenEvent(bool shown) override;
+
+    // The members on the stage of a route, in drawing order.
+    static std::vector<int> getMemberIds(int stageId, int routeId);
+    // Member centres for the ids (only their number counts); empty for fewer than one or more than six.
+    static std::vector<engine::Vec2> getCurrentMemberPos(const std::vector<int>& ids, int y);
+    // The centre of field position 0–5 for a stage line.
+    static engine::Vec2 getMaterialPos(int slot, int baseY);
+    // The stage line for a screen height in design units.
+    static int calcBaseY(float screenHeight);
+
+    // Materials. getSomeMaterialId is 0 when the master has no material of the current level.
+    int getSomeMaterialId();
+    void createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
+    void execHitCheck(engine::Touch* touch);
+    void removeFromActiveList(const std::string& entry);
+
+    // Putting products and the panels of the bottom tab.
+    void execPutProduct(int productId);
+    void onPowerupButton();
+    void onShotButton();
+    void onInfoButton();
+    void lockBottomTab(bool touchable, bool keepBackground);
+    void updateFuelInfo();
+    void addExp();
+    void addWorldLinePoint(int points);
+    bool isExpMax();
+
+    // Boosts and the review prompt.
+    void onExecBoostButton();
+    void onPurchaseBoostButton();
+    void execBoost();
+    void drawReviewDialog();
+
+    int getStageId() const { return stageId; }
+    int getBaseY() const { return baseY; }
+    int getEmotionLevel() const { return emotionLevel; }
+    bool isSlotTaken(int slot) const { return slot >= 0 && slot < materialSlotCount && materialSlots[slot] != 0; }
+    uint32_t getLastMaterialAppearDate() const { return lastMaterialAppearDate; }
+    uint32_t getBoostFinishTimestamp() const { return boostFinishTimestamp; }
+    bool isPanelOpen() const { return panelOpen; }
+    bool isTimeTravelling() const { return timeTravelling; }
+    bool isEventViewShown() const { return eventViewShown; }
+    bool isBoostActive() const { return boostActive; }
+    bool isLastStageMode() const { return lastStageMode; }
+    bool isCrowdSoundOn() const { return crowdSoundOn; }
+
+protected:
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+
+private:
+    // Set-up steps.
+    int readRouteAndMode();
+    void addStage();
+    engine::Node* addObjectLayer(const char* name);
+    void addMembers(int routeId);
+    void addFans();
+    void restoreMaterials();
+    void addBars(float screenHeight);
+    bool showQueuedEvent(int routeAtStart);
+    void showTextEvent(const std::string& fileName);
+    void addInitFade();
+    void resumeBoost();
+
+    // Loop steps.
+    void playAmbientSounds(double t);
+    // The boost visuals go when the stored end has passed.
+    void endBoost();
+    void spawnMaterials(uint32_t now, bool boosting);
+    void stepActors(uint32_t now, double t);
+
+    // Handlers.
+    bool handleWarpGuard(const char* eventName);
+    void onMaterialPicked(void* param);
+    void onTextEventFinish();
+    void onPanelClosed();
+    void onClosePowerUpView();
+    void onClosePurchaseItemView();
+    void onSomeThingPowerUp(void* param);
+    void onReviewAnswer(void* param);
+    void startTimeTravel(int mode);
+    void addBanner(int productId, const engine::Vec2& centre);
+    void fadeInPanel(engine::Node* panel);
+    void reportToRoot(const char* eventName, int value);
+    void showMenuAdvertisement();
+
+    UpperTabView* getUpperTab() const;
+    BottomTabView* getBottomTab() const;
+    FanView* getFanView() const;
+    engine::Node* getLayer(const char* name) const;
+
+    int stageId = 0;
+    int baseY = 0;
+    int emotionLevel = 0;
+    int materialSlots[materialSlotCount] = {};
+    uint32_t lastMaterialAppearDate = 0;
+    uint32_t boostFinishTimestamp = 0;
+    bool panelOpen = false;
+    bool timeTravelling = false;
+    bool eventViewShown = false;
+    bool boostActive = false;
+    bool lastStageMode = false;
+    bool crowdSoundOn = false;
+    bool backFromInactive = false;
+    double cheerTimerA = 0;
+    double cheerTimerB = 0;
+    double drumTimer = 0;
+};
