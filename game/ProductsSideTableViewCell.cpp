@@ -17,6 +17,9 @@ constexpr const char* shortOfFuelImage = "Images/game/tableview/not_enought_mate
 constexpr const char* invalidImage = "Images/game/tableview/invalid_product_icon.png";
 constexpr float cardWidth = 80;
 constexpr float cardHeight = 170;
+constexpr float nameScale = 0.75f;
+// The widest a name may be drawn: the card less a small margin on each side.
+constexpr float nameMaxWidth = cardWidth - 6;
 const engine::Vec2 iconCenter(cardWidth / 2, 110);
 const engine::Color3B white{255, 255, 255};
 
@@ -31,6 +34,18 @@ void setLabel(engine::Node* node, const std::string& text, float x, float y) {
     if (auto* label = dynamic_cast<engine::Label*>(node))
         label->setString(text);
     ViewHelper::setCenter(node, x, y);
+}
+
+// Ten wide characters at the card's font size run over the neighbouring cards: such a name is drawn
+// smaller, to the card's width.
+void fitNameWidth(engine::Node* node) {
+    auto* label = dynamic_cast<engine::Label*>(node);
+    if (!label)
+        return;
+    label->setScale(ViewHelper::getBMLabelScale(nameScale));
+    float width = label->getContentSize().width * label->getScaleX() / ViewHelper::getScale();
+    if (width > nameMaxWidth)
+        label->setScale(label->getScaleX() * nameMaxWidth / width);
 }
 
 } // namespace
@@ -55,7 +70,7 @@ std::string ProductsSideTableViewCell::createCostText(int cost) {
 void ProductsSideTableViewCell::initCell() {
     addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(cardWidth, 120), engine::Vec2(), false),
              0, backgroundTag);
-    addChild(createCardLabel(0.75f, true), 0, nameTag);
+    addChild(createCardLabel(nameScale, true), 0, nameTag);
     addChild(createCardLabel(0.8f, false), 0, pointsTag);
     addChild(createCardLabel(0.7f, true), 0, costTag);
     engine::Sprite* icon =
@@ -73,6 +88,7 @@ void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::S
 
     ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
     setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
+    fitNameWidth(getChildByTag(nameTag));
     setLabel(getChildByTag(pointsTag), "α = " + std::to_string(points), cardWidth / 2, 84);
     if (lastStageMode && VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
         cost = ProductsSideTableView::lastStageCost;
