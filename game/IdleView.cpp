@@ -47,7 +47,7 @@ bool IdleView::setUp(void* param) {
     imageNumber = restPose;
     animState = 0;
     silhouette = false;
-    counters = {{timerKey, 0}, {idleKey, 0}, {lengthKey, 0}, {3, 0}};
+    counters = {{timerKey, 0}, {idleKey, 0}, {lengthKey, 0}};
     stageId = VelmGlobalData::getCurrentStageId();
     // Each member rests a slightly different time at first, so the group does not dance in step.
     counters[lengthKey] = restLength + int(lrand48() % 5);

@@ -123,10 +123,6 @@ void ProductsSideTableView::shouldReloadData() {
     table->setContentOffset(offset, false);
 }
 
-void ProductsSideTableView::reDrawTable() {
-    shouldReloadData();
-}
-
 void ProductsSideTableView::onSort(engine::Ref* sender) {
     VelmSoundManager::sharedManager()->playCommonCategoryChangeSound();
     auto* item = dynamic_cast<engine::Node*>(sender);

@@ -47,7 +47,6 @@ public:
     void reloadTableData();
     // Redraws the cards, keeping the scroll offset.
     void shouldReloadData();
-    void reDrawTable();
     void onSort(engine::Ref* sender);
     void onCloseProductsSideTableView(engine::Ref* sender);
     // While the strip slides away for the warp it takes no touch: no card, sort or close button.

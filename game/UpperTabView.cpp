@@ -74,7 +74,6 @@ bool UpperTabView::setUp(void*, VelmCallBack* parent) {
     ViewHelper::setContentSize(this, viewWidth, viewHeight);
     isValid = true;
     markerPlaced = false;
-    currentStageId = VelmGlobalData::getCurrentStageId();
     parentCallBack = parent;
 
     addBackground();

@@ -83,7 +83,6 @@ private:
     VelmCallBack* parentCallBack = nullptr;
     bool isValid = true;
     int maxDivergence = 0;
-    int currentStageId = 0;
     bool markerPlaced = false;
     std::vector<int> bandLows;
     std::vector<int> bandHighs;
