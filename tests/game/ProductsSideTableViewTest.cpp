@@ -6,6 +6,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
+#include "framework/ViewHelper.h"
 #include "game/ProductsSideTableView.h"
 #include "game/ProductsSideTableViewCell.h"
 
@@ -127,6 +128,24 @@ TEST_F(ProductsSideTableViewTest, BoughtProductsAreListedByWorldLinePointsEachId
     // Lowest first from file order 1, 2, 3, 5: 5 swaps with 1 first, then 1 with 3, so 2 leads 1.
     EXPECT_EQ(getListedIds(strip), (std::vector<int>{5, 2, 1, 3}));
     EXPECT_EQ(getText(getCell(strip, 0), ProductsSideTableViewCell::nameTag), "ステージ衣装");
+}
+
+TEST_F(ProductsSideTableViewTest, TheStripHangsBelowItsTopLeftCornerWithTheButtonsAboveTheCards) {
+    ProductsSideTableView* strip = createStrip({1}, 1000);
+    ViewHelper::setOrigin(strip, 0, 0);
+    engine::Rect table = Harness::getWorldBoundingBox(getTable(strip));
+    EXPECT_FLOAT_EQ(table.getMinX(), 5);
+    EXPECT_FLOAT_EQ(table.getMaxX(), 315);
+    EXPECT_FLOAT_EQ(table.getMinY(), 0);
+    EXPECT_FLOAT_EQ(table.getMaxY(), 170);
+    // Moved as the main scene moves it, by its top-left corner: everything follows.
+    ViewHelper::setOrigin(strip, 0, -500);
+    EXPECT_FLOAT_EQ(Harness::getWorldBoundingBox(getTable(strip)).getMaxY(), -330);
+    ViewHelper::setOrigin(strip, 0, 0);
+    std::vector<engine::Node*> menus = Harness::findAll(
+        strip, [](engine::Node* node) { return dynamic_cast<engine::Menu*>(node) != nullptr; });
+    for (engine::Node* menu : menus)
+        EXPECT_GT(Harness::getWorldBoundingBox(menu->getChildren().front()).getMinY(), table.getMaxY());
 }
 
 TEST_F(ProductsSideTableViewTest, NothingBoughtGivesAnEmptyStripWithItsButtons) {
