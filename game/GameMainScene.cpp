@@ -452,7 +452,7 @@ void GameMainScene::spawnMaterials(uint32_t now, bool boosting) {
             freeCount += flag == 0;
         if (freeCount == 0) {
             lastMaterialAppearDate = now;
-            return;
+            break;
         }
         int slot = 0;
         do
@@ -460,7 +460,9 @@ void GameMainScene::spawnMaterials(uint32_t now, bool boosting) {
         while (materialSlots[slot]);
         materialSlots[slot] = 1;
         spawned = true;
-        createSomeMaterial(0, slot, now, true);
+        // Without a material of this level every place stays free: the clock moves on all the same.
+        if (!createSomeMaterial(0, slot, now, true))
+            break;
         threshold += step;
     }
     if (spawned) {
@@ -503,15 +505,14 @@ int GameMainScene::getSomeMaterialId() {
     return candidates[size_t(static_cast<unsigned long>(lrand48()) % candidates.size())];
 }
 
-void GameMainScene::createSomeMaterial(int materialId, int slot, unsigned, bool isNew) {
+bool GameMainScene::createSomeMaterial(int materialId, int slot, unsigned, bool isNew) {
     if (materialId == 0)
         materialId = getSomeMaterialId();
-    // No material of this level: the place stays free and the clock moves on as after a spawn.
     if (materialId == 0) {
         engine::Log::format(logTag, "no material of level %d; position %d stays free", emotionLevel, slot);
         if (slot >= 0 && slot < materialSlotCount)
             materialSlots[slot] = 0;
-        return;
+        return false;
     }
     Variant index(slot);
     Variant id(materialId);
@@ -522,16 +523,17 @@ void GameMainScene::createSomeMaterial(int materialId, int slot, unsigned, bool 
     HuntMaterialView* material = HuntMaterialView::createWithParamParent(&params, this);
     engine::Node* layer = getLayer(materialLayerName);
     if (!material || !layer)
-        return;
+        return true;
     layer->addChild(material);
     material->setPos(getMaterialPos(slot, baseY));
     if (!isNew)
-        return;
+        return true;
     material->setOpacity(0);
     ViewHelper::viewFade(material, fadeDuration, true);
     std::vector<std::string> entries = readActiveMaterials();
     entries.push_back(createMaterialEntry(materialId, slot));
     storeActiveMaterials(entries);
+    return true;
 }
 
 engine::Vec2 GameMainScene::getMaterialPos(int slot, int stageLine) {

@@ -60,7 +60,8 @@ public:
 
     // Materials. getSomeMaterialId is 0 when the master has no material of the current level.
     int getSomeMaterialId();
-    void createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
+    // False, with the place left free, when there is no material to put there.
+    bool createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
     void execHitCheck(engine::Touch* touch);
     void removeFromActiveList(const std::string& entry);
 

@@ -1,0 +1,197 @@
+#include "MainSceneSandbox.h"
+
+#include "core/SoundFiles.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+// The field of materials on the main scene: spawning on the material clock, restoring the stored list,
+// picking by touch and paying the fuel.
+
+namespace {
+
+constexpr uint32_t year2038 = 2147483648u;
+
+TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
+    const struct {
+        const char* name;
+        int64_t wallSeconds;      // the clock at start
+        int64_t storedClock;      // the material clock, as stored
+        size_t expectedSpawns;
+    } cases[] = {
+        {"clock 0: every place fills", 1767225600, 0, 6},
+        {"65 s back: three", 1767225600, 1767225600 - 65, 3},
+        {"20 s back: none yet", 1767225600, 1767225600 - 20, 0},
+        {"21 s back: one", 1767225600, 1767225600 - 21, 1},
+        {"after 2038, 48 s back: two", int64_t(year2038) + 100, int64_t(year2038) + 52, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        sandbox.sandbox.harness.getClock().setWallSeconds(c.wallSeconds);
+        sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, uint32_t(c.storedClock));
+        GameMainScene* scene = sandbox.start();
+        sandbox.sandbox.harness.step();
+
+        std::vector<HuntMaterialView*> materials = sandbox.getMaterials();
+        std::vector<std::string> stored = sandbox.readMaterials();
+        ASSERT_EQ(materials.size(), c.expectedSpawns);
+        ASSERT_EQ(stored.size(), c.expectedSpawns);
+        // One entry "id_position" per material, each place once, every flag set.
+        std::set<int> places;
+        for (const std::string& entry : stored) {
+            std::vector<std::string> parts = VelmUtil::splitString(entry, "_");
+            ASSERT_EQ(parts.size(), 2u) << entry;
+            int slot = VelmUtil::getIntFromText(parts[1]);
+            HuntMaterialView* material = sandbox.getMaterialAt(slot);
+            ASSERT_NE(material, nullptr) << entry;
+            EXPECT_EQ(parts[0], std::to_string(material->getMaterialId()));
+            EXPECT_TRUE(scene->isSlotTaken(slot));
+            places.insert(slot);
+            // Only level-1 materials at amplifier level 1.
+            EXPECT_TRUE(material->getMaterialId() == 1 || material->getMaterialId() == 2);
+        }
+        EXPECT_EQ(places.size(), c.expectedSpawns);
+        uint32_t expectedClock = c.expectedSpawns ? uint32_t(c.wallSeconds) : uint32_t(c.storedClock);
+        EXPECT_EQ(scene->getLastMaterialAppearDate(), expectedClock);
+        EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), expectedClock);
+    }
+}
+
+TEST(MaterialFieldTest, WithoutAMaterialOfTheLevelNothingSpawnsAndTheClockMovesOn) {
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 7);
+    sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+
+    EXPECT_TRUE(sandbox.getMaterials().empty());
+    EXPECT_TRUE(sandbox.readMaterials().empty());
+    for (int slot = 0; slot < GameMainScene::materialSlotCount; ++slot)
+        EXPECT_FALSE(scene->isSlotTaken(slot));
+    EXPECT_EQ(scene->getLastMaterialAppearDate(), sandbox.now());
+    EXPECT_TRUE(sandbox.hasLogLineContaining("no material of level 7"));
+}
+
+TEST(MaterialFieldTest, OnlyWellFormedEntriesOnFreePlacesAreRestored) {
+    MainSceneSandbox sandbox;
+    sandbox.storeMaterials({"1_1", "0_2", "x_3", "2_9", "2_1", "2_4_1", "-2_5", "_0", "2", "2_5"});
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+
+    std::vector<std::pair<int, int>> restored;
+    for (HuntMaterialView* material : sandbox.getMaterials())
+        restored.emplace_back(material->getMaterialId(), material->getSlot());
+    EXPECT_EQ(restored, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
+    for (int slot = 0; slot < GameMainScene::materialSlotCount; ++slot)
+        EXPECT_EQ(scene->isSlotTaken(slot), slot == 1 || slot == 5) << "place " << slot;
+    for (const char* skipped : {"'0_2'", "'x_3'", "'2_9'", "'2_1'", "'2_4_1'", "'-2_5'", "'_0'", "'2'"})
+        EXPECT_TRUE(sandbox.hasLogLineContaining(skipped)) << skipped;
+    // The stored list is left as it was.
+    EXPECT_EQ(sandbox.readMaterials().size(), 10u);
+}
+
+TEST(MaterialFieldTest, ATappedMaterialPaysOnTheTenthFrameAndLeavesOnTheTwentieth) {
+    MainSceneSandbox sandbox;
+    sandbox.storeMaterials({"1_0", "2_2"});
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+    HuntMaterialView* material = sandbox.getMaterialAt(0);
+    ASSERT_NE(material, nullptr);
+    int fuelBefore = VelmGlobalData::getMoney();
+
+    sandbox.sandbox.harness.tap(sandbox.getWorldPoint(material));
+    EXPECT_TRUE(material->isPicked());
+    EXPECT_FALSE(sandbox.getMaterialAt(2)->isPicked());
+    EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 1u);
+    for (int frame = 1; frame <= HuntMaterialView::removeFrame; ++frame) {
+        SCOPED_TRACE(frame);
+        sandbox.sandbox.harness.step();
+        bool paid = frame >= HuntMaterialView::reportFrame;
+        EXPECT_EQ(VelmGlobalData::getMoney(), fuelBefore + (paid ? 20 : 0));
+        EXPECT_EQ(sandbox.readMaterials(),
+                  paid ? std::vector<std::string>{"2_2"} : (std::vector<std::string>{"1_0", "2_2"}));
+        EXPECT_EQ(scene->isSlotTaken(0), !paid);
+        EXPECT_EQ(sandbox.getMaterialAt(0) != nullptr, frame < HuntMaterialView::removeFrame);
+    }
+    EXPECT_TRUE(sandbox.parent->heard("onTutorialEvent", 2));
+    EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 1u);
+}
+
+TEST(MaterialFieldTest, ATouchNearTwoMaterialsPicksBothWithOneSound) {
+    MainSceneSandbox sandbox;
+    sandbox.storeMaterials({"1_0", "2_3", "1_1"});
+    sandbox.start();
+    sandbox.sandbox.harness.step();
+    engine::Vec2 a = sandbox.getWorldPoint(sandbox.getMaterialAt(0));
+    engine::Vec2 b = sandbox.getWorldPoint(sandbox.getMaterialAt(3));
+
+    sandbox.sandbox.harness.touchDown(engine::Vec2((a.x + b.x) / 2, (a.y + b.y) / 2));
+    EXPECT_TRUE(sandbox.getMaterialAt(0)->isPicked());
+    EXPECT_TRUE(sandbox.getMaterialAt(3)->isPicked());
+    EXPECT_FALSE(sandbox.getMaterialAt(1)->isPicked());
+    EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 1u);
+}
+
+// On a 9:16 frame the scene starts right of the window's edge; a touch on the first material must not
+// reach its neighbour 104 units away.
+TEST(MaterialFieldTest, OnANarrowFrameATouchPicksOnlyTheMaterialUnderIt) {
+    MainSceneSandbox sandbox({540, 960});
+    sandbox.storeMaterials({"1_0", "2_1"});
+    sandbox.start();
+    sandbox.sandbox.harness.step();
+    ASSERT_GT(sandbox.scene->getPositionX(), 0);
+
+    sandbox.sandbox.harness.tap(sandbox.getWorldPoint(sandbox.getMaterialAt(0)));
+    EXPECT_TRUE(sandbox.getMaterialAt(0)->isPicked());
+    EXPECT_FALSE(sandbox.getMaterialAt(1)->isPicked());
+}
+
+TEST(MaterialFieldTest, NothingIsPickedWhileAPanelIsOpenOrTheWarpRuns) {
+    const struct {
+        const char* name;
+        void (*open)(GameMainScene*);
+    } cases[] = {
+        {"product strip", [](GameMainScene* scene) { scene->onShotButton(); }},
+        {"warp", [](GameMainScene* scene) { scene->execPutProduct(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        // The next put is the route's sixth.
+        sandbox.storeInt(SavedKeys::CURRENT_EXP, 5);
+        sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
+        sandbox.storeMaterials({"1_0"});
+        GameMainScene* scene = sandbox.start();
+        sandbox.sandbox.harness.step();
+        c.open(scene);
+        sandbox.sandbox.harness.tap(sandbox.getWorldPoint(sandbox.getMaterialAt(0)));
+        EXPECT_FALSE(sandbox.getMaterialAt(0)->isPicked());
+        EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 0u);
+    }
+}
+
+TEST(MaterialFieldTest, DuringABoostAFreedPlaceRefillsOnceASecondHasPassed) {
+    MainSceneSandbox sandbox;
+    sandbox.storeTime(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, sandbox.now() + 4);
+    sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, sandbox.now() - 5);
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+    ASSERT_TRUE(scene->isBoostActive());
+    ASSERT_EQ(sandbox.getMaterials().size(), 6u);
+    uint32_t lastSpawn = scene->getLastMaterialAppearDate();
+
+    ASSERT_TRUE(sandbox.getMaterialAt(4)->onPicked());
+    sandbox.sandbox.harness.step(HuntMaterialView::reportFrame);
+    ASSERT_FALSE(scene->isSlotTaken(4));
+    // Every frame until the refill: the place stays free within the last spawn's second, then fills.
+    for (int frame = 0; frame < 120 && !scene->isSlotTaken(4); ++frame) {
+        sandbox.sandbox.harness.step();
+        EXPECT_EQ(scene->isSlotTaken(4), sandbox.now() - lastSpawn >= 1) << "frame " << frame;
+    }
+    EXPECT_TRUE(scene->isSlotTaken(4));
+    EXPECT_EQ(scene->getLastMaterialAppearDate(), lastSpawn + 1);
+}
+
+} // namespace
