@@ -7,6 +7,7 @@
 #include "game/UpperTabView.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,32 @@ TEST_F(UpperTabViewTest, TheBarDrawsTheRoutesBandsWithTheirColoursAndLabels) {
     EXPECT_EQ(bandLabels, (std::vector<std::string>{"50〜", "121〜", "201〜"}));
     // 40 of 300 over 230 units: 30.67, truncated.
     EXPECT_NEAR(getMarkerCenterX(bar), 45 + 30, 0.01);
+}
+
+TEST_F(UpperTabViewTest, EachLeaderLineRunsFromItsBandUpToItsLabel) {
+    UpperTabView* bar = createBar({"1,1,0,1,0-20,a,0", "2,1,0,2,21-30,b,0", "3,1,0,3,31-300,c,0"});
+    std::vector<Segment> layout = UpperTabView::layoutBar(bar->getBandLows(), bar->getBandHighs(), 300);
+    std::vector<engine::Sprite*> lines = findSprites(bar, "Images/upper_tab/line_sprite.png");
+    ASSERT_EQ(lines.size(), layout.size());
+    const float top = 480 - 120;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("band " + std::to_string(i));
+        // The picture's left and right ends, through the turn the engine gives the sprite.
+        const engine::Size& size = lines[i]->getContentSize();
+        engine::AffineTransform toWorld = lines[i]->getNodeToWorldTransform();
+        engine::Vec2 left = toWorld.apply(engine::Vec2(0, size.height / 2));
+        engine::Vec2 right = toWorld.apply(engine::Vec2(size.width, size.height / 2));
+        engine::Vec2 band(layout[i].x + 0.1f * layout[i].width, top + 72);
+        engine::Vec2 label(layout[i].labelX, top + 85);
+        // Either end may be the band's: the line has no direction.
+        bool leftAtBand = std::abs(left.x - band.x) < std::abs(left.x - label.x);
+        engine::Vec2 atBand = leftAtBand ? left : right;
+        engine::Vec2 atLabel = leftAtBand ? right : left;
+        EXPECT_NEAR(atBand.x, band.x, 0.05);
+        EXPECT_NEAR(atBand.y, band.y, 0.05);
+        EXPECT_NEAR(atLabel.x, label.x, 0.05);
+        EXPECT_NEAR(atLabel.y, label.y, 0.05);
+    }
 }
 
 TEST_F(UpperTabViewTest, BadStageRowsAreSkippedWithALogLine) {
