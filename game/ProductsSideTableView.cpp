@@ -126,15 +126,13 @@ void ProductsSideTableView::shouldReloadData() {
 void ProductsSideTableView::onSort(engine::Ref* sender) {
     VelmSoundManager::sharedManager()->playCommonCategoryChangeSound();
     auto* item = dynamic_cast<engine::Node*>(sender);
-    if (!touchable || !item || item->getTag() == sortMode)
+    if (!item || item->getTag() == sortMode)
         return;
     sortMode = item->getTag();
     reloadTableData();
 }
 
 void ProductsSideTableView::onCloseProductsSideTableView(engine::Ref*) {
-    if (!touchable)
-        return;
     VelmSoundManager::sharedManager()->playCommandButtonSound();
     if (parentCallBack)
         parentCallBack->eventFromView(GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, nullptr);
@@ -142,7 +140,6 @@ void ProductsSideTableView::onCloseProductsSideTableView(engine::Ref*) {
 }
 
 void ProductsSideTableView::changeTouchableState(bool value) {
-    touchable = value;
     if (engine::TableView* table = getTable())
         table->setTouchEnabled(value);
     for (int tag = firstButtonTag; tag < firstButtonTag + buttonCount; ++tag)
@@ -172,7 +169,7 @@ int ProductsSideTableView::getCostToPut(const MasterRow& row) const {
 void ProductsSideTableView::scrollViewDidScroll(engine::ScrollView*) {}
 
 void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
-    if (!parentCallBack || !touchable || !cell)
+    if (!parentCallBack || !cell)
         return;
     ssize_t idx = cell->getIdx();
     if (idx < 0 || size_t(idx) >= productRows.size())

@@ -78,5 +78,4 @@ private:
     VelmCallBack* parentCallBack = nullptr;
     MasterTable productRows;
     engine::Size cellSize;
-    bool touchable = true;
 };
