@@ -41,14 +41,13 @@ public:
     // Enables or disables every button; fades the whole tab, or everything but the background, in or out.
     void changeTouchableState(bool touchable, bool fadeWhole);
 
-    // The background's top-left y in design units for a mode change.
-    static float getBackgroundTop(int mode, bool open);
-
 protected:
     BottomTabView() = default;
     virtual bool setUp(void* param, VelmCallBack* parent);
 
 private:
+    // The background's top-left y in design units for a mode change.
+    static float getBackgroundTop(int mode, bool open);
     void addBackground();
     void addButtons();
     void addBoostLabel();

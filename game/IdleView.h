@@ -19,9 +19,7 @@ public:
     // param: a ViewParamMap* of "parent" (the scene, unused) and "memberId" → an integer Variant 1–6.
     static IdleView* createWithParam(void* param);
 
-    // The colour word in a member's picture names; "" for an id outside 1–6.
-    static std::string getColorName(int memberId);
-    // "Images/idles/c_<colour>_<pose>.png".
+    // "Images/idles/c_<colour>_<pose>.png"; the colour is "" for an id outside 1–6.
     static std::string getImageFile(int memberId, int pose);
 
     // Centres the view at p (design units).
@@ -34,7 +32,6 @@ public:
 
     int getMemberId() const { return memberId; }
     int getImageNumber() const { return imageNumber; }
-    int getAnimState() const { return animState; }
     // Frames the member rests in pose 6 before the next dance (40–44 in the first cycle, then 40).
     int getIdleLength() const;
     bool isSilhouette() const { return silhouette; }
@@ -44,6 +41,9 @@ protected:
     virtual bool setUp(void* param);
 
 private:
+    // The colour word in a member's picture names.
+    static std::string getColorName(int memberId);
+
     // Counter keys: the state timer, the idle timer and the idle length.
     static constexpr int timerKey = 0;
     static constexpr int idleKey = 1;
