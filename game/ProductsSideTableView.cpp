@@ -50,7 +50,6 @@ bool ProductsSideTableView::setUp(void* param, VelmCallBack* parent) {
     isLastStage = mode ? mode->asInt() : 0;
     parentCallBack = parent;
     float s = ViewHelper::getScale();
-    setContentSize(engine::Size(stripWidth * s, stripHeight * s));
     cellSize = engine::Size(cellWidth * s, stripHeight * s);
     calcData();
     addTable();
@@ -78,7 +77,9 @@ void ProductsSideTableView::calcData() {
 
 void ProductsSideTableView::addTable() {
     float s = ViewHelper::getScale();
+    // The strip is as large as its table, five points in from either side of the screen.
     engine::Size size(stripWidth * s - 10, stripHeight * s);
+    setContentSize(size);
     engine::TableView* table = engine::TableView::create(this, size);
     table->setDirection(engine::ScrollView::Direction::Horizontal);
     table->setCascadeOpacityEnabled(true);
