@@ -3,6 +3,7 @@
 #include "support/ScreenshotComparison.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -213,6 +214,31 @@ TEST_F(OrvantaProgramTest, HeadlessRunDrawsTheGameIntoAScreenshotWithoutADisplay
             engine::UserDefault::openAt(data + "/settings.sqlite3")->getIntegerForKey("SAVED_KEY_GAME_INIT"),
             1);
     }
+}
+
+// A player past the first run starts on the stage: the middle of the picture is the stage, not the black
+// of an empty root, and the field was filled and stored.
+TEST_F(OrvantaProgramTest, HeadlessRunOnAStorePastItsFirstRunShowsTheStage) {
+    std::string data = path("data");
+    std::string shot = path("stage.png");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    ProgramRun run = runProgram({"--headless", "--frames", "60", "--data-dir", data, "--screenshot", shot});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+    engine::Image image;
+    ASSERT_TRUE(testing_support::loadScreenshot(shot, image));
+    int dark = 0;
+    int middleTop = image.height * 35 / 100;
+    int middleBottom = image.height * 65 / 100;
+    for (int y = middleTop; y < middleBottom; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+            dark += p[0] < 16 && p[1] < 16 && p[2] < 16;
+        }
+    EXPECT_LT(dark, (middleBottom - middleTop) * image.width / 10);
+    auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+    std::string field = store->getStringForKey("SAVED_KEY_ACTIVE_MATERIAL_LIST", "");
+    EXPECT_EQ(std::count(field.begin(), field.end(), '_'), 6) << field;
 }
 
 // Refused flags stop the program before it touches anything: one line, status 2, no data folder made.

@@ -80,6 +80,8 @@ public:
         scene->setUp(parent);
         scene->autorelease();
         parent->addChild(scene);
+        // The parent already stands on the visible origin; the root places its child at its own origin.
+        scene->setPosition(engine::Vec2(0, 0));
         return scene;
     }
 

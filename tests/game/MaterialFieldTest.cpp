@@ -141,7 +141,7 @@ TEST(MaterialFieldTest, OnANarrowFrameATouchPicksOnlyTheMaterialUnderIt) {
     sandbox.storeMaterials({"1_0", "2_1"});
     sandbox.start();
     sandbox.sandbox.harness.step();
-    ASSERT_GT(sandbox.scene->getPositionX(), 0);
+    ASSERT_GT(sandbox.parent->getPositionX(), 0);
 
     sandbox.sandbox.harness.tap(sandbox.getWorldPoint(sandbox.getMaterialAt(0)));
     EXPECT_TRUE(sandbox.getMaterialAt(0)->isPicked());

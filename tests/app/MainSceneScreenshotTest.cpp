@@ -1,0 +1,114 @@
+#include "core/CoreSandbox.h"
+#include "core/SavedKeys.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/SdlOffscreenTarget.h"
+#include "framework/BaseScene.h"
+#include "game/GameMainScene.h"
+#include "game/HuntMaterialView.h"
+#include "support/Harness.h"
+#include "support/ScreenshotComparison.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// The main scene on route 0 as a player sees it on a 540 × 960 phone: the stage with six members, the
+// crowd, six materials, the status bar and the bottom tab, drawn off screen with the packaged pictures,
+// masters and fonts and compared with the reference in tests/fixtures/app. To remake the reference, run
+// with ORVANTA_UPDATE_SCREENSHOTS=1 and look at the picture before committing it.
+
+namespace {
+
+using namespace engine;
+using testing_support::Harness;
+
+constexpr int frameWidth = 540;
+constexpr int frameHeight = 960;
+const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
+
+// The root's place: it hears the scene's reports and shows nothing.
+class QuietParent : public BaseScene {
+public:
+    static QuietParent* create() {
+        auto* parent = new QuietParent();
+        parent->BaseScene::setUp(parent);
+        parent->autorelease();
+        return parent;
+    }
+};
+
+void storeInt(const std::string& key, int value) {
+    Variant stored(value);
+    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
+}
+
+class MainSceneScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
+        TextureCache::getInstance()->removeAllTextures();
+        harness = std::make_unique<Harness>(Size(frameWidth, frameHeight));
+        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
+        ASSERT_TRUE(target);
+        Director* director = Director::getInstance();
+        director->setFrameRenderer([this, director](const DrawList& list) {
+            target->renderFrame(list, *director->getOpenGLView());
+        });
+    }
+    void TearDown() override {
+        harness.reset();
+        target.reset();
+        TextureCache::getInstance()->removeAllTextures();
+        BMFontConfiguration::removeCachedConfigurations();
+    }
+
+    CoreSandbox core;
+    std::unique_ptr<Harness> harness;
+    std::unique_ptr<SdlOffscreenTarget> target;
+};
+
+TEST_F(MainSceneScreenshotTest, TheStageOnRouteZeroMatchesTheReference) {
+    // A player past the first run, on route 0 with product 1 and a field to fill.
+    storeInt(SavedKeys::GAME_INIT, 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
+    storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+    storeInt(SavedKeys::CURRENT_MONEY, 240);
+    storeInt(SavedKeys::CURRENT_EXP, 2);
+    storeInt(SavedKeys::CURRENT_DIVERGENCE, 20);
+    storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 1);
+    Variant clock(std::string("0"));
+    VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &clock, VelmUtil::KIND_TEXT);
+    srand48(8);
+
+    QuietParent* parent = QuietParent::create();
+    harness->getScene()->addChild(parent);
+    auto* scene = new GameMainScene();
+    scene->setUp(parent);
+    scene->autorelease();
+    parent->addChild(scene);
+    // The parent already stands on the visible origin; the root places its child at its own origin.
+    scene->setPosition(Vec2(0, 0));
+    // The white cover and the materials' fade-in are over.
+    harness->stepSeconds(0.5);
+
+    int materials = 0;
+    for (Node* child : dynamic_cast<Node*>(scene->getObject("materialObjLayer"))->getChildren())
+        materials += dynamic_cast<HuntMaterialView*>(child) != nullptr;
+    EXPECT_EQ(materials, 6);
+    EXPECT_EQ(scene->getObject("initFadeSprite"), nullptr);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "main_scene_route0", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+} // namespace
