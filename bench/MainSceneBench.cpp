@@ -1,0 +1,186 @@
+// The main scene's costs on route 0 with the packaged masters and pictures, on a manual clock at
+// 540 × 960: one ordinary frame (six members, the crowd, six floating materials, the status bar), the
+// worst frame (a boost refilling all six places, each spawn writing the store), and start-up from
+// loading the masters to the first frame drawn off screen.
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/SdlOffscreenTarget.h"
+#include "framework/BaseScene.h"
+#include "game/GameMainScene.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+// The root's place: it hears the scene's reports and shows nothing.
+class QuietParent : public BaseScene {
+public:
+    static QuietParent* create() {
+        auto* parent = new QuietParent();
+        parent->BaseScene::setUp(parent);
+        parent->autorelease();
+        return parent;
+    }
+};
+
+void storeInt(const std::string& key, int value) {
+    Variant stored(value);
+    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
+}
+
+void storeTime(const std::string& key, uint32_t seconds) {
+    Variant stored(VelmUtil::createTimeString(seconds));
+    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_TEXT);
+}
+
+// A private data folder with a player past the first run on route 0, the packaged resources, and a
+// headless director on a manual clock. Everything is dropped when it goes.
+class BenchStage {
+public:
+    BenchStage() {
+        std::string pattern = (fs::temp_directory_path() / "orvanta-mainbench-XXXXXX").string();
+        folder = mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string();
+        previousSink = engine::Log::setSink([](const std::string&, const std::string&) {});
+        engine::DataFolder::setOverride(folder);
+        engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_RESOURCES);
+        engine::Director::destroyInstance();
+        director = engine::Director::getInstance();
+        director->setClock(&clock);
+        engine::GLView* view = engine::GLView::createWithFrameSize("bench", {540, 960});
+        view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NO_BORDER);
+        director->setOpenGLView(view);
+        director->runWithScene(engine::Scene::create());
+        storeInt(SavedKeys::GAME_INIT, 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
+        storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+        storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 1);
+        srand48(8);
+    }
+
+    ~BenchStage() {
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+        VelmGlobalData::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::BMFontConfiguration::removeCachedConfigurations();
+        engine::DataFolder::setOverride("");
+        engine::Log::setSink(previousSink);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // A new main scene in place of the last one, set up as the root sets up its child.
+    GameMainScene* showScene() {
+        engine::Scene* running = director->getRunningScene();
+        running->removeAllChildren();
+        QuietParent* parent = QuietParent::create();
+        running->addChild(parent);
+        auto* scene = new GameMainScene();
+        scene->setUp(parent);
+        scene->autorelease();
+        parent->addChild(scene);
+        scene->setPosition(engine::Vec2(0, 0));
+        return scene;
+    }
+
+    void stepFrame() {
+        clock.advance(1.0 / 60);
+        director->mainLoop();
+    }
+
+    uint32_t now() const { return uint32_t(clock.getWallSeconds()); }
+
+    engine::ManualClock clock;
+    engine::Director* director = nullptr;
+
+private:
+    std::string folder;
+    engine::Log::Sink previousSink;
+};
+
+void mainSceneFrameStep(benchmark::State& state) {
+    BenchStage stage;
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    stage.showScene();
+    // The field fills on the first frame; the white cover and the fade-ins end within half a second.
+    for (int frame = 0; frame < 30; ++frame)
+        stage.stepFrame();
+    for (auto _ : state)
+        stage.stepFrame();
+}
+
+void mainSceneBoostRefillFrame(benchmark::State& state) {
+    BenchStage stage;
+    for (auto _ : state) {
+        // An empty field, the last spawn a second ago and a boost running: the next frame spawns six.
+        std::vector<std::string> empty;
+        VelmUtil::setValueToUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, &empty, VelmUtil::KIND_TEXT_LIST);
+        storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, stage.now() - 1);
+        storeTime(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, stage.now() + 4);
+        stage.showScene();
+        SteadyClock::time_point start = SteadyClock::now();
+        stage.stepFrame();
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
+    }
+}
+
+void mainSceneStartup(benchmark::State& state) {
+    BenchStage stage;
+    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    if (!target) {
+        state.SkipWithError("no off-screen target");
+        return;
+    }
+    stage.director->setFrameRenderer([&target, &stage](const engine::DrawList& list) {
+        target->renderFrame(list, *stage.director->getOpenGLView());
+    });
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, stage.now());
+    for (auto _ : state) {
+        // Cold: the masters, pictures and fonts load again.
+        VelmGlobalData::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::BMFontConfiguration::removeCachedConfigurations();
+        SteadyClock::time_point start = SteadyClock::now();
+        VelmGlobalData::sharedManager();
+        stage.showScene();
+        stage.stepFrame();
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(mainSceneFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(mainSceneBoostRefillFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(mainSceneStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
