@@ -116,20 +116,23 @@ private:
     // True when the row has the shape's columns with numbers where numbers belong.
     bool checkRow(const std::string& path, int line, const MasterRow& row, const MasterShape& shape) {
         if (!isInteger(VelmUtil::getColumnText(row, 0))) {
-            report(path, line, line == 1 && !row.empty() ? "a header line is not allowed: " + row[0]
-                                                             : "id is not a number: '" +
-                                                                   VelmUtil::getColumnText(row, 0) + "'");
+            report(path, line,
+                   line == 1 && !row.empty()
+                       ? "a header line is not allowed: " + row[0]
+                       : "id is not a number: '" + VelmUtil::getColumnText(row, 0) + "'");
             return false;
         }
         if (row.size() != shape.columns) {
-            report(path, line, "expected " + std::to_string(shape.columns) + " columns, found " +
-                                       std::to_string(row.size()));
+            report(path, line,
+                   "expected " + std::to_string(shape.columns) + " columns, found " +
+                       std::to_string(row.size()));
             return false;
         }
         for (int column : shape.numericColumns) {
             if (!isInteger(row[size_t(column)])) {
-                report(path, line, "column " + std::to_string(column) + " is not a number: '" +
-                                           row[size_t(column)] + "'");
+                report(path, line,
+                       "column " + std::to_string(column) + " is not a number: '" + row[size_t(column)] +
+                           "'");
                 return false;
             }
         }
@@ -162,7 +165,8 @@ private:
             checkStageRow(stages.path, numbered.line, numbered.row, routeIsOrdinary);
             int route = VelmUtil::getColumnInt(numbered.row, 2);
             if (++bandCounts[route] == maxBandsPerRoute + 1)
-                report(stages.path, numbered.line, "route " + std::to_string(route) + " has more than three bands");
+                report(stages.path, numbered.line,
+                       "route " + std::to_string(route) + " has more than three bands");
         }
         for (const auto& [route, ordinary] : routeIsOrdinary)
             if (ordinary && !bandCounts.count(route))

@@ -66,7 +66,6 @@ constexpr int lastStageRouteId = 60;
 constexpr int firstLastStageRouteId = 50;
 constexpr int lastStageKeyProduct = 20;
 constexpr int lastStageEndingRoute = 202;
-constexpr int lastStageCost = 1000;
 constexpr int startEventType = 1;
 
 // Tutorials and messages the scene raises.
@@ -116,7 +115,8 @@ void storeInteger(const std::string& key, int value) {
 }
 
 bool isProductFound(int productId) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId)) != 0;
+    return VelmUtil::getIntValueUserDefault(
+               VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId)) != 0;
 }
 
 std::vector<std::string> readActiveMaterials() {
@@ -224,12 +224,13 @@ int GameMainScene::calcBaseY(float screenHeight) {
 }
 
 void GameMainScene::addStage() {
-    if (engine::Sprite* floor = ViewHelper::createSimpleSprite(formatPath(floorPicture, stageId),
-                                                               engine::Size(320, 300),
-                                                               engine::Vec2(0, float(baseY - 285)), false))
+    if (engine::Sprite* floor =
+            ViewHelper::createSimpleSprite(formatPath(floorPicture, stageId), engine::Size(320, 300),
+                                           engine::Vec2(0, float(baseY - 285)), false))
         addChild(floor);
-    if (engine::Sprite* pedestal = ViewHelper::createSimpleSprite(
-            formatPath(pedestalPicture, stageId), engine::Size(320, 370), engine::Vec2(0, float(baseY)), false))
+    if (engine::Sprite* pedestal =
+            ViewHelper::createSimpleSprite(formatPath(pedestalPicture, stageId), engine::Size(320, 370),
+                                           engine::Vec2(0, float(baseY)), false))
         addChild(pedestal);
 }
 
@@ -253,9 +254,12 @@ std::vector<int> GameMainScene::getMemberIds(int stage, int routeId) {
 }
 
 std::vector<engine::Vec2> GameMainScene::getCurrentMemberPos(const std::vector<int>& ids, int y) {
-    static const std::vector<std::vector<float>> columns = {
-        {160}, {80, 240}, {80, 160, 240}, {55, 125, 195, 265}, {42, 102, 162, 222, 282},
-        {38, 88, 138, 188, 238, 288}};
+    static const std::vector<std::vector<float>> columns = {{160},
+                                                            {80, 240},
+                                                            {80, 160, 240},
+                                                            {55, 125, 195, 265},
+                                                            {42, 102, 162, 222, 282},
+                                                            {38, 88, 138, 188, 238, 288}};
     std::vector<engine::Vec2> positions;
     if (ids.empty() || ids.size() > columns.size())
         return positions;
@@ -359,8 +363,8 @@ void GameMainScene::showTextEvent(const std::string& fileName) {
 }
 
 void GameMainScene::addInitFade() {
-    engine::Sprite* cover = ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, engine::Size(320, 600),
-                                                           engine::Vec2(0, 600), false);
+    engine::Sprite* cover = ViewHelper::createSimpleSprite(
+        ImageFiles::SIMPLE_WHITE_POLY, engine::Size(320, 600), engine::Vec2(0, 600), false);
     if (!cover)
         return;
     cover->setOpacity(255);
@@ -423,11 +427,13 @@ void GameMainScene::playAmbientSounds(double t) {
     }
     if (sinceA >= cheerPeriod) {
         cheerTimerA = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_2 : SoundFiles::KANSEI_3SEC_1);
+        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_2
+                                                                : SoundFiles::KANSEI_3SEC_1);
     }
     if (sinceB >= cheerPeriod) {
         cheerTimerB = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_3 : SoundFiles::KANSEI_3SEC_2);
+        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_3
+                                                                : SoundFiles::KANSEI_3SEC_2);
     }
 }
 
@@ -594,8 +600,8 @@ void GameMainScene::onMaterialPicked(void* param) {
         materialSlots[material->getSlot()] = 0;
 
     const engine::Vec2& at = material->getBasePos();
-    AutoFadeLabelView* label =
-        AutoFadeLabelView::createWithText("+" + std::to_string(material->getFuel()), fuelFont, fuelColor, 1.4f);
+    AutoFadeLabelView* label = AutoFadeLabelView::createWithText("+" + std::to_string(material->getFuel()),
+                                                                 fuelFont, fuelColor, 1.4f);
     if (label) {
         ViewHelper::setCenter(label, at.x, at.y + 20);
         addChild(label);
@@ -622,7 +628,7 @@ void GameMainScene::onTouchEnded(engine::Touch* touch) {
 bool GameMainScene::handleWarpGuard(const char* eventName) {
     // While the warp runs the strip slides away and the tab is locked: nothing may put, close or press.
     static const char* const blocked[] = {
-        GameViewEvents::BOTTOM_BUTTON_PRESSED,   GameViewEvents::PRODUCT_CELL_SELECTED,
+        GameViewEvents::BOTTOM_BUTTON_PRESSED,     GameViewEvents::PRODUCT_CELL_SELECTED,
         GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, MainSceneEvents::CLOSE_POWER_UP_VIEW,
         MainSceneEvents::CLOSE_PURCHASE_ITEM_VIEW, MainSceneEvents::CLOSE_INFO_VIEW,
     };
@@ -691,12 +697,23 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
 
 void GameMainScene::onTabButton(int button) {
     switch (button) {
-    case 1: onPowerupButton(); break;
-    case 2: onShotButton(); break;
-    case 3: onInfoButton(); break;
-    case 4: onExecBoostButton(); break;
-    case 5: onPurchaseBoostButton(); break;
-    default: break;
+    case 1:
+        onPowerupButton();
+        break;
+    case 2:
+        onShotButton();
+        break;
+    case 3:
+        onInfoButton();
+        break;
+    case 4:
+        onExecBoostButton();
+        break;
+    case 5:
+        onPurchaseBoostButton();
+        break;
+    default:
+        break;
     }
 }
 
@@ -731,7 +748,8 @@ void GameMainScene::onPanelClosed() {
 
 void GameMainScene::onClosePowerUpView() {
     onPanelClosed();
-    if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2)) != 0)
+    if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2)) !=
+        0)
         reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialModuleBought);
 }
 
@@ -856,7 +874,7 @@ void GameMainScene::execPutProduct(int productId) {
     int cost = VelmUtil::getColumnInt(row, 7);
     int slot = VelmUtil::getColumnInt(row, 8);
     if (lastStageMode && slot != 0)
-        cost = lastStageCost;
+        cost = ProductsSideTableView::lastStageCost;
     // The strip tests the fuel too, but a put must never spend what the player does not have.
     if (!VelmGlobalData::checkIsEnoughMoney(cost)) {
         engine::Log::format(logTag, "product %d costs %d, more fuel than there is; not put", productId, cost);

@@ -85,7 +85,9 @@ public:
     int getStageId() const { return stageId; }
     int getBaseY() const { return baseY; }
     int getEmotionLevel() const { return emotionLevel; }
-    bool isSlotTaken(int slot) const { return slot >= 0 && slot < materialSlotCount && materialSlots[slot] != 0; }
+    bool isSlotTaken(int slot) const {
+        return slot >= 0 && slot < materialSlotCount && materialSlots[slot] != 0;
+    }
     uint32_t getLastMaterialAppearDate() const { return lastMaterialAppearDate; }
     uint32_t getBoostFinishTimestamp() const { return boostFinishTimestamp; }
     bool isPanelOpen() const { return panelOpen; }

@@ -67,7 +67,8 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
     int lineBreak = VelmUtil::getColumnInt(row, 2);
     if (lineBreak != 0)
         name = VelmUtil::createChLineString(name, lineBreak);
-    if (engine::Label* label = ViewHelper::createBMLabel(name, nameFont, engine::Color3B(0, 0, 0), nameSize)) {
+    if (engine::Label* label =
+            ViewHelper::createBMLabel(name, nameFont, engine::Color3B(0, 0, 0), nameSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         addChild(label);
         ViewHelper::setCenter(label, 50, 20);

@@ -53,7 +53,8 @@ bool ProductEffectView::setUp(void* param, VelmCallBack* parent) {
             ViewHelper::createSimpleSprite(background, engine::Size(448, 176), engine::Vec2(160, 80), true))
         addChild(sprite);
     engine::Color3B color = productId == boostBanner ? boostTint : engine::Color3B(0, 0, 0);
-    if (engine::Label* label = ViewHelper::createBMLabel(createBannerText(productId), textFont, color, textSize)) {
+    if (engine::Label* label =
+            ViewHelper::createBMLabel(createBannerText(productId), textFont, color, textSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         addChild(label);
         ViewHelper::setCenter(label, 160, 80);
@@ -67,7 +68,8 @@ void ProductEffectView::runEntranceAndExit() {
     setScale(restScale * zoomFactor);
     setOpacity(0);
     runAction(engine::Sequence::create({
-        engine::Spawn::create({engine::ScaleTo::create(entrance, restScale), engine::FadeTo::create(entrance, 255)}),
+        engine::Spawn::create(
+            {engine::ScaleTo::create(entrance, restScale), engine::FadeTo::create(entrance, 255)}),
         engine::DelayTime::create(hold),
         engine::FadeTo::create(exitFade, 0),
         engine::CallFunc::create([this] { onDisappear(); }),

@@ -1,3 +1,4 @@
+#include "OffscreenSceneTest.h"
 #include "core/CoreSandbox.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -67,26 +68,9 @@ Color4B pixelAt(const Image& image, int x, int y) {
 
 // A private store and the real resources folder, a headless director at 270 × 480 drawn off screen every
 // frame: scale 1 pixel per design unit, the visible area 25 units in from the design's left edge.
-class DialogScreenshotTest : public ::testing::Test {
+class DialogScreenshotTest : public OffscreenSceneTest {
 protected:
-    void SetUp() override {
-        // After the sandbox, which points the resources at a folder of its own.
-        FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
-        TextureCache::getInstance()->removeAllTextures();
-        harness = std::make_unique<Harness>(Size(frameWidth, frameHeight));
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
-        ASSERT_TRUE(target);
-        Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        target.reset();
-        TextureCache::getInstance()->removeAllTextures();
-        BMFontConfiguration::removeCachedConfigurations();
-    }
+    DialogScreenshotTest() : OffscreenSceneTest(Size(frameWidth, frameHeight)) {}
 
     // The stage floor under the dialog, so the dimming shows, and the dialog over it, fully open.
     CommonDialogView* showDialog(const std::string& title, const std::string& msg, int buttonType) {
@@ -104,11 +88,6 @@ protected:
         harness->stepSeconds(0.6);
         return dialog;
     }
-
-    // Declared first: the store and the game's singletons outlive the director.
-    CoreSandbox core;
-    std::unique_ptr<Harness> harness;
-    std::unique_ptr<SdlOffscreenTarget> target;
 };
 
 TEST_F(DialogScreenshotTest, ConfirmationDialogWithJapaneseTextAndTwoButtonsMatchesTheReference) {

@@ -1,24 +1,15 @@
-#include "core/CoreSandbox.h"
+#include "OffscreenSceneTest.h"
 #include "core/SavedKeys.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
-#include "engine/io/BMFontConfiguration.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/TextureCache.h"
-#include "engine/render/DrawList.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/SdlOffscreenTarget.h"
 #include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
 #include "game/HuntMaterialView.h"
-#include "support/Harness.h"
 #include "support/ScreenshotComparison.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 
 // The main scene on route 0 as a player sees it on a 540 × 960 phone: the stage with six members, the
@@ -29,7 +20,6 @@
 namespace {
 
 using namespace engine;
-using testing_support::Harness;
 
 constexpr int frameWidth = 540;
 constexpr int frameHeight = 960;
@@ -51,29 +41,9 @@ void storeInt(const std::string& key, int value) {
     VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
 }
 
-class MainSceneScreenshotTest : public ::testing::Test {
+class MainSceneScreenshotTest : public OffscreenSceneTest {
 protected:
-    void SetUp() override {
-        FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
-        TextureCache::getInstance()->removeAllTextures();
-        harness = std::make_unique<Harness>(Size(frameWidth, frameHeight));
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
-        ASSERT_TRUE(target);
-        Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        target.reset();
-        TextureCache::getInstance()->removeAllTextures();
-        BMFontConfiguration::removeCachedConfigurations();
-    }
-
-    CoreSandbox core;
-    std::unique_ptr<Harness> harness;
-    std::unique_ptr<SdlOffscreenTarget> target;
+    MainSceneScreenshotTest() : OffscreenSceneTest(Size(frameWidth, frameHeight)) {}
 };
 
 TEST_F(MainSceneScreenshotTest, TheStageOnRouteZeroMatchesTheReference) {

@@ -55,9 +55,8 @@ public:
         sandbox.writeMaster("stage_master.csv",
                             {"1,1,0,1,0-30,a,0", "2,1,0,2,31-60,b,0", "3,1,0,3,61-100,c,0",
                              "4,1,2,3,0-60,d,0", "5,5,6,3,0-60,e,0", "6,6,60,202,0-600,f,0"});
-        sandbox.writeMaster("route_master.csv",
-                            {"0,2025,a,b,0,0", "2,2034,c,d,0,0", "6,2040,e,f,0,0", "60,2100,g,h,0,0",
-                             "202,2100,i,j,0,1"});
+        sandbox.writeMaster("route_master.csv", {"0,2025,a,b,0,0", "2,2034,c,d,0,0", "6,2040,e,f,0,0",
+                                                 "60,2100,g,h,0,0", "202,2100,i,j,0,1"});
         storeInt(SavedKeys::GAME_INIT, 1);
         storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
         storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
@@ -99,13 +98,16 @@ public:
     }
     static std::vector<std::string> readMaterials() {
         std::vector<std::string> entries;
-        VelmUtil::getValueFromUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, VelmUtil::KIND_TEXT_LIST, &entries);
+        VelmUtil::getValueFromUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, VelmUtil::KIND_TEXT_LIST,
+                                          &entries);
         return entries;
     }
 
     uint32_t now() { return uint32_t(sandbox.harness.getClock().getWallSeconds()); }
 
-    engine::Node* getLayer(const char* name) const { return dynamic_cast<engine::Node*>(scene->getObject(name)); }
+    engine::Node* getLayer(const char* name) const {
+        return dynamic_cast<engine::Node*>(scene->getObject(name));
+    }
 
     std::vector<HuntMaterialView*> getMaterials() const {
         std::vector<HuntMaterialView*> materials;

@@ -1,5 +1,4 @@
 #include "MainSceneSandbox.h"
-
 #include "core/SoundFiles.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -35,7 +34,8 @@ std::vector<ProductEffectView*> getBanners(MainSceneSandbox& sandbox) {
 
 std::string getBoostLabel(GameMainScene* scene) {
     auto* tab = dynamic_cast<engine::Node*>(scene->getObject("bottomTab"));
-    auto* label = tab ? dynamic_cast<engine::Label*>(tab->getChildByTag(BottomTabView::boostLabelTag)) : nullptr;
+    auto* label =
+        tab ? dynamic_cast<engine::Label*>(tab->getChildByTag(BottomTabView::boostLabelTag)) : nullptr;
     return label ? label->getString() : "";
 }
 
@@ -96,7 +96,8 @@ TEST(MainSceneLayoutTest, TheStageLineFollowsTheScreenHeight) {
     const struct {
         int slot;
         engine::Vec2 expected;
-    } places[] = {{0, {55, 265}}, {1, {159, 265}}, {2, {263, 265}}, {3, {50, 220}}, {4, {159, 220}}, {5, {268, 220}}};
+    } places[] = {{0, {55, 265}}, {1, {159, 265}}, {2, {263, 265}},
+                  {3, {50, 220}}, {4, {159, 220}}, {5, {268, 220}}};
     for (const auto& place : places)
         EXPECT_EQ(GameMainScene::getMaterialPos(place.slot, 485), place.expected) << "place " << place.slot;
 }
@@ -142,8 +143,8 @@ TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOn
     ASSERT_TRUE(scene->isLastStageMode());
     sandbox.sandbox.harness.stepSeconds(5);
     EXPECT_EQ(sandbox.countPlayed("Sounds/se_last_drum.mp3"), 2u);
-    for (const char* crowd : {SoundFiles::DRUMS, SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2,
-                              SoundFiles::KANSEI_3SEC_3})
+    for (const char* crowd :
+         {SoundFiles::DRUMS, SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2, SoundFiles::KANSEI_3SEC_3})
         EXPECT_EQ(sandbox.countPlayed(crowd), 0u) << crowd;
 
     const std::string flag = VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, 3);
@@ -154,7 +155,8 @@ TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOn
     scene->execPutProduct(1);
     EXPECT_EQ(VelmGlobalData::getMoney(), 1880);
     for (int slot = 1; slot <= 6; ++slot)
-        EXPECT_EQ(sandbox.readInt(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)), slot == 3);
+        EXPECT_EQ(sandbox.readInt(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)),
+                  slot == 3);
 }
 
 class MainScenePutTest : public ::testing::Test {
@@ -300,7 +302,8 @@ TEST(MainSceneBoostTest, WithoutAnItemTheBoostShowsMessageNineAndStartsNothing) 
         void (*press)(GameMainScene*);
     } cases[] = {
         {"boost button", [](GameMainScene* scene) { scene->onExecBoostButton(); }},
-        {"dialog answered after the item went", [](GameMainScene* scene) {
+        {"dialog answered after the item went",
+         [](GameMainScene* scene) {
              VariantList answer = {Variant(GameMainScene::boostDialogId), Variant(1)};
              scene->eventFromView("onCommonDialogDoneWithYes", &answer);
          }},
@@ -363,7 +366,7 @@ TEST(MainSceneSoundTest, TheCrowdSoundsOnItsScheduleAndStopsWhileTheTabIsLocked)
     };
     listen(80);
     std::map<int, std::pair<int, int>> expected = {
-        {8, {0, 1}}, {16, {1, 0}}, {24, {0, 1}}, {32, {1, 1}}, {48, {1, 1}},
+        {8, {0, 1}},  {16, {1, 0}}, {24, {0, 1}}, {32, {1, 1}}, {48, {1, 1}},
         {56, {0, 1}}, {64, {1, 0}}, {72, {0, 1}}, {80, {1, 1}},
     };
     EXPECT_EQ(heard, expected);

@@ -1,5 +1,4 @@
 #include "MainSceneSandbox.h"
-
 #include "core/SoundFiles.h"
 
 #include <algorithm>
@@ -16,8 +15,8 @@ constexpr uint32_t year2038 = 2147483648u;
 TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
     const struct {
         const char* name;
-        int64_t wallSeconds;      // the clock at start
-        int64_t storedClock;      // the material clock, as stored
+        int64_t wallSeconds; // the clock at start
+        int64_t storedClock; // the material clock, as stored
         size_t expectedSpawns;
     } cases[] = {
         {"clock 0: every place fills", 1767225600, 0, 6},

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/CoreSandbox.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/sdl/SdlOffscreenTarget.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A private store with the real resources folder, and a headless director of the given frame drawn off
+// screen every frame: what the screenshot tests of whole views and scenes stand on.
+class OffscreenSceneTest : public ::testing::Test {
+protected:
+    explicit OffscreenSceneTest(engine::Size frame) : frame(frame) {}
+
+    void SetUp() override {
+        // After the sandbox, which points the resources at a folder of its own.
+        engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
+        engine::TextureCache::getInstance()->removeAllTextures();
+        harness = std::make_unique<testing_support::Harness>(frame);
+        target = engine::SdlOffscreenTarget::create(int(frame.width), int(frame.height));
+        ASSERT_TRUE(target);
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameRenderer([this, director](const engine::DrawList& list) {
+            target->renderFrame(list, *director->getOpenGLView());
+        });
+    }
+    void TearDown() override {
+        harness.reset();
+        target.reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::BMFontConfiguration::removeCachedConfigurations();
+    }
+
+    engine::Size frame;
+    // Declared first: the store and the game's singletons outlive the director.
+    CoreSandbox core;
+    std::unique_ptr<testing_support::Harness> harness;
+    std::unique_ptr<engine::SdlOffscreenTarget> target;
+};
