@@ -144,10 +144,14 @@ bool readIntParam(const char* eventName, void* param, int* out) {
     return true;
 }
 
-// The dialog id of a dialog answer ([dialog id, context]); 0 when the answer is not a list.
-int readDialogId(void* param) {
+// The dialog id of a dialog answer ([dialog id, context]); 0, with a log line, without an answer.
+int readDialogId(const char* eventName, void* param) {
     const auto* answer = static_cast<const VariantList*>(param);
-    return answer && !answer->empty() ? answer->front().asInt() : 0;
+    if (!answer || answer->empty()) {
+        engine::Log::format(logTag, "%s without a dialog answer; ignored", eventName);
+        return 0;
+    }
+    return answer->front().asInt();
 }
 
 bool isAllDigits(const std::string& text) {
@@ -682,7 +686,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(MainSceneEvents::START_AD_MOVIE_EVENT)) {
         ImobileMaioBridge::exec();
     } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
-        if (readDialogId(param) == boostDialogId)
+        if (readDialogId(eventName, param) == boostDialogId)
             execBoost();
     } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
         if (readIntParam(eventName, param, &value))
@@ -776,7 +780,7 @@ void GameMainScene::onSomeThingPowerUp(void* param) {
 }
 
 void GameMainScene::onReviewAnswer(void* param) {
-    int dialogId = readDialogId(param);
+    int dialogId = readDialogId(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES, param);
     for (int prompt : reviewPrompts) {
         if (dialogId == prompt) {
             storeInteger(SavedKeys::REVIEW_ALERT_COUNT, reviewNever);

@@ -7,9 +7,12 @@
 #include "game/IdleView.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
+#include "host/DesktopAdModule.h"
+#include "platform/AdModule.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 // The main scene's own decisions: members by route, the last stage, putting products, the warp start,
 // boosts, the ambient sounds, the review prompt and the events it ignores.
@@ -379,6 +382,50 @@ TEST(MainSceneSoundTest, TheCrowdSoundsOnItsScheduleAndStopsWhileTheTabIsLocked)
     sandbox.scene->lockBottomTab(true, true);
     listen(1);
     EXPECT_EQ(heard, (std::map<int, std::pair<int, int>>{{1, {1, 2}}}));
+}
+
+// The story event that opens a route plays over the stage; until the story views exist it ends at once,
+// and what follows its end is what a player sees after it.
+TEST(MainSceneEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
+    const struct {
+        const char* name;
+        int route;
+        bool firstStepsDone;
+        bool lastStage;
+        std::vector<int> expectedTutorials;
+        bool expectedAd;
+    } cases[] = {
+        {"route 3, first steps done", 3, true, false, {1}, true},
+        {"route 3, first time", 3, false, false, {1}, false},
+        {"route 1", 1, true, false, {1, 21}, false},
+        {"last stage", 60, true, true, {20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        auto ads = std::make_unique<DesktopAdModule>();
+        DesktopAdModule* adModule = ads.get();
+        AdModule::setInstance(std::move(ads));
+        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), c.firstStepsDone ? 1 : 0);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), c.lastStage);
+        VelmGlobalData::saveEventInfoForCrossScene(1, 1, VelmGlobalData::createEventFileName(c.route, 1));
+        GameMainScene* scene = sandbox.start();
+
+        EXPECT_FALSE(scene->isEventViewShown());
+        EXPECT_TRUE(scene->isCrowdSoundOn());
+        VariantMap queued;
+        EXPECT_FALSE(
+            VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &queued));
+        std::vector<int> tutorials;
+        for (const auto& [name, id] : sandbox.parent->events)
+            if (name == "onTutorialEvent")
+                tutorials.push_back(id);
+        EXPECT_EQ(tutorials, c.expectedTutorials);
+        EXPECT_EQ(adModule->getShows().size(), c.expectedAd ? 1u : 0u);
+        EXPECT_TRUE(sandbox.hasLogLineContaining("TextEventView is not in this build"));
+        AdModule::setInstance(nullptr);
+    }
 }
 
 TEST(MainSceneReviewTest, TheInformationWindowPromptsForAReviewThreeTimesFromRouteTwo) {
