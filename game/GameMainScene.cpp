@@ -784,7 +784,10 @@ void GameMainScene::onReviewAnswer(void* param) {
     for (int prompt : reviewPrompts) {
         if (dialogId == prompt) {
             storeInteger(SavedKeys::REVIEW_ALERT_COUNT, reviewNever);
-            engine::Application::getInstance()->openURL(GameSettings::getInstance().storePageUrl);
+            if (engine::Application* application = engine::Application::getInstance())
+                application->openURL(GameSettings::getInstance().storePageUrl);
+            else
+                engine::Log::write(logTag, "no application to open the store page");
             return;
         }
     }

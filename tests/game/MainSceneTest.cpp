@@ -451,4 +451,26 @@ TEST(MainSceneReviewTest, TheInformationWindowPromptsForAReviewThreeTimesFromRou
     }
 }
 
+TEST(MainSceneReviewTest, AYesToAPromptStopsThePromptsAndANoChangesNothing) {
+    const struct {
+        const char* event;
+        int dialogId;
+        int expectedCount;
+    } cases[] = {
+        {"onTutorialDialogDoneWithYes", 17, 10},
+        {"onTutorialDialogDoneWithYes", 19, 10},
+        {"onTutorialDialogDoneWithYes", 5, 1},
+        {"onTutorialDialogDone", 17, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.dialogId));
+        MainSceneSandbox sandbox;
+        sandbox.storeInt(SavedKeys::REVIEW_ALERT_COUNT, 1);
+        GameMainScene* scene = sandbox.start();
+        VariantList answer = {Variant(c.dialogId), Variant(0)};
+        scene->eventFromView(c.event, &answer);
+        EXPECT_EQ(sandbox.readInt(SavedKeys::REVIEW_ALERT_COUNT), c.expectedCount);
+    }
+}
+
 } // namespace
