@@ -208,17 +208,15 @@ bool GameMainScene::setUp(BaseScene* parent) {
     return true;
 }
 
-int GameMainScene::readRouteAndMode() {
+void GameMainScene::readRouteAndMode() {
     int route = readRoute();
     lastStageMode = route == lastStageRouteId && isProductFound(lastStageKeyProduct) &&
                     !VelmGlobalData::checkRoute(lastStageEndingRoute);
     // Every route from 50 up is played as the last stage.
     if (route >= firstLastStageRouteId) {
         storeInteger(SavedKeys::CURRENT_ROUTE_ID, lastStageRouteId);
-        route = lastStageRouteId;
         VelmGlobalData::setRoute(lastStageRouteId);
     }
-    return route;
 }
 
 int GameMainScene::calcBaseY(float screenHeight) {

@@ -104,7 +104,7 @@ protected:
 
 private:
     // Set-up steps.
-    int readRouteAndMode();
+    void readRouteAndMode();
     void addStage();
     engine::Node* addObjectLayer(const char* name);
     void addMembers(int routeId);

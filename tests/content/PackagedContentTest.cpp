@@ -1,6 +1,7 @@
 // Every packaged file the game names must exist, and every character it can show must be in the font
 // that shows it: a missing picture or a tofu box is found here, not by a player.
 #include "core/MasterDataCheck.h"
+#include "core/VelmUtil.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
@@ -150,4 +151,27 @@ TEST(PackagedContent, ThePackagedMastersHaveNoProblem) {
     for (const ContentProblem& problem : checkMasterData(resourceRoot.string()))
         ADD_FAILURE() << problem.toString();
     EXPECT_TRUE(fs::is_directory(resourceRoot / "csv")) << "no masters are packaged";
+}
+
+// A new player has only product 1: six of it on route 0 must land inside one of route 0's bands, or
+// the first warp would lead nowhere the story planned.
+TEST(PackagedContent, SixOfTheFirstProductReachABandOfTheFirstRoute) {
+    std::ifstream products(resourceRoot / "csv/product_master.csv");
+    int alpha = -1;
+    for (std::string line; std::getline(products, line);) {
+        std::vector<std::string> row = VelmUtil::splitString(line, ",");
+        if (VelmUtil::getColumnInt(row, 0) == 1)
+            alpha = VelmUtil::getColumnInt(row, 6);
+    }
+    ASSERT_GT(alpha, 0) << "product 1 gives no world-line points";
+    std::ifstream stages(resourceRoot / "csv/stage_master.csv");
+    bool reached = false;
+    for (std::string line; std::getline(stages, line);) {
+        std::vector<std::string> row = VelmUtil::splitString(line, ",");
+        std::vector<std::string> band = VelmUtil::splitString(VelmUtil::getColumnText(row, 4), "-");
+        if (VelmUtil::getColumnInt(row, 2) == 0 && band.size() == 2)
+            reached |= VelmUtil::getIntFromText(band[0]) <= 6 * alpha &&
+                       6 * alpha <= VelmUtil::getIntFromText(band[1]);
+    }
+    EXPECT_TRUE(reached) << "divergence " << 6 * alpha << " is in no band of route 0";
 }

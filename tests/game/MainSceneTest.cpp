@@ -271,6 +271,18 @@ TEST(MainSceneEventTest, BadParametersAreIgnoredWithALogLine) {
     EXPECT_TRUE(sandbox.hasLogLineContaining("onMaterialPicked without a material"));
 }
 
+TEST(MainSceneEventTest, AnUnknownTabButtonOnlyPlaysTheButtonSound) {
+    MainSceneSandbox sandbox;
+    GameMainScene* scene = sandbox.start();
+    size_t children = scene->getChildrenCount();
+    Variant button(9);
+    scene->eventFromView("bottomButtonPressed", &button);
+    EXPECT_EQ(sandbox.countPlayed(SoundFiles::BUTTON), 1u);
+    EXPECT_EQ(scene->getChildrenCount(), children);
+    EXPECT_FALSE(scene->isPanelOpen());
+    EXPECT_TRUE(scene->isCrowdSoundOn());
+}
+
 TEST(MainSceneBoostTest, AnItemBoostsForFourSecondsAndASecondOneExtendsIt) {
     MainSceneSandbox sandbox;
     sandbox.storeInt(SavedKeys::BOOST_ITEM, 2);

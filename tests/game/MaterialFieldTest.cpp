@@ -193,4 +193,20 @@ TEST(MaterialFieldTest, DuringABoostAFreedPlaceRefillsOnceASecondHasPassed) {
     EXPECT_EQ(scene->getLastMaterialAppearDate(), lastSpawn + 1);
 }
 
+// A full field moves the clock on without storing it; going to the background stores it, so the next
+// start does not count the same minutes again.
+TEST(MaterialFieldTest, AFullFieldsClockIsStoredWhenTheAppGoesToTheBackground) {
+    MainSceneSandbox sandbox;
+    uint32_t start = sandbox.now();
+    sandbox.storeMaterials({"1_0", "1_1", "1_2", "2_3", "2_4", "2_5"});
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.stepSeconds(30);
+    EXPECT_EQ(scene->getLastMaterialAppearDate(), start + 21);
+    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), start);
+
+    scene->onGoToInActive();
+    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), start + 21);
+    EXPECT_EQ(sandbox.getMaterials().size(), 6u);
+}
+
 } // namespace
