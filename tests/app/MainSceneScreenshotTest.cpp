@@ -3,9 +3,9 @@
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
-#include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
 #include "game/HuntMaterialView.h"
+#include "game/RecordingParentScene.h"
 #include "support/ScreenshotComparison.h"
 
 #include <cstdlib>
@@ -24,17 +24,6 @@ using namespace engine;
 constexpr int frameWidth = 540;
 constexpr int frameHeight = 960;
 const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
-
-// The root's place: it hears the scene's reports and shows nothing.
-class QuietParent : public BaseScene {
-public:
-    static QuietParent* create() {
-        auto* parent = new QuietParent();
-        parent->BaseScene::setUp(parent);
-        parent->autorelease();
-        return parent;
-    }
-};
 
 void storeInt(const std::string& key, int value) {
     Variant stored(value);
@@ -61,7 +50,7 @@ TEST_F(MainSceneScreenshotTest, TheStageOnRouteZeroMatchesTheReference) {
     VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &clock, VelmUtil::KIND_TEXT);
     srand48(8);
 
-    QuietParent* parent = QuietParent::create();
+    RecordingParentScene* parent = RecordingParentScene::create();
     harness->getScene()->addChild(parent);
     auto* scene = new GameMainScene();
     scene->setUp(parent);

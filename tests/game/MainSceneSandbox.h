@@ -1,12 +1,12 @@
 #pragma once
 
 #include "GameViewSandbox.h"
+#include "RecordingParentScene.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
-#include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
 #include "game/HuntMaterialView.h"
 
@@ -14,27 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// The main scene's parent in tests: keeps every event the scene reports upward, with its integer.
-class RecordingParentScene : public BaseScene {
-public:
-    static RecordingParentScene* create() {
-        auto* scene = new RecordingParentScene();
-        scene->BaseScene::setUp(scene);
-        scene->autorelease();
-        return scene;
-    }
-    void eventFromView(const char* eventName, void* param) override {
-        events.emplace_back(eventName, param ? static_cast<Variant*>(param)->asInt() : -1);
-    }
-    bool heard(const std::string& name, int value) const {
-        for (const auto& event : events)
-            if (event.first == name && event.second == value)
-                return true;
-        return false;
-    }
-    std::vector<std::pair<std::string, int>> events;
-};
 
 // A main scene on small masters, the packaged pictures and fonts, a store past its first run (route 0,
 // product 1 bought, tutorial 1 done, amplifier level 1) and a silent audio engine that records what
