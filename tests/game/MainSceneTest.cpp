@@ -2,6 +2,7 @@
 #include "core/SoundFiles.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
+#include "framework/RootScene.h"
 #include "game/BottomTabView.h"
 #include "game/FanView.h"
 #include "game/IdleView.h"
@@ -237,6 +238,29 @@ TEST_F(MainScenePutTest, TheSixthPutStartsTheWarpOnceAndTheStripTakesNothingMore
     EXPECT_LT(strip->getPositionY(), -500 * VelmGlobalData::sharedManager()->getScreenScale());
     for (const char* name : {"upperTab", "bottomTab", "materialObjLayer", "fanView"})
         EXPECT_EQ(dynamic_cast<engine::Node*>(scene->getObject(name))->getOpacity(), 0) << name;
+}
+
+// Under the real root, the warp's stand-in ends at once and the root, without an event scene, opens a
+// fresh main scene from inside the put; the old scene lives until the frame ends.
+TEST(MainSceneWarpTest, UnderTheRootTheSixthPutOpensAFreshMainScene) {
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(SavedKeys::CURRENT_EXP, 5);
+    sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
+    RootScene* root = RootScene::create();
+    ASSERT_NE(root, nullptr);
+    sandbox.sandbox.show(root);
+    auto* first = dynamic_cast<GameMainScene*>(root->getCurrentChild());
+    ASSERT_NE(first, nullptr);
+
+    first->execPutProduct(1);
+    auto* second = dynamic_cast<GameMainScene*>(root->getCurrentChild());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
+    EXPECT_TRUE(sandbox.hasLogLineContaining("no event scene"));
+    sandbox.sandbox.harness.step(2);
+    EXPECT_EQ(root->getCurrentChild(), second);
+    EXPECT_FALSE(second->isTimeTravelling());
 }
 
 TEST(MainSceneEventTest, BadParametersAreIgnoredWithALogLine) {
