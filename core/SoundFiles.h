@@ -21,5 +21,7 @@ inline constexpr const char* RING_2 = "Sounds/se_ring_2.mp3";
 inline constexpr const char* DRUMS = "Sounds/se_drums.mp3";
 inline constexpr const char* TM_ALERT = "Sounds/se_tm_alert.mp3";
 inline constexpr const char* MESSAGE = "Sounds/se_message.mp3";
+// Played only on the last stage, straight from its file; it is not in the preloaded effect list.
+inline constexpr const char* LAST_DRUM = "Sounds/se_last_drum.mp3";
 
 } // namespace SoundFiles

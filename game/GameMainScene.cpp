@@ -58,7 +58,6 @@ constexpr const char* travelEffectName = "travelEffect";
 
 constexpr const char* floorPicture = "Images/game/stage/s%d_floor.png";
 constexpr const char* pedestalPicture = "Images/game/stage/s%d_daiza.png";
-constexpr const char* lastDrumSound = "Sounds/se_last_drum.mp3";
 constexpr const char* fuelFont = "app_fonts/arial_bold_font.fnt";
 constexpr const char* lastStageEvent = "e60_beta.txt";
 
@@ -415,7 +414,7 @@ void GameMainScene::playAmbientSounds(double t) {
         return;
     if (lastStageMode) {
         if (t - drumTimer >= drumPeriod) {
-            VelmSoundManager::playGlobalSoundDirectly(lastDrumSound);
+            VelmSoundManager::playGlobalSoundDirectly(SoundFiles::LAST_DRUM);
             drumTimer = t;
         }
         return;

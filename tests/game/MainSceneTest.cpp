@@ -146,7 +146,7 @@ TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOn
     GameMainScene* scene = sandbox.start();
     ASSERT_TRUE(scene->isLastStageMode());
     sandbox.sandbox.harness.stepSeconds(5);
-    EXPECT_EQ(sandbox.countPlayed("Sounds/se_last_drum.mp3"), 2u);
+    EXPECT_EQ(sandbox.countPlayed(SoundFiles::LAST_DRUM), 2u);
     for (const char* crowd :
          {SoundFiles::DRUMS, SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2, SoundFiles::KANSEI_3SEC_3})
         EXPECT_EQ(sandbox.countPlayed(crowd), 0u) << crowd;
