@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ContentProblem.h"
+
+#include <string>
+#include <vector>
+
+// Checks event scripts the way the game plays them: the game's own loader and tag parser cut the file,
+// the packaged font measures the dialogue, and the masters under the same resources folder say which
+// products and route groups exist. Used by orvanta-check for every script and by the event preview
+// after each reload. Reads through engine::FileUtils, so the resources folder is the engine's current
+// resource root. Main thread only (the font faces are shared with the game's labels).
+class EventScriptCheck {
+public:
+    // What one script holds, for the checker's summary line.
+    struct Counts {
+        int files = 0;
+        int pages = 0;
+        int lines = 0;
+        int words = 0;
+    };
+
+    // Reads the product and stage masters and opens the fonts; missing masters leave those checks
+    // without data (product ids and TERMS groups are then not confirmed).
+    EventScriptCheck();
+
+    // The findings for "events/<eventFileName>", in line order; `shownPath` is how problems name the file.
+    std::vector<ContentProblem> checkFile(const std::string& eventFileName, const std::string& shownPath,
+                                          Counts* counts = nullptr) const;
+
+    // One script's findings with a fresh checker, for the event preview's reload.
+    static std::vector<ContentProblem> checkOneFile(const std::string& eventFileName);
+};
