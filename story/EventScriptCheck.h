@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ContentProblem.h"
+#include "core/VelmTypes.h"
 
 #include <string>
 #include <vector>
@@ -30,4 +31,20 @@ public:
 
     // One script's findings with a fresh checker, for the event preview's reload.
     static std::vector<ContentProblem> checkOneFile(const std::string& eventFileName);
+
+    // The message window and the name plate, in design units, as the event view lays them out: dialogue
+    // in the system font at 16.5 from x 15 to the window's inner edge at 312, three lines a page; the
+    // speaker name at 14, centred on a plate 124 units wide.
+    static constexpr float messageFontSize = 16.5f;
+    static constexpr float messageLineWidth = 297.0f;
+    static constexpr int messageLinesPerPage = 3;
+    static constexpr float speakerFontSize = 14.0f;
+    static constexpr float speakerNameWidth = 118.0f;
+
+    const MasterTable& getProductTable() const { return productTable; }
+    const MasterTable& getStageTable() const { return stageTable; }
+
+private:
+    MasterTable productTable;
+    MasterTable stageTable;
 };

@@ -1,0 +1,495 @@
+#include "story/EventScriptCheck.h"
+
+#include "core/VelmUtil.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/TextLayout.h"
+#include "story/EventScript.h"
+#include "story/EventTagParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace {
+
+using Tag = EventTagParser::Tag;
+using Token = EventTagParser::Token;
+
+const char* const backgroundFolder = "Images/event/bg/";
+const char* const pictureFolder = "Images/";
+const char* const termsFont = "app_fonts/tm_font.fnt";
+const char* const productFont = "app_fonts/product_font.fnt";
+// The fixed pair of windows of <TERMS=100>, and the monitor's silhouette, which REMOVE can reach.
+constexpr int fixedTermsGroup = 100;
+constexpr int silhouetteTag = 100;
+constexpr int termsWindows = 3;
+constexpr int noLimit = std::numeric_limits<int>::max();
+// Positions and sizes far off the 320 × 568 screen are typos.
+constexpr int coordinateLimit = 10000;
+
+std::string quote(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// A whole decimal integer, sign allowed: what a writer means by a number (the game itself also takes
+// "12px" as 12, which hides typos).
+bool checkIsInteger(const std::string& text) {
+    size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > start && std::all_of(text.begin() + long(start), text.end(), [](char c) {
+               return c >= '0' && c <= '9';
+           });
+}
+
+bool checkLeavesFolder(const std::string& path) {
+    return path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
+           path.find("..") != std::string::npos;
+}
+
+// Words of dialogue: Latin runs split at spaces, and every Japanese character on its own, as word
+// counters count Japanese.
+int countWords(const std::u32string& text) {
+    int words = 0;
+    bool inWord = false;
+    for (char32_t c : text) {
+        if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\u3000') {
+            inWord = false;
+        } else if (c >= 0x3000) {
+            ++words;
+            inWord = false;
+        } else if (!inWord) {
+            ++words;
+            inWord = true;
+        }
+    }
+    return words;
+}
+
+std::string describeCodepoint(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+    return std::string(code);
+}
+
+// One pass over one script: the stage the tags would build, page by page, and every finding.
+class ScriptPass {
+public:
+    ScriptPass(const EventScriptCheck& check, const std::string& shownPath) : check(check), shownPath(shownPath) {
+        std::string fontPath = engine::FontFace::resolveSystemFontPath();
+        messageFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.messageFontSize);
+        speakerFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.speakerFontSize);
+    }
+
+    std::vector<ContentProblem> run(const std::string& eventFileName, EventScriptCheck::Counts* counts);
+
+private:
+    void report(int line, bool isError, const std::string& message) {
+        problems.push_back({shownPath, line, isError, message});
+    }
+    void checkRawLines(const std::string& text);
+    void checkPage(int pageNumber, const EventScript::Page& page);
+    void checkTagLine(const EventScript::Line& line);
+    bool checkTokens(Tag tag, const std::vector<Token>& tokens, int line);
+    void applyTag(Tag tag, const std::vector<Token>& tokens, int line);
+    void checkTextLine(const EventScript::Line& line);
+    void checkGlyphs(const std::u32string& text, int line, const std::string& what);
+    void checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what);
+    void checkNumber(const Token& token, int line, int low, int high);
+    void checkNumberList(const Token& token, int line, int count, int low, int high);
+    void checkPicturePath(const std::string& path, int line, bool background);
+    void checkLivePicture(int number, bool overlayToo, Tag tag, int line);
+    void checkTerms(int group, int line);
+    void checkGetItem(int productId, int line);
+    void checkSpeaker(const std::string& name, int line);
+    void closeOverlays(const char* closer);
+
+    const EventScriptCheck& check;
+    std::string shownPath;
+    engine::FontFace* messageFace = nullptr;
+    engine::FontFace* speakerFace = nullptr;
+    std::vector<ContentProblem> problems;
+    EventScriptCheck::Counts counts;
+
+    // The simulated stage: picture numbers on the picture layer (→ the line that added them), and the
+    // line of the NIKO or FUTURE_MESSAGE still running (0: none).
+    std::map<int, int> pictures;
+    int nikoLine = 0;
+    int monitorLine = 0;
+    bool silhouetteShown = false;
+    int pageTextLines = 0;
+    int pageNumber = 0;
+};
+
+std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, EventScriptCheck::Counts* out) {
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(EventScript::createEventPath(eventFileName));
+    EventScript script = EventScript::createFromText(text);
+    if (script.getPageCount() == 0)
+        report(0, true, text.empty() ? "the script is missing or empty" : "the script has no <PAGE>: nothing shows");
+    checkRawLines(text);
+    for (const auto& [number, page] : script.getPages())
+        checkPage(number, page);
+    closeOverlays("the end of the script");
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const ContentProblem& a, const ContentProblem& b) { return a.line < b.line; });
+    counts.files = 1;
+    counts.pages = script.getPageCount();
+    if (out)
+        *out = counts;
+    return problems;
+}
+
+// What the loader drops without a word: text beside a <PAGE> marker, and the "\r" of Windows line ends
+// (kept in every line and sent to the labels).
+void ScriptPass::checkRawLines(const std::string& text) {
+    std::vector<std::string> lines = VelmUtil::splitString(text, "\n");
+    bool reportedReturn = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        int number = int(i) + 1;
+        if (line.find("<PAGE>") != std::string::npos) {
+            std::string rest = line;
+            for (const char* marker : {"</PAGE>", "<PAGE>"})
+                for (size_t at = rest.find(marker); at != std::string::npos; at = rest.find(marker))
+                    rest.erase(at, std::string(marker).size());
+            if (rest.find_first_not_of(" \r") != std::string::npos)
+                report(number, true, "text beside <PAGE> is dropped: put it on its own line");
+        }
+        if (!reportedReturn && !line.empty() && line.back() == '\r') {
+            report(number, false, "Windows line ends: the \\r stays in every line the game shows");
+            reportedReturn = true;
+        }
+    }
+}
+
+void ScriptPass::checkPage(int number, const EventScript::Page& page) {
+    pageNumber = number;
+    pageTextLines = 0;
+    for (const EventScript::Line& line : page.lines) {
+        if (EventTagParser::findTag(line.text) == Tag::TEXT) {
+            if (number > 0)
+                checkTextLine(line);
+        } else if (number == 0) {
+            report(line.lineNumber, false, "a tag before the first <PAGE> never acts");
+        } else {
+            checkTagLine(line);
+        }
+    }
+}
+
+void ScriptPass::checkTextLine(const EventScript::Line& line) {
+    if (line.text.find('<') != std::string::npos) {
+        size_t open = line.text.find('<');
+        std::string name = line.text.substr(open, line.text.find_first_of("> =", open) - open);
+        report(line.lineNumber, true, "unknown tag " + quote(name) + " is shown as dialogue");
+    }
+    std::u32string text = engine::TextLayout::decodeUtf8(line.text);
+    ++counts.lines;
+    counts.words += countWords(text);
+    if (++pageTextLines == check.messageLinesPerPage + 1)
+        report(line.lineNumber, true,
+               "page " + std::to_string(pageNumber) + " has more than " +
+                   std::to_string(check.messageLinesPerPage) + " lines of text: the window shows " +
+                   std::to_string(check.messageLinesPerPage));
+    checkGlyphs(text, line.lineNumber, "dialogue");
+    if (!messageFace)
+        return;
+    engine::TextLayout layout = engine::TextLayout::layOut(line.text, *messageFace, {});
+    float width = layout.getTextSize().width;
+    if (width > check.messageLineWidth)
+        report(line.lineNumber, true,
+               "the line is " + std::to_string(int(std::ceil(width))) + " units wide: the window holds " +
+                   std::to_string(int(check.messageLineWidth)) + " (18 full-width characters)");
+}
+
+void ScriptPass::checkGlyphs(const std::u32string& text, int line, const std::string& what) {
+    if (!messageFace)
+        return;
+    std::set<char32_t> reported;
+    for (char32_t c : text)
+        if (c >= 0x20 && !messageFace->hasGlyph(c) && reported.insert(c).second)
+            report(line, true, what + " shows " + describeCodepoint(c) + ", which the font lacks");
+}
+
+void ScriptPass::checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what) {
+    engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(fontFile);
+    if (!font) {
+        report(line, true, what + " is drawn with " + fontFile + ", which cannot be read");
+        return;
+    }
+    std::set<char32_t> reported;
+    for (char32_t c : engine::TextLayout::decodeUtf8(text))
+        if (c > 0x20 && !font->getChar(c) && reported.insert(c).second)
+            report(line, true, what + " shows " + describeCodepoint(c) + ", which " + fontFile + " lacks");
+}
+
+void ScriptPass::checkTagLine(const EventScript::Line& line) {
+    const std::string& text = line.text;
+    Tag tag = EventTagParser::findTag(text);
+    std::string name = EventTagParser::getTagName(tag);
+    if (std::count(text.begin(), text.end(), '<') > 1)
+        report(line.lineNumber, true, "one tag per line: only <" + name + "...> acts here");
+    size_t open = text.find('<');
+    size_t close = text.find('>', open);
+    if (close == std::string::npos)
+        report(line.lineNumber, true, "the tag is not closed with '>'");
+    std::string outside = text.substr(0, open) + (close == std::string::npos ? "" : text.substr(close + 1));
+    if (outside.find_first_not_of(" \r") != std::string::npos)
+        report(line.lineNumber, false, "text outside the tag is ignored: " + quote(outside));
+    std::vector<Token> tokens = EventTagParser::parseTokens(text);
+    if (checkTokens(tag, tokens, line.lineNumber))
+        applyTag(tag, tokens, line.lineNumber);
+}
+
+// The name and the keys; false when the line is not the tag the game takes it for.
+bool ScriptPass::checkTokens(Tag tag, const std::vector<Token>& tokens, int line) {
+    std::string name = EventTagParser::getTagName(tag);
+    if (tokens.empty() || tokens.front().key != name) {
+        std::string written = tokens.empty() ? "" : tokens.front().key;
+        report(line, true, "unknown tag " + quote("<" + written) + ": the game reads it as <" + name + ">");
+        return false;
+    }
+    const std::vector<std::string>& keys = EventTagParser::getKeysRead(tag);
+    bool nameIsKey = std::find(keys.begin(), keys.end(), name) != keys.end();
+    if (!nameIsKey && tokens.front().hasValue)
+        report(line, false, "<" + name + "> takes no value: " + quote(tokens.front().value) + " is ignored");
+    std::set<std::string> seen;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& key = tokens[i].key;
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            report(line, true, "<" + name + "> does not read " + quote(key));
+        else if (!seen.insert(key).second && tag != Tag::BG)
+            report(line, false, quote(key) + " is given twice: the later one wins");
+    }
+    return true;
+}
+
+void ScriptPass::checkNumber(const Token& token, int line, int low, int high) {
+    int value = EventTagParser::readInteger(token.value);
+    if (checkIsInteger(token.value) && value >= low && value <= high)
+        return;
+    std::string range = high == noLimit ? std::to_string(low) + " or more"
+                                        : "from " + std::to_string(low) + " to " + std::to_string(high);
+    report(line, true, token.key + " must be a whole number " + range + ", not " + quote(token.value));
+}
+
+void ScriptPass::checkNumberList(const Token& token, int line, int count, int low, int high) {
+    std::vector<std::string> parts = VelmUtil::splitString(token.value, ",");
+    bool good = int(parts.size()) == count && (token.value.empty() || token.value.back() != ',');
+    for (const std::string& part : parts) {
+        int value = EventTagParser::readInteger(part);
+        good = good && checkIsInteger(part) && value >= low && value <= high;
+    }
+    if (!good)
+        report(line, true,
+               token.key + " needs " + std::to_string(count) + " whole numbers from " + std::to_string(low) +
+                   " to " + std::to_string(high) + " joined by ',', not " + quote(token.value));
+}
+
+void ScriptPass::checkPicturePath(const std::string& path, int line, bool background) {
+    std::string folder = background ? backgroundFolder : pictureFolder;
+    std::string relative = background ? path : (path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : "");
+    if (!background && relative.empty()) {
+        report(line, true, "the picture " + quote(path) + " must be a file under " + folder);
+        return;
+    }
+    if (checkLeavesFolder(relative)) {
+        report(line, true, "the picture " + quote(path) + " leaves " + folder);
+        return;
+    }
+    std::string full = background ? folder + path : path;
+    if (!engine::FileUtils::getInstance()->isFileExist(full))
+        report(line, true, "no picture " + full);
+}
+
+void ScriptPass::checkLivePicture(int number, bool overlayToo, Tag tag, int line) {
+    if (number <= 0) {
+        report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs a picture number above 0");
+        return;
+    }
+    bool onOverlay = overlayToo && number == silhouetteTag && silhouetteShown;
+    if (!pictures.count(number) && !onOverlay)
+        report(line, true, "no picture " + std::to_string(number) + " is on the stage here");
+}
+
+void ScriptPass::checkTerms(int group, int line) {
+    if (group == fixedTermsGroup)
+        return;
+    const MasterTable& stages = check.getStageTable();
+    if (stages.empty())
+        return;
+    int shown = 0;
+    for (const MasterRow& row : stages) {
+        if (row.size() < 3 || VelmUtil::getIntFromText(row[2]) != group)
+            continue;
+        if (++shown <= termsWindows && row.size() > 5)
+            checkBitmapGlyphs(row[5], termsFont, line, "the choice " + quote(row[5]));
+    }
+    if (shown == 0)
+        report(line, true, "route " + std::to_string(group) + " has no choice in the stage master: no window shows");
+    else if (shown > termsWindows)
+        report(line, false,
+               "route " + std::to_string(group) + " has " + std::to_string(shown) + " choices: only the first " +
+                   std::to_string(termsWindows) + " are shown");
+}
+
+void ScriptPass::checkGetItem(int productId, int line) {
+    const MasterTable& products = check.getProductTable();
+    if (products.empty())
+        return;
+    MasterRow row = VelmUtil::getArrayFromMasteArrayById(productId, products);
+    if (row.empty()) {
+        report(line, true, "ITEM_ID " + std::to_string(productId) + " is not a product");
+        return;
+    }
+    if (row.size() > 1)
+        checkBitmapGlyphs(row[1], productFont, line, "the product name " + quote(row[1]));
+}
+
+void ScriptPass::checkSpeaker(const std::string& name, int line) {
+    checkGlyphs(engine::TextLayout::decodeUtf8(name), line, "the speaker");
+    if (!speakerFace)
+        return;
+    float width = engine::TextLayout::layOut(name, *speakerFace, {}).getTextSize().width;
+    if (width > check.speakerNameWidth)
+        report(line, true,
+               "the speaker name is " + std::to_string(int(std::ceil(width))) + " units wide: the plate holds " +
+                   std::to_string(int(check.speakerNameWidth)) + " (8 full-width characters)");
+}
+
+// A REFRESH or the end of the script with comments or the monitor still running.
+void ScriptPass::closeOverlays(const char* closer) {
+    if (nikoLine)
+        report(nikoLine, true, std::string("<NIKO> runs on to ") + closer + ": close it with <END_NIKO> first");
+    if (monitorLine)
+        report(monitorLine, true,
+               std::string("<FUTURE_MESSAGE> runs on to ") + closer + ": close it with <END_FUTURE_MESSAGE> first");
+    nikoLine = 0;
+    monitorLine = 0;
+    silhouetteShown = false;
+}
+
+void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
+    // The handler's view of the line: for each key the last token, except BG, which acts per token.
+    std::map<std::string, Token> last;
+    for (const Token& token : tokens)
+        last[token.key] = token;
+    auto has = [&last](const char* key) { return last.count(key) > 0; };
+    auto number = [&last](const char* key) { return EventTagParser::readInteger(last[key].value); };
+
+    switch (tag) {
+    case Tag::BG:
+        for (const Token& token : tokens) {
+            if (token.key != "BG")
+                continue;
+            if (token.value == "CLEAR")
+                break;
+            checkPicturePath(token.value, line, true);
+        }
+        break;
+    case Tag::IMAGE: {
+        checkPicturePath(last["IMAGE"].value, line, false);
+        if (has("POS"))
+            checkNumberList(last["POS"], line, 2, -coordinateLimit, coordinateLimit);
+        if (has("SIZE"))
+            checkNumberList(last["SIZE"], line, 2, 1, coordinateLimit);
+        else
+            report(line, true, "a picture without SIZE is drawn 0 x 0 and never shows");
+        if (has("TAG")) {
+            checkNumber(last["TAG"], line, 1, noLimit);
+            int picture = number("TAG");
+            if (picture > 0 && pictures.count(picture))
+                report(line, false,
+                       "picture " + std::to_string(picture) + " is already on the stage (line " +
+                           std::to_string(pictures[picture]) + "): REMOVE takes the older one");
+            if (picture > 0)
+                pictures[picture] = line;
+        }
+        break;
+    }
+    case Tag::REFRESH:
+        closeOverlays("<REFRESH>");
+        pictures.clear();
+        break;
+    case Tag::REMOVE:
+        checkNumber(last["REMOVE"], line, 1, noLimit);
+        checkLivePicture(number("REMOVE"), true, tag, line);
+        // REMOVE takes the number from both layers at once
+        if (number("REMOVE") == silhouetteTag)
+            silhouetteShown = false;
+        pictures.erase(number("REMOVE"));
+        break;
+    case Tag::SPEAKER:
+        checkSpeaker(last["SPEAKER"].value, line);
+        break;
+    case Tag::MOVE_IMAGE:
+    case Tag::COLOR_IMAGE: {
+        const char* values = tag == Tag::MOVE_IMAGE ? "POS" : "COLOR";
+        if (!has("TAG"))
+            report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs TAG=n");
+        else
+            checkLivePicture(number("TAG"), false, tag, line);
+        if (!has(values))
+            report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs " + values);
+        else if (tag == Tag::MOVE_IMAGE)
+            checkNumberList(last["POS"], line, 2, -coordinateLimit, coordinateLimit);
+        else
+            checkNumberList(last["COLOR"], line, 3, 0, 255);
+        break;
+    }
+    case Tag::TERMS:
+        checkNumber(last["TERMS"], line, 0, noLimit);
+        checkTerms(number("TERMS"), line);
+        break;
+    case Tag::GET_ITEM:
+        if (!has("ITEM_ID")) {
+            report(line, true, "<GET_ITEM> needs ITEM_ID=n");
+            break;
+        }
+        checkNumber(last["ITEM_ID"], line, 0, noLimit);
+        checkGetItem(number("ITEM_ID"), line);
+        break;
+    case Tag::NIKO:
+        nikoLine = nikoLine ? nikoLine : line;
+        break;
+    case Tag::FUTURE_MESSAGE:
+        monitorLine = monitorLine ? monitorLine : line;
+        silhouetteShown = true;
+        break;
+    case Tag::END_FUTURE_MESSAGE:
+    case Tag::END_NIKO:
+        if (!nikoLine && !monitorLine)
+            report(line, false, std::string("<") + EventTagParser::getTagName(tag) + "> closes nothing here");
+        nikoLine = 0;
+        monitorLine = 0;
+        silhouetteShown = false;
+        break;
+    case Tag::CHANGE_BGM:
+        checkNumber(last["CHANGE_BGM"], line, 0, 6);
+        break;
+    case Tag::PLAY_SE:
+        checkNumber(last["PLAY_SE"], line, 1, 4);
+        break;
+    case Tag::CHANGE_SCENE:
+    case Tag::TEXT:
+        break;
+    }
+}
+
+} // namespace
+
+EventScriptCheck::EventScriptCheck()
+    : productTable(VelmUtil::loadSomeCSV("csv/product_master.csv")),
+      stageTable(VelmUtil::loadSomeCSV("csv/stage_master.csv")) {}
+
+std::vector<ContentProblem> EventScriptCheck::checkFile(const std::string& eventFileName, const std::string& shownPath,
+                                                        Counts* counts) const {
+    return ScriptPass(*this, shownPath).run(eventFileName, counts);
+}
+
+std::vector<ContentProblem> EventScriptCheck::checkOneFile(const std::string& eventFileName) {
+    return EventScriptCheck().checkFile(eventFileName, EventScript::createEventPath(eventFileName));
+}
