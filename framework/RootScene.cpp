@@ -14,6 +14,7 @@
 #include "platform/AdModule.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
+#include "story/EventScene.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,8 @@ bool RootScene::setUp() {
 }
 
 BaseScene* RootScene::createChildScene(int id) {
+    if (id == eventSceneId)
+        return new EventScene();
     if (id == mainGameSceneId || id == eventSceneId)
         engine::Log::format(logTag, "child scene %d is not in this build; nothing shown", id);
     else

@@ -1,6 +1,6 @@
 #include "story/EventScript.h"
 
-#include "core/VelmUtil.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
 #include <algorithm>
@@ -45,7 +45,16 @@ EventScript EventScript::createFromText(const std::string& text) {
 }
 
 EventScript EventScript::createFromFile(const std::string& eventFileName) {
+    if (!isBareFileName(eventFileName)) {
+        engine::Log::format("EventScript", "event file name \"%s\" is not a bare name; nothing played",
+                            eventFileName.c_str());
+        return EventScript();
+    }
     return createFromText(engine::FileUtils::getInstance()->getStringFromFile(createEventPath(eventFileName)));
+}
+
+bool EventScript::isBareFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
 }
 
 std::string EventScript::createEventPath(const std::string& eventFileName) {

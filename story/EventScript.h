@@ -29,8 +29,11 @@ public:
     // Cuts a script held in memory.
     static EventScript createFromText(const std::string& text);
     // Reads "events/<eventFileName>" through the resources folder; a missing or empty file gives a
-    // script without pages.
+    // script without pages, and so does a name that is not bare (one log line): names come from the
+    // store the host shares, so they must not point anywhere else.
     static EventScript createFromFile(const std::string& eventFileName);
+    // True for a plain file name: not empty, no "/", "\\" or "..".
+    static bool isBareFileName(const std::string& name);
     // "events/<eventFileName>", the packaged path of a script.
     static std::string createEventPath(const std::string& eventFileName);
 

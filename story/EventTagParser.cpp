@@ -1,6 +1,7 @@
 #include "story/EventTagParser.h"
 
 #include "core/VelmUtil.h"
+#include "story/StoryFiles.h"
 
 #include <array>
 
@@ -107,4 +108,24 @@ std::vector<int> EventTagParser::readIntegers(const std::string& value, int coun
     for (size_t i = 0; i < numbers.size() && i < pieces.size(); ++i)
         numbers[i] = readInteger(pieces[i]);
     return numbers;
+}
+
+namespace {
+
+// A relative path that cannot climb: no "..", no backslash, no leading "/".
+bool staysInside(const std::string& relative) {
+    return !relative.empty() && relative.front() != '/' && relative.find("..") == std::string::npos &&
+           relative.find('\\') == std::string::npos;
+}
+
+} // namespace
+
+std::string EventTagParser::createBackgroundPath(const std::string& value) {
+    return staysInside(value) ? StoryFiles::BACKGROUND_FOLDER + value : std::string();
+}
+
+bool EventTagParser::isPicturePath(const std::string& path) {
+    const std::string folder = StoryFiles::PICTURE_FOLDER;
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           staysInside(path.substr(folder.size()));
 }

@@ -60,4 +60,10 @@ public:
     // A value split at ",", each piece read as readInteger; missing pieces read as 0, extra ones are
     // dropped. POS and SIZE read 2, COLOR 3.
     static std::vector<int> readIntegers(const std::string& value, int count);
+
+    // The picture a BG value names, "Images/event/bg/<value>"; "" for an empty value or one that would
+    // leave that folder ("..", "\\", a leading "/").
+    static std::string createBackgroundPath(const std::string& value);
+    // True for an IMAGE path that stays inside "Images/event/".
+    static bool isPicturePath(const std::string& path);
 };

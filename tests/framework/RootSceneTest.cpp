@@ -157,13 +157,14 @@ TEST_F(RootSceneTest, SetUpRegistersTheAdsItselfAndAsksTheStoreOnce) {
 }
 
 TEST_F(RootSceneTest, WithoutTheChildScenesInTheBuildTheRootShowsNothingAndSaysSo) {
-    VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
+    // No event is queued, so the root asks for the main game scene, which this build does not have.
+    VelmGlobalData::saveEventInfoForCrossScene(2, 1, "");
     RootScene* root = RootScene::create();
     ASSERT_NE(root, nullptr);
     sandbox.harness.getScene()->addChild(root);
-    EXPECT_EQ(root->getCurrentSceneId(), 2);
+    EXPECT_EQ(root->getCurrentSceneId(), 1);
     EXPECT_EQ(root->getCurrentChild(), nullptr);
-    EXPECT_TRUE(sandbox.hasLogLineContaining("child scene 2"));
+    EXPECT_TRUE(sandbox.hasLogLineContaining("child scene 1"));
     // Nothing else asks for a child: the banner backdrop is the root's only child.
     EXPECT_EQ(root->getChildrenCount(), 1u);
     // Tutorial requests are dropped with a line.
