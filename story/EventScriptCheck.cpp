@@ -101,7 +101,7 @@ private:
     void checkNumber(const Token& token, int line, int low, int high);
     void checkNumberList(const Token& token, int line, int count, int low, int high);
     void checkPicturePath(const std::string& path, int line, bool background);
-    void checkLivePicture(int number, bool overlayToo, Tag tag, int line);
+    void checkLivePicture(int number, bool overlayToo, int line);
     void checkTerms(int group, int line);
     void checkGetItem(int productId, int line);
     void checkSpeaker(const std::string& name, int line);
@@ -113,6 +113,7 @@ private:
     engine::FontFace* speakerFace = nullptr;
     std::vector<ContentProblem> problems;
     EventScriptCheck::Counts counts;
+    std::set<std::string> unreadableFonts;
 
     // The simulated stage: picture numbers on the picture layer (→ the line that added them), and the
     // line of the NIKO or FUTURE_MESSAGE still running (0: none).
@@ -217,7 +218,8 @@ void ScriptPass::checkGlyphs(const std::u32string& text, int line, const std::st
 void ScriptPass::checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what) {
     engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(fontFile);
     if (!font) {
-        report(line, true, what + " is drawn with " + fontFile + ", which cannot be read");
+        if (unreadableFonts.insert(fontFile).second)
+            report(line, true, what + " is drawn with " + fontFile + ", which cannot be read");
         return;
     }
     std::set<char32_t> reported;
@@ -230,15 +232,15 @@ void ScriptPass::checkTagLine(const EventScript::Line& line) {
     const std::string& text = line.text;
     Tag tag = EventTagParser::findTag(text);
     std::string name = EventTagParser::getTagName(tag);
-    if (std::count(text.begin(), text.end(), '<') > 1)
-        report(line.lineNumber, true, "one tag per line: only <" + name + "...> acts here");
     size_t open = text.find('<');
     size_t close = text.find('>', open);
+    std::string outside = text.substr(0, open) + (close == std::string::npos ? "" : text.substr(close + 1));
+    if (std::count(text.begin(), text.end(), '<') > 1)
+        report(line.lineNumber, true, "one tag per line: only <" + name + "...> acts here");
+    else if (outside.find_first_not_of(" \r") != std::string::npos)
+        report(line.lineNumber, false, "text outside the tag is ignored: " + quote(outside));
     if (close == std::string::npos)
         report(line.lineNumber, true, "the tag is not closed with '>'");
-    std::string outside = text.substr(0, open) + (close == std::string::npos ? "" : text.substr(close + 1));
-    if (outside.find_first_not_of(" \r") != std::string::npos)
-        report(line.lineNumber, false, "text outside the tag is ignored: " + quote(outside));
     std::vector<Token> tokens = EventTagParser::parseTokens(text);
     if (checkTokens(tag, tokens, line.lineNumber))
         applyTag(tag, tokens, line.lineNumber);
@@ -291,6 +293,10 @@ void ScriptPass::checkNumberList(const Token& token, int line, int count, int lo
 
 void ScriptPass::checkPicturePath(const std::string& path, int line, bool background) {
     std::string folder = background ? backgroundFolder : pictureFolder;
+    if (path.empty()) {
+        report(line, true, std::string(background ? "<BG>" : "<IMAGE>") + " needs a picture file");
+        return;
+    }
     std::string relative = background ? path : (path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : "");
     if (!background && relative.empty()) {
         report(line, true, "the picture " + quote(path) + " must be a file under " + folder);
@@ -305,11 +311,10 @@ void ScriptPass::checkPicturePath(const std::string& path, int line, bool backgr
         report(line, true, "no picture " + full);
 }
 
-void ScriptPass::checkLivePicture(int number, bool overlayToo, Tag tag, int line) {
-    if (number <= 0) {
-        report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs a picture number above 0");
+void ScriptPass::checkLivePicture(int number, bool overlayToo, int line) {
+    // Numbers below 1 address nothing; the value check has said so already.
+    if (number <= 0)
         return;
-    }
     bool onOverlay = overlayToo && number == silhouetteTag && silhouetteShown;
     if (!pictures.count(number) && !onOverlay)
         report(line, true, "no picture " + std::to_string(number) + " is on the stage here");
@@ -416,7 +421,7 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
         break;
     case Tag::REMOVE:
         checkNumber(last["REMOVE"], line, 1, noLimit);
-        checkLivePicture(number("REMOVE"), true, tag, line);
+        checkLivePicture(number("REMOVE"), true, line);
         // REMOVE takes the number from both layers at once
         if (number("REMOVE") == silhouetteTag)
             silhouetteShown = false;
@@ -428,10 +433,12 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
     case Tag::MOVE_IMAGE:
     case Tag::COLOR_IMAGE: {
         const char* values = tag == Tag::MOVE_IMAGE ? "POS" : "COLOR";
-        if (!has("TAG"))
+        if (!has("TAG")) {
             report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs TAG=n");
-        else
-            checkLivePicture(number("TAG"), false, tag, line);
+        } else {
+            checkNumber(last["TAG"], line, 1, noLimit);
+            checkLivePicture(number("TAG"), false, line);
+        }
         if (!has(values))
             report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs " + values);
         else if (tag == Tag::MOVE_IMAGE)

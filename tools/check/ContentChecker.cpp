@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
 #include "tools/check/RouteEventFiles.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 const char* const eventFolder = "events";
+const char* const fontFolder = "fonts";
 const char* const scriptExtension = ".txt";
 const char* const masterFiles[] = {"csv/product_master.csv", "csv/stage_master.csv", "csv/route_master.csv"};
 
@@ -34,6 +36,16 @@ std::string trimFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+// Widths and glyphs are only the game's when the folder packages its font.
+std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
+    std::string font = engine::FontFace::resolveSystemFontPath();
+    std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(fontFolder);
+    if (!packaged.empty() && font.rfind(packaged, 0) == 0)
+        return {};
+    return {{folder + "/" + fontFolder, 0, false,
+             "no packaged font: text is measured with " + (font.empty() ? std::string("no font") : font)}};
 }
 
 std::vector<ContentProblem> checkMastersPresent(const std::string& folder) {
@@ -120,6 +132,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         engine::FileUtils* files = engine::FileUtils::getInstance();
         std::string previousRoot = files->getResourceRoot();
         files->setResourceRoot(folder);
+        report.add(checkFontPackaged(folder));
         report.add(checkMastersPresent(folder));
         report.add(checkMasterData(folder));
         checkScripts(folder, report);
