@@ -7,6 +7,7 @@
 #include "engine/render/TextLayout.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
+#include "story/StoryFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +21,6 @@ namespace {
 using Tag = EventTagParser::Tag;
 using Token = EventTagParser::Token;
 
-const char* const backgroundFolder = "Images/event/bg/";
-const char* const pictureFolder = "Images/";
-const char* const termsFont = "app_fonts/tm_font.fnt";
-const char* const productFont = "app_fonts/product_font.fnt";
 // The fixed pair of windows of <TERMS=100>, and the monitor's silhouette, which REMOVE can reach.
 constexpr int fixedTermsGroup = 100;
 constexpr int silhouetteTag = 100;
@@ -43,11 +40,6 @@ bool checkIsInteger(const std::string& text) {
     return text.size() > start && std::all_of(text.begin() + long(start), text.end(), [](char c) {
                return c >= '0' && c <= '9';
            });
-}
-
-bool checkLeavesFolder(const std::string& path) {
-    return path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
-           path.find("..") != std::string::npos;
 }
 
 // Words of dialogue: Latin runs split at spaces, and every Japanese character on its own, as word
@@ -291,22 +283,19 @@ void ScriptPass::checkNumberList(const Token& token, int line, int count, int lo
                    " to " + std::to_string(high) + " joined by ',', not " + quote(token.value));
 }
 
+// The same path rules as the player: a background inside its folder, a picture under the event pictures.
 void ScriptPass::checkPicturePath(const std::string& path, int line, bool background) {
-    std::string folder = background ? backgroundFolder : pictureFolder;
     if (path.empty()) {
         report(line, true, std::string(background ? "<BG>" : "<IMAGE>") + " needs a picture file");
         return;
     }
-    std::string relative = background ? path : (path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : "");
-    if (!background && relative.empty()) {
-        report(line, true, "the picture " + quote(path) + " must be a file under " + folder);
+    std::string full = background ? EventTagParser::createBackgroundPath(path) : path;
+    if (background ? full.empty() : !EventTagParser::isPicturePath(path)) {
+        report(line, true,
+               "the picture " + quote(path) + " must stay inside " +
+                   (background ? StoryFiles::BACKGROUND_FOLDER : StoryFiles::PICTURE_FOLDER));
         return;
     }
-    if (checkLeavesFolder(relative)) {
-        report(line, true, "the picture " + quote(path) + " leaves " + folder);
-        return;
-    }
-    std::string full = background ? folder + path : path;
     if (!engine::FileUtils::getInstance()->isFileExist(full))
         report(line, true, "no picture " + full);
 }
@@ -331,7 +320,7 @@ void ScriptPass::checkTerms(int group, int line) {
         if (row.size() < 3 || VelmUtil::getIntFromText(row[2]) != group)
             continue;
         if (++shown <= termsWindows && row.size() > 5)
-            checkBitmapGlyphs(row[5], termsFont, line, "the choice " + quote(row[5]));
+            checkBitmapGlyphs(row[5], StoryFiles::TM_FONT, line, "the choice " + quote(row[5]));
     }
     if (shown == 0)
         report(line, true, "route " + std::to_string(group) + " has no choice in the stage master: no window shows");
@@ -351,7 +340,7 @@ void ScriptPass::checkGetItem(int productId, int line) {
         return;
     }
     if (row.size() > 1)
-        checkBitmapGlyphs(row[1], productFont, line, "the product name " + quote(row[1]));
+        checkBitmapGlyphs(row[1], StoryFiles::PRODUCT_FONT, line, "the product name " + quote(row[1]));
 }
 
 void ScriptPass::checkSpeaker(const std::string& name, int line) {

@@ -171,13 +171,13 @@ const CheckCase cases[] = {
      "<BG=room.png BG=none.png>\n"
      "<BG=>\n"
      "<IMAGE=csv/product_master.csv SIZE=1,1>\n"
-     "<IMAGE=Images/../csv/product_master.csv SIZE=1,1>\n"
+     "<IMAGE=Images/event/../../csv/product_master.csv SIZE=1,1>\n"
      "<IMAGE SIZE=1,1>\n",
-     {{2, true, "leaves Images/event/bg/"},
+     {{2, true, "must stay inside Images/event/bg/"},
       {3, true, "no picture Images/event/bg/none.png"},
       {4, true, "<BG> needs a picture file"},
-      {5, true, "must be a file under Images/"},
-      {6, true, "leaves Images/"},
+      {5, true, "must stay inside Images/event/"},
+      {6, true, "must stay inside Images/event/"},
       {7, true, "<IMAGE> needs a picture file"}}},
     {"LinesTheGameReadsOtherwiseThanWritten",
      "<PAGE>\n"

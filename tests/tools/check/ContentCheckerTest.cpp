@@ -103,7 +103,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 9, "error", "PLAY_SE must be a whole number from 1 to 4, not '0'"},
         {enter, 10, "error", "no picture 2 is on the stage here"},
         {enter, 11, "error", "no picture Images/event/bg/missing.png"},
-        {enter, 12, "error", "the picture '../../csv/route_master.csv' leaves Images/event/bg/"},
+        {enter, 12, "error", "the picture '../../csv/route_master.csv' must stay inside Images/event/bg/"},
         {enter, 13, "error", "TAG must be a whole number 1 or more, not '0'"},
         {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
         {enter, 15, "error", "ITEM_ID 9 is not a product"},
