@@ -120,9 +120,10 @@ const CheckCase cases[] = {
     {"EightCharactersFitTheNamePlateNineDoNot",
      "<PAGE>\n<SPEAKER=あいうえおかきく>\n<SPEAKER=あいうえおかきくけ>\n",
      {{3, true, "the plate holds 118"}}},
+    // Private-use characters: no font has them, whatever texts the font generator collects.
     {"GlyphsTheFontLacksInDialogueAndSpeaker",
-     "<PAGE>\n<SPEAKER=龘>\n龘と𠀋\n",
-     {{2, true, "the speaker shows U+9F98"}, {3, true, "U+9F98"}, {3, true, "U+2000B"}}},
+     "<PAGE>\n<SPEAKER=\xEE\x80\x80>\n\xEE\x80\x80と\xEF\xA3\xBF\n",
+     {{2, true, "the speaker shows U+E000"}, {3, true, "U+E000"}, {3, true, "U+F8FF"}}},
     {"APictureLivesFromItsImageUntilRemoveOrRefresh",
      "<PAGE>\n"
      "<IMAGE=Images/event/chara/a.png SIZE=10,10 TAG=1>\n"

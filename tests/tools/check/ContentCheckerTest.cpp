@@ -65,7 +65,7 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 }
 
 // The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
-// with a character the bitmap font lacks; product 2's name has one too.
+// with a character no font has (U+E000, private use); product 2's name has one too.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,13 +107,13 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 13, "error", "TAG must be a whole number 1 or more, not '0'"},
         {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
         {enter, 15, "error", "ITEM_ID 9 is not a product"},
-        {enter, 16, "error", "the product name '龘の詩' shows U+9F98, which app_fonts/product_font.fnt lacks"},
-        {enter, 17, "error", "the choice '龘の道' shows U+9F98, which app_fonts/tm_font.fnt lacks"},
+        {enter, 16, "error", "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
+        {enter, 17, "error", "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {enter, 17, "warning", "route 12 has 4 choices: only the first 3 are shown"},
         {enter, 18, "error", "route 33 has no choice in the stage master: no window shows"},
         {enter, 19, "error", "the speaker name is 126 units wide: the plate holds 118 (8 full-width characters)"},
         {enter, 20, "error", "the line is 314 units wide: the window holds 297 (18 full-width characters)"},
-        {enter, 22, "error", "dialogue shows U+9F98, which the font lacks"},
+        {enter, 22, "error", "dialogue shows U+E000, which the font lacks"},
         {enter, 23, "error", "page 1 has more than 3 lines of text: the window shows 3"},
         {enter, 24, "error", "unknown tag '<UNKNOWN' is shown as dialogue"},
         {enter, 26, "error", "text beside <PAGE> is dropped: put it on its own line"},
