@@ -37,7 +37,7 @@ SCREEN_UNITS = (320, 1920 / palette.SCALE)
 
 # Bust-ups: the window of the stage figure that is drawn, in the figure's own units (x from its centre
 # line, y up), and how much larger than on the stage. 60 x 80 figure units give 608 x 810 pixels; scripts
-# show them at about 180 x 240 design units.
+# show them at 160 x 213 design units.
 BUST_ZOOM = 3
 BUST_WINDOW = (60.0, 80.0)
 BUST_TOP = 100.0
