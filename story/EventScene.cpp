@@ -25,6 +25,7 @@ constexpr int mainGameScene = 1;
 constexpr int eventScene = 2;
 constexpr int endingEventType = 3;
 constexpr float entranceFade = 0.3f;
+constexpr double beatEpsilon = 1e-6;
 
 struct Rhythm {
     double interval;
@@ -182,7 +183,8 @@ void EventScene::onPlayBGM(int beat) {
 
 void EventScene::mainLoop(float) {
     double now = getNow();
-    if (!rhythmPlaying || now - lastBeatTime < beatInterval)
+    // The clock sums frame times; the epsilon lets a beat due on a frame fall on that frame.
+    if (!rhythmPlaying || now - lastBeatTime + beatEpsilon < beatInterval)
         return;
     onPlayBGM(beatStep <= 1 ? 1 : 2);
     beatStep = (beatStep + 1) % 4;
