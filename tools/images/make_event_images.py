@@ -17,12 +17,9 @@ metadata, so a rerun gives byte-identical files. Run with Debian's Python and Pi
 
 import argparse
 import math
-import multiprocessing
 import os
 import random
 import sys
-
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_actor_images as actors  # noqa: E402  (drawing kit and the idol figure)
@@ -392,28 +389,13 @@ def jobs_for(only):
     return jobs
 
 
-def run_job(job):
-    fn, arg = job
-    return fn(arg)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--only", choices=["bg", "chara", "obj"])
     ap.add_argument("--out", default=actors.OUT_DIR, help="folder that receives the Images tree")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = ap.parse_args()
-    actors.set_out_dir(args.out)
-    jobs = jobs_for(args.only)
-    if args.jobs > 1:
-        with multiprocessing.Pool(min(args.jobs, len(jobs)), initializer=actors.set_out_dir,
-                                  initargs=(args.out,)) as pool:
-            results = pool.map(run_job, jobs)
-    else:
-        results = [run_job(j) for j in jobs]
-    for path in sorted(p for group in results for p in group):
-        with Image.open(path) as im:
-            print("%s %dx%d" % (os.path.relpath(path, args.out), im.size[0], im.size[1]))
+    actors.run_jobs(jobs_for(args.only), args.out, args.jobs)
 
 
 if __name__ == "__main__":
