@@ -45,11 +45,12 @@ public:
 };
 
 // A story test's world: a private store, a resources folder holding the packaged story pictures, fonts
-// and sounds (linked, not copied) plus the test's own scripts and masters, a headless director at
-// 320 × 568 (one point per design unit, the screen 568 units high) and a recording audio engine.
+// and sounds (linked, not copied) plus the test's own scripts and masters, a headless director (by
+// default at 320 × 568: s = 0.845 points per design unit, the screen 568 units high) and a recording
+// audio engine.
 class StorySandbox {
 public:
-    StorySandbox() : framework(engine::Size(320, 568), false) {
+    explicit StorySandbox(engine::Size frame = engine::Size(320, 568)) : framework(frame, false) {
         namespace fs = std::filesystem;
         const fs::path packaged = fs::path(ORVANTA_TEST_FIXTURES) / ".." / ".." / "resources";
         const fs::path own = core().getResourceFolder();
