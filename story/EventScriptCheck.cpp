@@ -67,6 +67,26 @@ std::string describeCodepoint(char32_t c) {
     return std::string(code);
 }
 
+// A tag line as its handler sees it: for each key the last token.
+class TagValues {
+public:
+    explicit TagValues(const std::vector<Token>& tokens) {
+        for (const Token& token : tokens)
+            last[token.key] = token;
+    }
+    bool has(const std::string& key) const { return last.count(key) > 0; }
+    // An absent key reads as an empty token.
+    const Token& get(const std::string& key) const {
+        static const Token absent;
+        auto found = last.find(key);
+        return found == last.end() ? absent : found->second;
+    }
+    int getNumber(const std::string& key) const { return EventTagParser::readInteger(get(key).value); }
+
+private:
+    std::map<std::string, Token> last;
+};
+
 // One pass over one script: the stage the tags would build, page by page, and every finding.
 class ScriptPass {
 public:
@@ -87,6 +107,11 @@ private:
     void checkTagLine(const EventScript::Line& line);
     bool checkTokens(Tag tag, const std::vector<Token>& tokens, int line);
     void applyTag(Tag tag, const std::vector<Token>& tokens, int line);
+    void applyImage(const TagValues& values, int line);
+    void applyRemove(const TagValues& values, int line);
+    void applyMoveOrColour(Tag tag, const TagValues& values, int line);
+    void applyGetItem(const TagValues& values, int line);
+    void applyOverlay(Tag tag, int line);
     void checkTextLine(const EventScript::Line& line);
     void checkGlyphs(const std::u32string& text, int line, const std::string& what);
     void checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what);
@@ -367,112 +392,132 @@ void ScriptPass::closeOverlays(const char* closer) {
 }
 
 void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
-    // The handler's view of the line: for each key the last token, except BG, which acts per token.
-    std::map<std::string, Token> last;
-    for (const Token& token : tokens)
-        last[token.key] = token;
-    auto has = [&last](const char* key) { return last.count(key) > 0; };
-    auto number = [&last](const char* key) { return EventTagParser::readInteger(last[key].value); };
-
+    TagValues values(tokens);
     switch (tag) {
     case Tag::BG:
+        // each BG token acts in turn, up to a CLEAR
         for (const Token& token : tokens) {
-            if (token.key != "BG")
-                continue;
-            if (token.value == "CLEAR")
+            if (token.key == "BG" && token.value == "CLEAR")
                 break;
-            checkPicturePath(token.value, line, true);
+            if (token.key == "BG")
+                checkPicturePath(token.value, line, true);
         }
         break;
-    case Tag::IMAGE: {
-        checkPicturePath(last["IMAGE"].value, line, false);
-        if (has("POS"))
-            checkNumberList(last["POS"], line, 2, -coordinateLimit, coordinateLimit);
-        if (has("SIZE"))
-            checkNumberList(last["SIZE"], line, 2, 1, coordinateLimit);
-        else
-            report(line, true, "a picture without SIZE is drawn 0 x 0 and never shows");
-        if (has("TAG")) {
-            checkNumber(last["TAG"], line, 1, noLimit);
-            int picture = number("TAG");
-            if (picture > 0 && pictures.count(picture))
-                report(line, false,
-                       "picture " + std::to_string(picture) + " is already on the stage (line " +
-                           std::to_string(pictures[picture]) + "): REMOVE takes the older one");
-            if (picture > 0)
-                pictures[picture] = line;
-        }
+    case Tag::IMAGE:
+        applyImage(values, line);
         break;
-    }
     case Tag::REFRESH:
         closeOverlays("<REFRESH>");
         pictures.clear();
         break;
     case Tag::REMOVE:
-        checkNumber(last["REMOVE"], line, 1, noLimit);
-        checkLivePicture(number("REMOVE"), true, line);
-        // REMOVE takes the number from both layers at once
-        if (number("REMOVE") == silhouetteTag)
-            silhouetteShown = false;
-        pictures.erase(number("REMOVE"));
+        applyRemove(values, line);
         break;
     case Tag::SPEAKER:
-        checkSpeaker(last["SPEAKER"].value, line);
+        checkSpeaker(values.get("SPEAKER").value, line);
         break;
     case Tag::MOVE_IMAGE:
-    case Tag::COLOR_IMAGE: {
-        const char* values = tag == Tag::MOVE_IMAGE ? "POS" : "COLOR";
-        if (!has("TAG")) {
-            report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs TAG=n");
-        } else {
-            checkNumber(last["TAG"], line, 1, noLimit);
-            checkLivePicture(number("TAG"), false, line);
-        }
-        if (!has(values))
-            report(line, true, std::string("<") + EventTagParser::getTagName(tag) + "> needs " + values);
-        else if (tag == Tag::MOVE_IMAGE)
-            checkNumberList(last["POS"], line, 2, -coordinateLimit, coordinateLimit);
-        else
-            checkNumberList(last["COLOR"], line, 3, 0, 255);
+    case Tag::COLOR_IMAGE:
+        applyMoveOrColour(tag, values, line);
         break;
-    }
     case Tag::TERMS:
-        checkNumber(last["TERMS"], line, 0, noLimit);
-        checkTerms(number("TERMS"), line);
+        checkNumber(values.get("TERMS"), line, 0, noLimit);
+        checkTerms(values.getNumber("TERMS"), line);
         break;
     case Tag::GET_ITEM:
-        if (!has("ITEM_ID")) {
-            report(line, true, "<GET_ITEM> needs ITEM_ID=n");
-            break;
-        }
-        checkNumber(last["ITEM_ID"], line, 0, noLimit);
-        checkGetItem(number("ITEM_ID"), line);
+        applyGetItem(values, line);
         break;
     case Tag::NIKO:
-        nikoLine = nikoLine ? nikoLine : line;
-        break;
     case Tag::FUTURE_MESSAGE:
-        monitorLine = monitorLine ? monitorLine : line;
-        silhouetteShown = true;
-        break;
     case Tag::END_FUTURE_MESSAGE:
     case Tag::END_NIKO:
-        if (!nikoLine && !monitorLine)
-            report(line, false, std::string("<") + EventTagParser::getTagName(tag) + "> closes nothing here");
-        nikoLine = 0;
-        monitorLine = 0;
-        silhouetteShown = false;
+        applyOverlay(tag, line);
         break;
     case Tag::CHANGE_BGM:
-        checkNumber(last["CHANGE_BGM"], line, 0, 6);
+        checkNumber(values.get("CHANGE_BGM"), line, 0, 6);
         break;
     case Tag::PLAY_SE:
-        checkNumber(last["PLAY_SE"], line, 1, 4);
+        checkNumber(values.get("PLAY_SE"), line, 1, 4);
         break;
     case Tag::CHANGE_SCENE:
     case Tag::TEXT:
         break;
     }
+}
+
+void ScriptPass::applyImage(const TagValues& values, int line) {
+    checkPicturePath(values.get("IMAGE").value, line, false);
+    if (values.has("POS"))
+        checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);
+    if (values.has("SIZE"))
+        checkNumberList(values.get("SIZE"), line, 2, 1, coordinateLimit);
+    else
+        report(line, true, "a picture without SIZE is drawn 0 x 0 and never shows");
+    if (!values.has("TAG"))
+        return;
+    checkNumber(values.get("TAG"), line, 1, noLimit);
+    int picture = values.getNumber("TAG");
+    if (picture <= 0)
+        return;
+    if (pictures.count(picture))
+        report(line, false,
+               "picture " + std::to_string(picture) + " is already on the stage (line " +
+                   std::to_string(pictures[picture]) + "): REMOVE takes the older one");
+    pictures[picture] = line;
+}
+
+void ScriptPass::applyRemove(const TagValues& values, int line) {
+    checkNumber(values.get("REMOVE"), line, 1, noLimit);
+    int picture = values.getNumber("REMOVE");
+    checkLivePicture(picture, true, line);
+    // REMOVE takes the number from both layers at once
+    if (picture == silhouetteTag)
+        silhouetteShown = false;
+    pictures.erase(picture);
+}
+
+void ScriptPass::applyMoveOrColour(Tag tag, const TagValues& values, int line) {
+    std::string name = std::string("<") + EventTagParser::getTagName(tag) + ">";
+    const char* key = tag == Tag::MOVE_IMAGE ? "POS" : "COLOR";
+    if (!values.has("TAG")) {
+        report(line, true, name + " needs TAG=n");
+    } else {
+        checkNumber(values.get("TAG"), line, 1, noLimit);
+        checkLivePicture(values.getNumber("TAG"), false, line);
+    }
+    if (!values.has(key))
+        report(line, true, name + " needs " + key);
+    else if (tag == Tag::MOVE_IMAGE)
+        checkNumberList(values.get(key), line, 2, -coordinateLimit, coordinateLimit);
+    else
+        checkNumberList(values.get(key), line, 3, 0, 255);
+}
+
+void ScriptPass::applyGetItem(const TagValues& values, int line) {
+    if (!values.has("ITEM_ID")) {
+        report(line, true, "<GET_ITEM> needs ITEM_ID=n");
+        return;
+    }
+    checkNumber(values.get("ITEM_ID"), line, 0, noLimit);
+    checkGetItem(values.getNumber("ITEM_ID"), line);
+}
+
+// Either END tag ends either overlay, as in the player.
+void ScriptPass::applyOverlay(Tag tag, int line) {
+    if (tag == Tag::NIKO) {
+        nikoLine = nikoLine ? nikoLine : line;
+        return;
+    }
+    if (tag == Tag::FUTURE_MESSAGE) {
+        monitorLine = monitorLine ? monitorLine : line;
+        silhouetteShown = true;
+        return;
+    }
+    if (!nikoLine && !monitorLine)
+        report(line, false, std::string("<") + EventTagParser::getTagName(tag) + "> closes nothing here");
+    nikoLine = 0;
+    monitorLine = 0;
+    silhouetteShown = false;
 }
 
 } // namespace
