@@ -174,12 +174,14 @@ const TagCase tagCases[] = {
      }},
     {"RefreshFadesOutEveryPictureAndOverlay",
      std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=1>\n<IMAGE=" + picture +
-         " SIZE=10,10>\n<FUTURE_MESSAGE>\n",
+         " SIZE=10,10>\n<FUTURE_MESSAGE>\n<PAGE>\n<REFRESH>\n",
      [](StorySandbox& sandbox, TextEventView* view) {
+         EXPECT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 2u);
          EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildrenCount(), 2u);
-         sandbox.writeScript(scriptName, "<PAGE>\n<REFRESH>\n");
-         view->reloadScript();
-         sandbox.harness().step(12);
+         sandbox.harness().tap(anywhere);
+         sandbox.harness().step(11);
+         EXPECT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 2u);
+         sandbox.harness().step(1);
          EXPECT_TRUE(layer(view, TextEventView::pictureLayerTag)->getChildren().empty());
          EXPECT_TRUE(layer(view, TextEventView::overlayLayerTag)->getChildren().empty());
      }},
@@ -190,6 +192,17 @@ const TagCase tagCases[] = {
          Node* pictures = layer(view, TextEventView::pictureLayerTag);
          EXPECT_EQ(childTags(pictures), (std::vector<int>{2, 1}));
          EXPECT_NEAR(pictures->getChildByTag(1)->getPositionX(), points(50), 0.01f);
+     }},
+    {"RemoveTakesTheNumberFromBothLayers",
+     std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=100>\n<IMAGE=" + picture +
+         " SIZE=10,10 TAG=7>\n<FUTURE_MESSAGE>\n<PAGE>\n<REMOVE=100>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         ASSERT_NE(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         sandbox.harness().tap(anywhere);
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         sandbox.harness().step(12);
+         EXPECT_EQ(childTags(layer(view, TextEventView::pictureLayerTag)), (std::vector<int>{7}));
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildrenCount(), 1u);
      }},
     {"SpeakerNamesThePlateAndStays", "<SPEAKER=ひかり>\nせりふ\n",
      [](StorySandbox&, TextEventView* view) {
