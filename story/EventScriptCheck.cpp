@@ -239,10 +239,8 @@ void ScriptPass::checkBitmapGlyphs(const std::string& text, const char* fontFile
             report(line, true, what + " is drawn with " + fontFile + ", which cannot be read");
         return;
     }
-    std::set<char32_t> reported;
-    for (char32_t c : engine::TextLayout::decodeUtf8(text))
-        if (c > 0x20 && !font->getChar(c) && reported.insert(c).second)
-            report(line, true, what + " shows " + describeCodepoint(c) + ", which " + fontFile + " lacks");
+    for (const std::string& message : EventScriptCheck::findMissingBitmapGlyphs(text, *font, fontFile, what))
+        report(line, true, message);
 }
 
 void ScriptPass::checkTagLine(const EventScript::Line& line) {
@@ -340,13 +338,10 @@ void ScriptPass::checkTerms(int group, int line) {
     const MasterTable& stages = check.getStageTable();
     if (stages.empty())
         return;
+    // The choices' glyphs are the stage master's own finding (orvanta-check reports them at their rows).
     int shown = 0;
-    for (const MasterRow& row : stages) {
-        if (row.size() < 3 || VelmUtil::getIntFromText(row[2]) != group)
-            continue;
-        if (++shown <= termsWindows && row.size() > 5)
-            checkBitmapGlyphs(row[5], StoryFiles::TM_FONT, line, "the choice " + quote(row[5]));
-    }
+    for (const MasterRow& row : stages)
+        shown += row.size() > 2 && VelmUtil::getIntFromText(row[2]) == group ? 1 : 0;
     if (shown == 0)
         report(line, true, "route " + std::to_string(group) + " has no choice in the stage master: no window shows");
     else if (shown > termsWindows)
@@ -529,6 +524,17 @@ EventScriptCheck::EventScriptCheck()
 std::vector<ContentProblem> EventScriptCheck::checkFile(const std::string& eventFileName, const std::string& shownPath,
                                                         Counts* counts) const {
     return ScriptPass(*this, shownPath).run(eventFileName, counts);
+}
+
+std::vector<std::string> EventScriptCheck::findMissingBitmapGlyphs(const std::string& text,
+                                                                   const engine::BMFontConfiguration& font,
+                                                                   const std::string& fontFile, const std::string& what) {
+    std::vector<std::string> messages;
+    std::set<char32_t> reported;
+    for (char32_t c : engine::TextLayout::decodeUtf8(text))
+        if (c > 0x20 && !font.getChar(c) && reported.insert(c).second)
+            messages.push_back(what + " shows " + describeCodepoint(c) + ", which " + fontFile + " lacks");
+    return messages;
 }
 
 std::vector<ContentProblem> EventScriptCheck::checkOneFile(const std::string& eventFileName) {

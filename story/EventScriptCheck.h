@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class BMFontConfiguration;
+}
+
 // Checks event scripts the way the game plays them: the game's own loader and tag parser cut the file,
 // the packaged font measures the dialogue, and the masters under the same resources folder say which
 // products and route groups exist. Used by orvanta-check for every script and by the event preview
@@ -35,6 +39,12 @@ public:
     // The message window and the name plate, in design units, as the event view lays them out: dialogue
     // in the system font at 16.5 from x 15 to the window's inner edge at 312, three lines a page; the
     // speaker name at 14, centred on a plate 124 units wide.
+    // One message for each character of `text` the bitmap font `fontFile` lacks, each once:
+    // "<what> shows U+E000, which app_fonts/tm_font.fnt lacks".
+    static std::vector<std::string> findMissingBitmapGlyphs(const std::string& text,
+                                                            const engine::BMFontConfiguration& font,
+                                                            const std::string& fontFile, const std::string& what);
+
     static constexpr float messageFontSize = 16.5f;
     static constexpr float messageLineWidth = 297.0f;
     static constexpr int messageLinesPerPage = 3;

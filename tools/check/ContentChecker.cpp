@@ -8,6 +8,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
+#include "story/StoryFiles.h"
 #include "tools/check/RouteEventFiles.h"
 
 #include <filesystem>
@@ -54,6 +55,35 @@ std::vector<ContentProblem> checkMastersPresent(const std::string& folder) {
         if (!engine::FileUtils::getInstance()->isFileExist(file))
             problems.push_back({folder + "/" + file, 0, false,
                                 "missing: the checks that need it (products, choices, routes) are skipped"});
+    return problems;
+}
+
+// The master texts the story's views draw in the bitmap font: the stage master's choices (route windows,
+// replay list) and the route master's short names and titles (ending card, replay list).
+std::vector<ContentProblem> checkStoryMasterGlyphs(const std::string& folder) {
+    struct Column {
+        const char* file;
+        size_t column;
+        const char* what;
+    };
+    const Column columns[] = {{"csv/stage_master.csv", 5, "the choice"},
+                              {"csv/route_master.csv", 2, "the route name"},
+                              {"csv/route_master.csv", 3, "the route title"}};
+    std::vector<ContentProblem> problems;
+    engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(StoryFiles::TM_FONT);
+    if (!font)
+        return {{folder + "/" + StoryFiles::TM_FONT, 0, true, "cannot be read"}};
+    for (const Column& c : columns) {
+        MasterTable table = VelmUtil::loadSomeCSV(c.file);
+        for (size_t row = 0; row < table.size(); ++row) {
+            if (c.column >= table[row].size())
+                continue;
+            const std::string& text = table[row][c.column];
+            std::string what = std::string(c.what) + " '" + text + "'";
+            for (std::string& message : EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
+                problems.push_back({folder + "/" + c.file, int(row) + 1, true, std::move(message)});
+        }
+    }
     return problems;
 }
 
@@ -135,6 +165,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         report.add(checkFontPackaged(folder));
         report.add(checkMastersPresent(folder));
         report.add(checkMasterData(folder));
+        report.add(checkStoryMasterGlyphs(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.
         engine::BMFontConfiguration::removeCachedConfigurations();

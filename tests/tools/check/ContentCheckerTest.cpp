@@ -65,7 +65,7 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 }
 
 // The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
-// with a character no font has (U+E000, private use); product 2's name has one too.
+// with a character no font has (U+E000, private use); the ending's title and product 2's name have one too.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +92,9 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
     };
     const char* const enter = "events/e0_enter.txt";
     const Expected expected[] = {
+        {"csv/stage_master.csv", 5, "error", "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"csv/route_master.csv", 3, "error",
+         "the route title 'ひとりの\xEE\x80\x80夜' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {"events/e12_start.txt", 0, "error", "missing: route 12 starts"},
         {enter, 2, "warning", "a tag before the first <PAGE> never acts"},
         {enter, 4, "error", "unknown tag '<BGM': the game reads it as <BG>"},
@@ -108,7 +111,6 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
         {enter, 15, "error", "ITEM_ID 9 is not a product"},
         {enter, 16, "error", "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
-        {enter, 17, "error", "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {enter, 17, "warning", "route 12 has 4 choices: only the first 3 are shown"},
         {enter, 18, "error", "route 33 has no choice in the stage master: no window shows"},
         {enter, 19, "error", "the speaker name is 126 units wide: the plate holds 118 (8 full-width characters)"},
