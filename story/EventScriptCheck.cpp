@@ -26,6 +26,8 @@ constexpr int fixedTermsGroup = 100;
 constexpr int silhouetteTag = 100;
 constexpr int termsWindows = 3;
 constexpr int noLimit = std::numeric_limits<int>::max();
+const std::string startSuffix = "_start.txt";
+const char* const lastStageEvent = "e60_beta.txt";
 // Positions and sizes far off the 320 × 568 screen are typos.
 constexpr int coordinateLimit = 10000;
 
@@ -140,9 +142,14 @@ private:
     bool silhouetteShown = false;
     int pageTextLines = 0;
     int pageNumber = 0;
+    // Start events and the last stage's event play over the main game, which ignores the rhythm.
+    bool overStage = false;
 };
 
 std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, EventScriptCheck::Counts* out) {
+    overStage = eventFileName == lastStageEvent ||
+                (eventFileName.size() > startSuffix.size() &&
+                 eventFileName.compare(eventFileName.size() - startSuffix.size(), startSuffix.size(), startSuffix) == 0);
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(EventScript::createEventPath(eventFileName));
     EventScript script = EventScript::createFromText(text);
     if (script.getPageCount() == 0)
@@ -186,16 +193,22 @@ void ScriptPass::checkRawLines(const std::string& text) {
 void ScriptPass::checkPage(int number, const EventScript::Page& page) {
     pageNumber = number;
     pageTextLines = 0;
+    int curtainLine = 0;
     for (const EventScript::Line& line : page.lines) {
-        if (EventTagParser::findTag(line.text) == Tag::TEXT) {
+        Tag tag = EventTagParser::findTag(line.text);
+        if (tag == Tag::TEXT) {
             if (number > 0)
                 checkTextLine(line);
         } else if (number == 0) {
             report(line.lineNumber, false, "a tag before the first <PAGE> never acts");
         } else {
             checkTagLine(line);
+            curtainLine = tag == Tag::CHANGE_SCENE ? line.lineNumber : curtainLine;
         }
     }
+    // The curtain clears the text and the name plate under the full white, half a second in.
+    if (curtainLine && pageTextLines > 0)
+        report(curtainLine, false, "<CHANGE_SCENE> clears this page's text half a second after it shows");
 }
 
 void ScriptPass::checkTextLine(const EventScript::Line& line) {
@@ -430,6 +443,8 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
         break;
     case Tag::CHANGE_BGM:
         checkNumber(values.get("CHANGE_BGM"), line, 0, 6);
+        if (overStage)
+            report(line, false, "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm");
         break;
     case Tag::PLAY_SE:
         checkNumber(values.get("PLAY_SE"), line, 1, 4);

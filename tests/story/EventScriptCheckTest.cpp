@@ -54,9 +54,9 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(previousRoot);
     }
 
-    std::vector<ContentProblem> check(const std::string& script) {
-        writeFile(fs::path(folder.getPath()) / "events/e1_enter.txt", script);
-        return EventScriptCheck().checkFile("e1_enter.txt", "e1_enter.txt");
+    std::vector<ContentProblem> check(const std::string& script, const std::string& fileName = "e1_enter.txt") {
+        writeFile(fs::path(folder.getPath()) / "events" / fileName, script);
+        return EventScriptCheck().checkFile(fileName, "e1_enter.txt");
     }
 
     testing_support::LogCapture quiet;
@@ -106,6 +106,7 @@ const CheckCase cases[] = {
      "<BG=CLEAR>\n"
      "<CHANGE_SCENE>\n"
      "<REFRESH>\n"
+     "<PAGE>\n"
      "<SPEAKER=>\n"
      "おしまい。\n",
      {}},
@@ -198,8 +199,28 @@ const CheckCase cases[] = {
       {6, false, "'SIZE' is given twice"},
       {7, true, "unknown tag '<<の字' is shown as dialogue"},
       {8, true, "text beside <PAGE> is dropped"}}},
+    {"TextOnACurtainPageIsClearedUnderTheWhite",
+     "<PAGE>\n<CHANGE_SCENE>\n消える行\n<PAGE>\n<CHANGE_SCENE>\n<BG=room.png>\n<PAGE>\n残る行\n",
+     {{2, false, "<CHANGE_SCENE> clears this page's text"}}},
     {"AFileWithoutPagesShowsNothing", "メモだけ\n", {{0, true, "has no <PAGE>"}}},
 };
+
+// Start events and the last stage's event play over the main game, which has no rhythm of its own.
+TEST_F(EventScriptCheckTest, RhythmOverTheStageIsAWarning) {
+    const struct {
+        const char* fileName;
+        bool warned;
+    } cases[] = {{"e3_start.txt", true}, {"e60_beta.txt", true}, {"e3_enter.txt", false}, {"e0_enter.txt", false}};
+    for (const auto& c : cases) {
+        std::vector<ContentProblem> problems = check("<PAGE>\n<CHANGE_BGM=4>\n", c.fileName);
+        ASSERT_EQ(problems.size(), c.warned ? 1u : 0u) << c.fileName;
+        if (c.warned) {
+            EXPECT_FALSE(problems[0].isError);
+            EXPECT_EQ(problems[0].line, 2);
+            EXPECT_NE(problems[0].message.find("over the stage <CHANGE_BGM> does nothing"), std::string::npos);
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EventScriptCheckTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });

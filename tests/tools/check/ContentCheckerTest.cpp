@@ -128,6 +128,9 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 35, "warning", "picture 5 is already on the stage (line 34): REMOVE takes the older one"},
         {enter, 36, "warning", "text outside the tag is ignored: ' 余り'"},
         {enter, 37, "error", "the tag is not closed with '>'"},
+        {"events/e0_start.txt", 9, "warning",
+         "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm"},
+        {"events/e666_enter.txt", 4, "warning", "<CHANGE_SCENE> clears this page's text half a second after it shows"},
         {"events/e12_enter.txt", 1, "warning", "Windows line ends: the \\r stays in every line the game shows"},
         {"events/e40_enter.txt", 0, "error", "the script is missing or empty"},
         {"events/e60_beta.txt", 0, "error", "the script has no <PAGE>: nothing shows"},
@@ -141,7 +144,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         errors += std::string(e.kind) == "error" ? 1 : 0;
     }
     int warnings = int(std::size(expected)) - errors;
-    // Nothing else is reported: the clean scripts (e0_start, e666_enter) and the packaged fonts give none.
+    // Nothing else is reported: the packaged fonts and the rest of the scripts give none.
     EXPECT_TRUE(run.holds("orvanta-check: 7 files, 6 pages, 9 lines, 72 words; " + std::to_string(errors) +
                           " errors, " + std::to_string(warnings) + " warnings"))
         << run.out;
