@@ -140,9 +140,12 @@ TEST_F(EventSceneTest, AnEndingShowsTheCardStoresTheRouteBackAndLeadsToTheMainGa
     // The number row is complete after 1.7 s; the button shows at 2.7 s and is opaque 0.2 s later.
     Node* button = card->getChildByTag(EndingEventView::backButtonTag);
     sandbox.harness().stepSeconds(1.7);
-    for (Node* child : card->getChildren())
-        if (auto* label = dynamic_cast<engine::Label*>(child); label && child->getTag() != EndingEventView::titleTag)
+    for (Node* child : card->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (label && child->getTag() != EndingEventView::titleTag) {
             EXPECT_EQ(label->getOpacity(), 255) << label->getString();
+        }
+    }
     EXPECT_FALSE(button->isVisible());
     sandbox.harness().stepSeconds(1.0);
     EXPECT_TRUE(button->isVisible());

@@ -62,7 +62,9 @@ protected:
         std::vector<DrawnRow> rows;
         for (Node* child : view->getChildByTag(EventSelectView::rowLayerTag)->getChildren()) {
             if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                rows.push_back({menu});
+                DrawnRow row;
+                row.button = menu;
+                rows.push_back(row);
             } else if (auto* label = dynamic_cast<engine::Label*>(child)) {
                 if (rows.back().text.empty()) {
                     rows.back().text = label->getString();
