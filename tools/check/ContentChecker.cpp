@@ -20,7 +20,15 @@ namespace {
 const char* const eventFolder = "events";
 const char* const fontFolder = "fonts";
 const char* const scriptExtension = ".txt";
-const char* const masterFiles[] = {"csv/product_master.csv", "csv/stage_master.csv", "csv/route_master.csv"};
+// The masters the story checks read, and what goes unchecked without each.
+const struct {
+    const char* file;
+    const char* unchecked;
+} storyMasters[] = {
+    {"csv/product_master.csv", "GET_ITEM ids are not confirmed"},
+    {"csv/stage_master.csv", "TERMS groups are not confirmed and only route 0's events are required"},
+    {"csv/route_master.csv", "only the routes above 99 are taken for endings"},
+};
 
 // The engine's own log lines (a missing master, the font it chose) would interleave with the report;
 // the checker reports those conditions itself, so they are held back while it runs.
@@ -51,10 +59,9 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 
 std::vector<ContentProblem> checkMastersPresent(const std::string& folder) {
     std::vector<ContentProblem> problems;
-    for (const char* file : masterFiles)
-        if (!engine::FileUtils::getInstance()->isFileExist(file))
-            problems.push_back({folder + "/" + file, 0, false,
-                                "missing: the checks that need it (products, choices, routes) are skipped"});
+    for (const auto& master : storyMasters)
+        if (!engine::FileUtils::getInstance()->isFileExist(master.file))
+            problems.push_back({folder + "/" + master.file, 0, false, std::string("missing: ") + master.unchecked});
     return problems;
 }
 
