@@ -302,15 +302,16 @@ class Bust(actors.Idol):
         return cv.final((w // SUPERSAMPLE, h // SUPERSAMPLE))
 
     def brows(self, kind):
-        # brows show through the fringe, as drawn figures usually do
+        # Calm brows stay under the fringe. Worried ones rise at the inner ends and are drawn over the
+        # fringe with a pale rim, as drawn figures usually show them, so that they read on dark hair too.
+        if kind != "worried":
+            return
         hx, hy = self.head_c
         for side in (-1, 1):
-            inner, outer = (2.6 * side, 2.2), (10.2 * side, 2.2)
-            if kind == "worried":
-                inner = (inner[0], 3.4)
-                outer = (outer[0], 1.2)
-            pts = [(hx + p[0] * actors.HEAD_SCALE, hy + p[1] * actors.HEAD_SCALE) for p in (inner, outer)]
-            self.cv.stroke(self.pts(pts), with_alpha(self.hair_line, 230), 1.0 * actors.SS)
+            ends = [(3.0 * side, 3.2), (10.0 * side, 0.9)]
+            pts = self.pts([(hx + x * actors.HEAD_SCALE, hy + y * actors.HEAD_SCALE) for x, y in ends])
+            self.cv.stroke(pts, actors.SKIN, 2.4 * actors.SS)
+            self.cv.stroke(pts, (60, 36, 52), 1.1 * actors.SS)
 
 
 def make_bust_set(word):
