@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "story/EventScript.h"
+
 #include <charconv>
 #include <climits>
 
 namespace {
 
-enum class Flag { DATA_DIR, WINDOW, HEADLESS, FRAMES, SCREENSHOT, SEED, MUTE, HELP, VERSION };
+enum class Flag { DATA_DIR, WINDOW, HEADLESS, FRAMES, SCREENSHOT, SEED, MUTE, HELP, VERSION, PLAY_EVENT, EVENT_TYPE };
 
 struct FlagSpec {
     const char* name;
@@ -23,6 +25,8 @@ constexpr FlagSpec flagSpecs[] = {
     {"--mute", Flag::MUTE, false},
     {"--help", Flag::HELP, false},
     {"--version", Flag::VERSION, false},
+    {"--play-event", Flag::PLAY_EVENT, true},
+    {"--event-type", Flag::EVENT_TYPE, true},
 };
 
 const FlagSpec* findFlag(const std::string& name) {
@@ -92,6 +96,18 @@ std::string apply(const FlagSpec& spec, const std::string& value, CommandLine::O
     case Flag::VERSION:
         options.version = true;
         return "";
+    case Flag::PLAY_EVENT:
+        // A name inside events/, as the game itself accepts them.
+        if (!EventScript::isBareFileName(value))
+            return name + " wants a script name under events/ (e.g. e0_enter.txt), not " + quoted(value);
+        options.playEvent = value;
+        return "";
+    case Flag::EVENT_TYPE:
+        if (auto type = parseNumber<int>(value, 1, 4)) {
+            options.eventType = *type;
+            return "";
+        }
+        return name + " wants an event type from 1 to 4, not " + quoted(value);
     }
     return "";
 }
@@ -165,6 +181,9 @@ std::string CommandLine::getUsage() {
            "  --mute             no sound\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
+           "  --play-event NAME  play the script events/NAME in the event scene; in a window R\n"
+           "                     reloads it from disk and prints the checker's findings\n"
+           "  --event-type N     the preview's event type, 1 to 4 (default 2)\n"
            "\n"
            "The resources folder is $ORVANTA_RESOURCES, else the source tree's resources/.\n";
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int defaultWindowHeight = 960;
     // The largest --window side: what the screenshot codec accepts.
     static constexpr int maxWindowSide = 8192;
+    // --play-event without --event-type: an event between routes.
+    static constexpr int defaultPreviewEventType = 2;
 
     struct WindowSize {
         int width = defaultWindowWidth;
@@ -38,6 +40,9 @@ public:
         bool mute = false;
         bool help = false;
         bool version = false;
+        // The event preview: a script under events/ played in the event scene, of the event type.
+        std::string playEvent;
+        int eventType = defaultPreviewEventType;
     };
 
     // Options, or the one line that says what is wrong with the arguments (without the program name).

@@ -1,5 +1,6 @@
 #include "app/DesktopRuntime.h"
 
+#include "app/EventPreview.h"
 #include "app/FramePacer.h"
 #include "app/ResourceFolder.h"
 #include "core/GameApplication.h"
@@ -97,6 +98,8 @@ void DesktopRuntime::launchGame() {
     if (options.seed)
         srand48(long(*options.seed));
     application->applicationDidFinishLaunching();
+    if (!options.playEvent.empty())
+        EventPreview::start(options.playEvent, options.eventType);
     if (options.seed)
         srand48(long(*options.seed));
 }
@@ -155,6 +158,8 @@ int DesktopRuntime::runInWindow() {
     router.setBackgroundCallback([this] { enterBackground(); });
     router.setForegroundCallback([this] { enterForeground(); });
     router.setScreenshotCallback([this] { screenshotRequested = true; });
+    if (!options.playEvent.empty())
+        router.setReloadCallback([this] { EventPreview::reload(options.playEvent); });
     launchGame();
 
     // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.

@@ -15,6 +15,7 @@
 #include "platform/AdModule.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
+#include "story/EventScene.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -104,9 +105,9 @@ bool RootScene::setUp() {
 BaseScene* RootScene::createChildScene(int id) {
     if (id == mainGameSceneId)
         return new GameMainScene();
-    // The event scene comes with the story; changeScene stands in for it.
-    if (id != eventSceneId)
-        engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
+    if (id == eventSceneId)
+        return new EventScene();
+    engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
     return nullptr;
 }
 
@@ -118,7 +119,8 @@ void RootScene::changeScene(int id) {
         currentChild = nullptr;
     }
     BaseScene* child = createChildScene(id);
-    // Until the event scene exists, a queued event is only logged and the game goes on on the stage.
+    // An event scene that cannot be made must not leave the player on a black screen: the game goes on
+    // on the stage.
     if (!child && id == eventSceneId) {
         engine::Log::write(logTag, "no event scene; the main game is shown instead");
         currentSceneId = mainGameSceneId;

@@ -1,10 +1,631 @@
 #include "story/TextEventView.h"
 
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "framework/AutoFadeLabelView.h"
+#include "framework/AutoFadeSpriteView.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "framework/ViewParam.h"
+#include "story/EventTagParser.h"
+#include "story/StoryEvents.h"
+#include "story/StoryFiles.h"
 
-TextEventView* TextEventView::createWithParamParent(void*, VelmCallBack*) {
-    engine::Log::write("TextEventView", "TextEventView is not in this build");
-    return nullptr;
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* logTag = "TextEventView";
+using Tag = EventTagParser::Tag;
+
+// Layout in design units, y upward.
+const engine::Size screenSize(320, 568);
+const engine::Vec2 screenTopLeft(0, 568);
+const engine::Size endCurtainSize(320, 600);
+const engine::Vec2 endCurtainTopLeft(0, 600);
+constexpr engine::Color3B white{255, 255, 255};
+constexpr engine::Color3B eventBackdropTint{0, 90, 60};
+constexpr engine::Color3B endingCurtainTint{0, 40, 10};
+constexpr uint8_t halfOpacity = 128;
+constexpr float messageFontSize = 16.5f;
+constexpr float speakerFontSize = 14;
+constexpr int systemFontType = 1;
+// The message label waits far above the screen until the first text arrives.
+const engine::Vec2 messageHiddenTopLeft(15, 9983);
+const engine::Vec2 messageTopLeft(15, 135);
+const engine::Vec2 speakerCentre(76, 180);
+
+constexpr float tagFade = 0.2f;
+constexpr float pageWaitTime = 0.1f;
+constexpr float endCurtainFade = 0.4f;
+constexpr float sceneCurtainFade = 0.5f;
+constexpr float sceneCurtainHold = 1.0f;
+
+constexpr float routeWindowX = 160;
+constexpr float routeLabelX = 60;
+const engine::Size routeWindowSize(320, 64);
+constexpr int routeGroupOfTheChange = 100;
+
+constexpr float commentStartX = 400;
+constexpr float commentEndX = -160;
+constexpr float commentFontSize = 20;
+constexpr float commentMove = 1.5f;
+constexpr float commentHold = 1.3f;
+constexpr int commentHeightRange = 170;
+constexpr int monitorBlinkFrames = 100;
+
+const std::array<const char*, 23> comments = {
+    "待ってましたー！", "応援してるよー", "がんばれ", "独立おめ", "エイミーエイミー",
+    "赤いいよ赤", "真っ赤な誓いぃぃぃ", "新曲期待", "P-MAD x P-MAD", "権力に負けるな",
+    "いえーい", "世界に〜１つだけの〜〜", "きたぁああああ", "ふぁいと〜〜〜", "見てるううううぅぅう",
+    "いけーPMAD！！！！！", "おぉぉぉぉぉ！！！", "エイミーしばく", "紫は俺の嫁", "霧沢ゲスの極み",
+    "緑香くぅううううん", "ファイト！", "愛してるぅぅぅぅ",
+};
+const std::array<engine::Color3B, 5> commentColors = {{
+    {255, 0, 0}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {166, 166, 166},
+}};
+
+float toScreenHeight(float y480) {
+    return VelmUtil::convert480HeightToScreenHeight(y480);
+}
+
+// The value of the last token with the key, or "" when there is none.
+bool findLastValue(const std::vector<std::string>& tokens, const std::string& key, std::string* value) {
+    bool found = false;
+    for (const std::string& token : tokens) {
+        std::string tokenKey;
+        std::string tokenValue;
+        EventTagParser::parseOneTag(token, &tokenKey, &tokenValue);
+        if (tokenKey == key) {
+            *value = tokenValue;
+            found = true;
+        }
+    }
+    return found;
+}
+
+int readLastInteger(const std::vector<std::string>& tokens, const std::string& key) {
+    std::string value;
+    findLastValue(tokens, key, &value);
+    return EventTagParser::readInteger(value);
+}
+
+std::vector<int> readLastIntegers(const std::vector<std::string>& tokens, const std::string& key, int count) {
+    std::string value;
+    findLastValue(tokens, key, &value);
+    return EventTagParser::readIntegers(value, count);
+}
+
+} // namespace
+
+TextEventView* TextEventView::createWithParamParent(void* params, VelmCallBack* parent) {
+    auto* view = new TextEventView();
+    return ViewFactory::finishCreation(view, view->setUp(params, parent));
+}
+
+TextEventView::TextEventView() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchMoved = [](engine::Touch*) {};
+    listener->onTouchEnded = [this](engine::Touch*) { onTouchEnded(); };
+    setTouchListener(listener);
+    setLocalZOrder(viewZOrder);
+}
+
+bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
+    if (!finishTo) {
+        // Nobody would hear the end, and a view that swallows every touch would lock the screen.
+        engine::Log::write(logTag, "an event view needs a parent; not created");
+        return false;
+    }
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(engine::Vec2(0, 1));
+    eventType = ViewParam::getInt(params, "eventType");
+    eventFileName = ViewParam::getString(params, "eventFileName");
+    float touchWaitTime = ViewParam::getFloat(params, "touchWaitTime");
+    const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
+    removeByParent = removeValue && removeValue->asBool();
+    parent = finishTo;
+
+    addBackdrop();
+    addStageLayers();
+    pageWait = true;
+    script = EventScript::createFromFile(eventFileName);
+    currentPage = 1;
+    addMessageWindow();
+    drawOnePage();
+
+    if (int(touchWaitTime * 100) > 0) {
+        touchWait = true;
+        scheduleOnce([this](float) { onTouchWaitFinish(); }, touchWaitTime, "touchWait");
+    }
+    return true;
 }
 
 void TextEventView::eventFromView(const char*, void*) {}
+
+void TextEventView::addBackdrop() {
+    bool tinted = eventType == 2 || eventType == 3 || eventType == 4;
+    engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
+        tinted ? StoryFiles::WHITE_POLY : StoryFiles::WHITE_ALPHA_POLY, screenSize, screenTopLeft, false);
+    if (!backdrop)
+        return;
+    if (tinted)
+        backdrop->setColor(eventBackdropTint);
+    else
+        backdrop->setOpacity(halfOpacity);
+    addChild(backdrop);
+}
+
+void TextEventView::addStageLayers() {
+    for (int tag : {backgroundLayerTag, pictureLayerTag, overlayLayerTag}) {
+        engine::Layer* layer = engine::Layer::create();
+        layer->setCascadeOpacityEnabled(true);
+        addChild(layer, 0, tag);
+    }
+}
+
+void TextEventView::addMessageWindow() {
+    if (engine::Sprite* window = ViewHelper::createSimpleSprite(StoryFiles::MESSAGE_WINDOW, engine::Size(320, 240),
+                                                                engine::Vec2(0, 200), false))
+        addChild(window, 0, messageWindowTag);
+    messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, messageFontSize);
+    messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
+    ViewHelper::setOrigin(messageLabel, messageHiddenTopLeft.x, messageHiddenTopLeft.y);
+    addChild(messageLabel, 0, messageLabelTag);
+    speakerLabel = ViewHelper::createTextLabel(" ", systemFontType, white, speakerFontSize);
+    addChild(speakerLabel, 0, speakerLabelTag);
+}
+
+void TextEventView::drawOnePage() {
+    std::string pageText;
+    for (const EventScript::Line& line : script.getPage(currentPage).lines)
+        dispatchLine(line.text, &pageText);
+    if (!pageText.empty()) {
+        messageLabel->setString(pageText);
+        ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
+    }
+    scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
+}
+
+void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
+    using Handler = void (TextEventView::*)(const std::vector<std::string>&);
+    // In the order of EventTagParser::Tag.
+    static const std::array<Handler, 16> handlers = {
+        &TextEventView::parseBG,           &TextEventView::parseImage,
+        &TextEventView::parseRefresh,      &TextEventView::parseRemove,
+        &TextEventView::parseSpeaker,      &TextEventView::parseMoveImage,
+        &TextEventView::parseTerm,         &TextEventView::parseColorImage,
+        &TextEventView::parseGetItem,      &TextEventView::parseNikoNiko,
+        &TextEventView::parseFutureMessage, &TextEventView::parseEndFutureMessage,
+        &TextEventView::parseEndNiko,      &TextEventView::parseChangeScene,
+        &TextEventView::parseChangeBGM,    &TextEventView::parsePlaySE,
+    };
+    Tag tag = EventTagParser::findTag(line);
+    if (tag == Tag::TEXT) {
+        *pageText += line + "\n";
+        return;
+    }
+    (this->*handlers[static_cast<size_t>(tag)])(EventTagParser::extractTagContent(line));
+}
+
+void TextEventView::onTouchEnded() {
+    if (touchWait || sceneChangeRunning || pageWait)
+        return;
+    pageWait = true;
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
+    ++currentPage;
+    if (!script.getPage(currentPage).lines.empty())
+        drawOnePage();
+    else
+        endEvent();
+}
+
+void TextEventView::onPageWaitDone() {
+    pageWait = false;
+}
+
+void TextEventView::onTouchWaitFinish() {
+    touchWait = false;
+}
+
+void TextEventView::endEvent() {
+    if (eventType != 2 && eventType != 3) {
+        onEventFinish();
+        return;
+    }
+    engine::Node* curtain =
+        ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, endCurtainSize, endCurtainTopLeft, false);
+    if (!curtain)
+        curtain = engine::Node::create(); // keeps the timing when the picture is missing
+    if (eventType == 3)
+        curtain->setColor(endingCurtainTint);
+    curtain->setOpacity(0);
+    addChild(curtain);
+    ViewHelper::viewFadeWithCallBack(curtain, endCurtainFade, true, [this] { onEventFinish(); });
+}
+
+void TextEventView::onEventFinish() {
+    setTouchListener(nullptr);
+    Variant type(eventType);
+    parent->eventFromView(eventType == 3 ? StoryEvents::TEXT_EVENT_FINISH_FOR_ENDING
+                                         : StoryEvents::TEXT_EVENT_FINISH,
+                          &type);
+    if (!removeByParent)
+        removeFromParent();
+}
+
+void TextEventView::reloadScript() {
+    script = EventScript::createFromFile(eventFileName);
+    for (int tag : {backgroundLayerTag, pictureLayerTag, overlayLayerTag})
+        getLayer(tag)->removeAllChildren();
+    removeRouteWindows();
+    currentBackgroundPath.clear();
+    nextBackgroundNumber = 1;
+    overlayMode = overlayIdle;
+    if (script.getPage(currentPage).lines.empty())
+        currentPage = std::max(1, script.getPageCount());
+    drawOnePage();
+}
+
+// --- Tags ---
+
+void TextEventView::parseBG(const std::vector<std::string>& tokens) {
+    engine::Node* layer = getLayer(backgroundLayerTag);
+    for (const std::string& token : tokens) {
+        std::string key;
+        std::string value;
+        EventTagParser::parseOneTag(token, &key, &value);
+        if (key != "BG")
+            continue;
+        if (value == "CLEAR") {
+            layer->removeAllChildren();
+            return;
+        }
+        std::string path = EventTagParser::createBackgroundPath(value);
+        if (path == currentBackgroundPath)
+            continue;
+        // A background that cannot be shown leaves the stage as it was.
+        engine::Sprite* sprite =
+            path.empty() ? nullptr : ViewHelper::createSimpleSprite(path, screenSize, screenTopLeft, false);
+        if (!sprite) {
+            engine::Log::format(logTag, "background \"%s\" cannot be shown; skipped", value.c_str());
+            continue;
+        }
+        if (nextBackgroundNumber == 3) {
+            layer->removeChildByTag(1);
+            nextBackgroundNumber = 1;
+        }
+        currentBackgroundPath = path;
+        layer->addChild(sprite, 0, nextBackgroundNumber++);
+        sprite->setOpacity(0);
+        ViewHelper::viewFade(sprite, tagFade, true);
+    }
+}
+
+void TextEventView::parseImage(const std::vector<std::string>& tokens) {
+    std::string path;
+    std::vector<int> pos{0, 0};
+    std::vector<int> size{0, 0};
+    int number = 0;
+    bool fade = false;
+    for (const std::string& token : tokens) {
+        std::string key;
+        std::string value;
+        EventTagParser::parseOneTag(token, &key, &value);
+        if (key == "IMAGE")
+            path = value;
+        else if (key == "POS")
+            pos = EventTagParser::readIntegers(value, 2);
+        else if (key == "SIZE")
+            size = EventTagParser::readIntegers(value, 2);
+        else if (key == "TAG")
+            number = EventTagParser::readInteger(value);
+        else if (key == "FADE")
+            fade = true;
+    }
+    if (!EventTagParser::isPicturePath(path) || !engine::FileUtils::getInstance()->isFileExist(path)) {
+        engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
+        return;
+    }
+    AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
+    ViewHelper::setScale(picture, float(size[0]), float(size[1]));
+    ViewHelper::setCenter(picture, float(pos[0]), toScreenHeight(float(pos[1])));
+    getLayer(pictureLayerTag)->addChild(picture);
+    if (number != 0)
+        picture->setTag(number);
+    if (fade) {
+        picture->setOpacity(0);
+        ViewHelper::viewFade(picture, tagFade, true);
+    }
+}
+
+void TextEventView::parseRefresh(const std::vector<std::string>& tokens) {
+    std::string ignored;
+    if (!findLastValue(tokens, "REFRESH", &ignored))
+        return;
+    for (int tag : {pictureLayerTag, overlayLayerTag}) {
+        std::vector<engine::Node*> children = getLayer(tag)->getChildren();
+        for (engine::Node* child : children)
+            fadeOutAndRemove(child);
+    }
+}
+
+void TextEventView::parseRemove(const std::vector<std::string>& tokens) {
+    int number = readLastInteger(tokens, "REMOVE");
+    for (int tag : {pictureLayerTag, overlayLayerTag})
+        fadeOutAndRemove(findPicture(tag, number));
+}
+
+void TextEventView::parseSpeaker(const std::vector<std::string>& tokens) {
+    std::string name;
+    if (!findLastValue(tokens, "SPEAKER", &name))
+        return;
+    speakerLabel->setString(name);
+    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y);
+}
+
+void TextEventView::parseMoveImage(const std::vector<std::string>& tokens) {
+    int number = readLastInteger(tokens, "TAG");
+    std::vector<int> pos = readLastIntegers(tokens, "POS", 2);
+    if (engine::Node* picture = findPicture(pictureLayerTag, number))
+        picture->runAction(engine::MoveTo::create(
+            tagFade, ViewHelper::getScalePos(float(pos[0]), toScreenHeight(float(pos[1])))));
+}
+
+void TextEventView::parseTerm(const std::vector<std::string>& tokens) {
+    int group = readLastInteger(tokens, "TERMS");
+    std::vector<std::string> entries;
+    if (group == routeGroupOfTheChange) {
+        entries = {"変動を起こす", "変動を起こさない"};
+    } else {
+        for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
+            if (row.size() > 5 && VelmUtil::getIntFromText(row[2]) == group)
+                entries.push_back(row[5]);
+    }
+    // A fourth window would take the curtain's tag range and outlive CHANGE_SCENE: three at most.
+    if (entries.size() > size_t(maxRouteWindows)) {
+        engine::Log::format(logTag, "route group %d has %zu rows; the first %d shown", group, entries.size(),
+                            maxRouteWindows);
+        entries.resize(maxRouteWindows);
+    }
+    removeRouteWindows();
+    float y = entries.size() == 2 ? 360 : 400;
+    for (size_t i = 0; i < entries.size(); ++i, y -= 80) {
+        char path[64];
+        std::snprintf(path, sizeof path, StoryFiles::ROUTE_WINDOW_FORMAT, int(i) + 1);
+        engine::Node* window = ViewHelper::createSimpleSprite(path, routeWindowSize, engine::Vec2(routeWindowX, y), true);
+        engine::Node* label = ViewHelper::createBMLabel(entries[i], StoryFiles::TM_FONT, white, 1.0f);
+        if (label) {
+            label->setAnchorPoint(engine::Vec2(0, 0.5f));
+            ViewHelper::setOrigin(label, routeLabelX, y, true);
+        }
+        for (auto [node, tag] : {std::pair{window, firstRouteWindowTag}, std::pair{label, firstRouteLabelTag}}) {
+            if (!node)
+                continue;
+            addChild(node, 0, tag + int(i));
+            node->setOpacity(0);
+            ViewHelper::viewFade(node, tagFade, true);
+        }
+    }
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+}
+
+void TextEventView::parseColorImage(const std::vector<std::string>& tokens) {
+    int number = readLastInteger(tokens, "TAG");
+    std::vector<int> color = readLastIntegers(tokens, "COLOR", 3);
+    if (engine::Node* picture = findPicture(pictureLayerTag, number))
+        picture->setColor(engine::Color3B{uint8_t(color[0] & 0xff), uint8_t(color[1] & 0xff), uint8_t(color[2] & 0xff)});
+}
+
+void TextEventView::parseGetItem(const std::vector<std::string>& tokens) {
+    int productId = readLastInteger(tokens, "ITEM_ID");
+    std::string key = VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId);
+    if (VelmUtil::getIntValueUserDefault(key) != 0)
+        return;
+    MasterRow product = VelmGlobalData::getProductInfoFromId(productId);
+    if (product.size() < 2) {
+        engine::Log::format(logTag, "GET_ITEM %d is not a product; nothing found", productId);
+        return;
+    }
+    float y = std::trunc(toScreenHeight(300));
+    AutoFadeSpriteView* window = AutoFadeSpriteView::createWithFilePath(StoryFiles::NEW_PRODUCT_WINDOW);
+    ViewHelper::setScale(window, 320, 100);
+    ViewHelper::setCenter(window, 160, y);
+    addChild(window);
+    window->initForDraw(nullptr, 0, 0, 1.5f, tagFade, tagFade);
+    AutoFadeLabelView* name =
+        AutoFadeLabelView::createWithText(product[1], StoryFiles::PRODUCT_FONT, engine::Color3B{90, 200, 100}, 1.0f);
+    ViewHelper::setCenter(name, 160, y - 18);
+    addChild(name);
+    name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
+    Variant found(1);
+    VelmUtil::setValueToUserDefault(key, &found, VelmUtil::KIND_INTEGER);
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+}
+
+void TextEventView::parseNikoNiko(const std::vector<std::string>&) {
+    startMainLoop();
+    overlayMode = overlayCheering;
+    overlayCounter = 0;
+}
+
+void TextEventView::parseFutureMessage(const std::vector<std::string>&) {
+    startMainLoop();
+    overlayCounter = 0;
+    overlayMode = overlayMonitorOpening;
+}
+
+void TextEventView::parseEndFutureMessage(const std::vector<std::string>&) {
+    overlayCounter = 0;
+    overlayMode = overlayClearing;
+}
+
+void TextEventView::parseEndNiko(const std::vector<std::string>&) {
+    overlayMode = overlayClearing;
+}
+
+void TextEventView::parseChangeScene(const std::vector<std::string>&) {
+    sceneChangeRunning = true;
+    engine::Node* curtain = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, screenSize, screenTopLeft, false);
+    if (!curtain)
+        curtain = engine::Node::create(); // keeps the timing when the picture is missing
+    curtain->setOpacity(0);
+    addChild(curtain, 0, curtainTag);
+    curtain->runAction(engine::Sequence::create({
+        engine::FadeTo::create(sceneCurtainFade, 255),
+        engine::CallFunc::create([this] { onChangeSceneFadeOut(); }),
+        engine::DelayTime::create(sceneCurtainHold),
+        engine::FadeTo::create(sceneCurtainFade, 0),
+        engine::CallFunc::create([this] { onChangeSceneFadeDone(); }),
+    }));
+}
+
+void TextEventView::onChangeSceneFadeOut() {
+    messageLabel->setString("");
+    speakerLabel->setString("");
+    removeRouteWindows();
+}
+
+void TextEventView::onChangeSceneFadeDone() {
+    removeChildByTag(curtainTag);
+    sceneChangeRunning = false;
+}
+
+void TextEventView::parseChangeBGM(const std::vector<std::string>& tokens) {
+    std::string value;
+    Variant kind = findLastValue(tokens, "CHANGE_BGM", &value) ? Variant(value) : Variant();
+    parent->eventFromView(StoryEvents::CHANGE_BGM, &kind);
+}
+
+void TextEventView::parsePlaySE(const std::vector<std::string>& tokens) {
+    static const std::array<const char*, 4> sounds = {StoryFiles::SE_TM_ALERT, StoryFiles::SE_MOTHER,
+                                                      StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2};
+    int number = readLastInteger(tokens, "PLAY_SE");
+    if (number >= 1 && number <= int(sounds.size()))
+        VelmSoundManager::playGlobalSoundDirectly(sounds[size_t(number - 1)]);
+}
+
+// --- Stage ---
+
+engine::Node* TextEventView::getLayer(int tag) const {
+    return getChildByTag(tag);
+}
+
+engine::Node* TextEventView::findPicture(int layerTag, int number) const {
+    if (number == 0 || number == engine::Node::INVALID_TAG)
+        return nullptr;
+    return getLayer(layerTag)->getChildByTag(number);
+}
+
+void TextEventView::fadeOutAndRemove(engine::Node* node) {
+    if (!node)
+        return;
+    // A leaving picture is no longer the script's: a new picture may take its number at once.
+    node->setTag(engine::Node::INVALID_TAG);
+    node->stopAllActions();
+    node->setOpacity(255);
+    node->runAction(ViewHelper::createAutoFadeAction(0, 0, 0, tagFade, [node] { node->removeFromParent(); }));
+}
+
+void TextEventView::removeRouteWindows() {
+    for (int i = 0; i < maxRouteWindows; ++i) {
+        removeChildByTag(firstRouteLabelTag + i);
+        removeChildByTag(firstRouteWindowTag + i);
+    }
+}
+
+void TextEventView::startMainLoop() {
+    if (mainLoopStarted)
+        return;
+    mainLoopStarted = true;
+    schedule([this](float dt) { mainLoop(dt); }, "mainLoop");
+}
+
+void TextEventView::mainLoop(float) {
+    switch (overlayMode) {
+    case overlayCheering:
+        if (overlayCounter == 0) {
+            sendComment();
+            overlayCounter = int(lrand48() % 20) + 10;
+        }
+        --overlayCounter;
+        break;
+    case overlayClearing:
+        getLayer(overlayLayerTag)->removeAllChildren();
+        overlayMode = overlayIdle;
+        break;
+    case overlayMonitorOpening:
+        openMonitor();
+        break;
+    case overlayMonitorShown:
+        if (++overlayCounter >= monitorBlinkFrames) {
+            blinkSilhouette();
+            overlayCounter = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TextEventView::sendComment() {
+    const char* text = comments[size_t(lrand48() % long(comments.size()))];
+    const engine::Color3B& color = commentColors[size_t(lrand48() % long(commentColors.size()))];
+    float y = toScreenHeight(270) + float(lrand48() % commentHeightRange);
+    AutoFadeLabelView* comment = AutoFadeLabelView::createWithSystemText(text, color, commentFontSize);
+    ViewHelper::setOrigin(comment, commentStartX, y);
+    getLayer(overlayLayerTag)->addChild(comment);
+    comment->initForDraw(255, 0, commentHold, tagFade, tagFade,
+                         engine::MoveTo::create(commentMove, ViewHelper::getScalePos(commentEndX, y)));
+}
+
+void TextEventView::openMonitor() {
+    float y = toScreenHeight(320);
+    engine::Node* overlay = getLayer(overlayLayerTag);
+    if (engine::Sprite* monitor =
+            ViewHelper::createSimpleSprite(StoryFiles::FUTURE_MONITOR, engine::Size(320, 320), engine::Vec2(160, y), true)) {
+        float scaleY = monitor->getScaleY();
+        monitor->setScaleY(0);
+        monitor->runAction(engine::ScaleTo::create(0.3f, monitor->getScaleX(), scaleY));
+        overlay->addChild(monitor);
+    }
+    if (engine::Sprite* silhouette = ViewHelper::createSimpleSprite(StoryFiles::FUTURE_SILHOUETTE, engine::Size(150, 250),
+                                                                    engine::Vec2(160, y), true)) {
+        silhouette->setOpacity(0);
+        ViewHelper::viewFadeWithDelay(silhouette, 0.25f, tagFade, true);
+        overlay->addChild(silhouette, 0, silhouetteTag);
+    }
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BUTTON);
+    overlayMode = overlayMonitorShown;
+    overlayCounter = 0;
+}
+
+void TextEventView::blinkSilhouette() {
+    // REFRESH or REMOVE may have taken the silhouette: then there is nothing to dim.
+    engine::Node* silhouette = getLayer(overlayLayerTag)->getChildByTag(silhouetteTag);
+    if (!silhouette)
+        return;
+    silhouette->runAction(engine::Sequence::create({engine::FadeTo::create(tagFade, 128), engine::FadeTo::create(tagFade, 255)}));
+}

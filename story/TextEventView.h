@@ -2,14 +2,130 @@
 
 #include "framework/AlphaLayer.h"
 #include "framework/VelmCallBack.h"
+#include "story/EventScript.h"
 
-// A story event played over a scene. This build does not have it yet: the factory logs one line and gives
-// null, and the caller goes on as if the view had opened and closed at once.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+} // namespace engine
+
+// Plays one event script full screen: a backdrop, the stage layers the tags draw on, the message window
+// with the page's dialogue and the speaker's name plate. Taps turn the pages; after the last page the
+// view tells its parent ("onTextEventFinish", or "onTextEventFinishForEnding" for an ending). A
+// per-frame loop animates the cheering comments and the future-message monitor once a script starts
+// them. Created by the main game scene, the event scene and the information view. Main thread only.
 class TextEventView : public AlphaLayer, public VelmCallBack {
 public:
-    static TextEventView* createWithParamParent(void* param, VelmCallBack* parent);
+    // Tags of the view's own children.
+    static constexpr int backgroundLayerTag = 10000;
+    static constexpr int pictureLayerTag = 10001;
+    static constexpr int overlayLayerTag = 10002;
+    static constexpr int messageWindowTag = 10003;
+    static constexpr int messageLabelTag = 10004;
+    static constexpr int speakerLabelTag = 10005;
+    // Route window i (0 to 2) and its label carry these plus i.
+    static constexpr int firstRouteWindowTag = 10006;
+    static constexpr int firstRouteLabelTag = 10010;
+    static constexpr int curtainTag = 10020;
+    // The monitor's silhouette inside the overlay layer.
+    static constexpr int silhouetteTag = 100;
+    static constexpr int viewZOrder = 1000;
+    static constexpr int maxRouteWindows = 3;
+
+    // Overlay modes of the per-frame loop.
+    static constexpr int overlayIdle = 0;
+    static constexpr int overlayCheering = 1;
+    static constexpr int overlayClearing = 2;
+    static constexpr int overlayMonitorOpening = 3;
+    static constexpr int overlayMonitorShown = 4;
+
+    // params: a ViewParamMap with "eventType" (integer), "eventFileName" (string), "touchWaitTime"
+    // (seconds) and "isRemoveByParent" (boolean). parent hears the finish events and must not be null
+    // (then null comes back, with one log line); it is not owned and must outlive the view.
+    static TextEventView* createWithParamParent(void* params, VelmCallBack* parent);
+
+    // Events from the view's own children carry nothing it acts on.
     void eventFromView(const char* eventName, void* param) override;
 
+    // The event preview: reads the script from disk again, clears the stage and draws the current page
+    // (the last page when the script got shorter).
+    void reloadScript();
+
+    int getCurrentPage() const { return currentPage; }
+    int getEventType() const { return eventType; }
+    const std::string& getEventFileName() const { return eventFileName; }
+    const EventScript& getScript() const { return script; }
+    int getOverlayMode() const { return overlayMode; }
+
 protected:
-    TextEventView() = default;
+    TextEventView();
+
+    bool setUp(void* params, VelmCallBack* parent);
+
+private:
+    void addBackdrop();
+    void addStageLayers();
+    void addMessageWindow();
+
+    // Pages and taps.
+    void drawOnePage();
+    void dispatchLine(const std::string& line, std::string* pageText);
+    void onTouchEnded();
+    void onPageWaitDone();
+    void onTouchWaitFinish();
+    void endEvent();
+    void onEventFinish();
+
+    // The tags; each reads the tokens of one tag line.
+    void parseBG(const std::vector<std::string>& tokens);
+    void parseImage(const std::vector<std::string>& tokens);
+    void parseRefresh(const std::vector<std::string>& tokens);
+    void parseRemove(const std::vector<std::string>& tokens);
+    void parseSpeaker(const std::vector<std::string>& tokens);
+    void parseMoveImage(const std::vector<std::string>& tokens);
+    void parseTerm(const std::vector<std::string>& tokens);
+    void parseColorImage(const std::vector<std::string>& tokens);
+    void parseGetItem(const std::vector<std::string>& tokens);
+    void parseNikoNiko(const std::vector<std::string>& tokens);
+    void parseFutureMessage(const std::vector<std::string>& tokens);
+    void parseEndFutureMessage(const std::vector<std::string>& tokens);
+    void parseEndNiko(const std::vector<std::string>& tokens);
+    void parseChangeScene(const std::vector<std::string>& tokens);
+    void parseChangeBGM(const std::vector<std::string>& tokens);
+    void parsePlaySE(const std::vector<std::string>& tokens);
+    void onChangeSceneFadeOut();
+    void onChangeSceneFadeDone();
+
+    // The stage.
+    engine::Node* getLayer(int tag) const;
+    // The first picture tagged number in the layer; numbers 0 and −1 (the untagged default) name none.
+    engine::Node* findPicture(int layerTag, int number) const;
+    void fadeOutAndRemove(engine::Node* node);
+    void removeRouteWindows();
+    void startMainLoop();
+    void mainLoop(float dt);
+    void sendComment();
+    void openMonitor();
+    void blinkSilhouette();
+
+    VelmCallBack* parent = nullptr;
+    int eventType = 0;
+    int overlayCounter = 0;
+    int overlayMode = overlayIdle;
+    bool pageWait = false;
+    bool sceneChangeRunning = false;
+    bool touchWait = false;
+    bool removeByParent = false;
+    bool mainLoopStarted = false;
+    EventScript script;
+    int currentPage = 0;
+    int nextBackgroundNumber = 1;
+    std::string currentBackgroundPath;
+    std::string eventFileName;
+    // Children of this view, so owned through the scene graph.
+    engine::Label* messageLabel = nullptr;
+    engine::Label* speakerLabel = nullptr;
 };

@@ -65,6 +65,8 @@ void SdlEventRouter::handleEvent(const SDL_Event& event, const SurfaceSizes& siz
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat && onScreenshot)
             onScreenshot();
+        else if (event.key.keysym.sym == SDLK_r && !event.key.repeat && onReload)
+            onReload();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (view && event.button.button == SDL_BUTTON_LEFT && !touching) {

@@ -29,6 +29,8 @@ public:
     void setBackgroundCallback(std::function<void()> callback) { onBackground = std::move(callback); }
     void setForegroundCallback(std::function<void()> callback) { onForeground = std::move(callback); }
     void setScreenshotCallback(std::function<void()> callback) { onScreenshot = std::move(callback); }
+    // R: the event preview's reload request.
+    void setReloadCallback(std::function<void()> callback) { onReload = std::move(callback); }
 
     void handleEvent(const SDL_Event& event, const SurfaceSizes& sizes);
     bool isQuitRequested() const { return quitRequested; }
@@ -45,6 +47,7 @@ private:
     std::function<void()> onBackground;
     std::function<void()> onForeground;
     std::function<void()> onScreenshot;
+    std::function<void()> onReload;
     bool quitRequested = false;
     bool inBackground = false;
     bool touching = false;

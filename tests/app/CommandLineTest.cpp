@@ -32,6 +32,8 @@ void expectSameOptions(const Options& actual, const Options& expected) {
     EXPECT_EQ(actual.mute, expected.mute);
     EXPECT_EQ(actual.help, expected.help);
     EXPECT_EQ(actual.version, expected.version);
+    EXPECT_EQ(actual.playEvent, expected.playEvent);
+    EXPECT_EQ(actual.eventType, expected.eventType);
 }
 
 TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
@@ -71,6 +73,13 @@ TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
              o.help = true;
              o.version = true;
          })},
+        {"the event preview of an ending", {"--play-event", "e40_enter.txt", "--event-type=3"},
+         makeOptions([](Options& o) {
+             o.playEvent = "e40_enter.txt";
+             o.eventType = 3;
+         })},
+        {"the event preview between routes by default", {"--play-event", "e0_enter.txt"},
+         makeOptions([](Options& o) { o.playEvent = "e0_enter.txt"; })},
         {"help with a screenshot is still help",
          {"--screenshot", "x.png", "--help"},
          makeOptions([](Options& o) {
@@ -108,6 +117,11 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithOneLineNamingTheProblem) {
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--mute=yes"}, "--mute takes no value"},
         {{"--screenshot", "shot.png"}, "--screenshot in a window needs --frames"},
+        {{"--play-event", "../e0_enter.txt"}, "--play-event wants a script name under events/"},
+        {{"--play-event", "story/e0.txt"}, "not \"story/e0.txt\""},
+        {{"--play-event", ""}, "--play-event wants a script name"},
+        {{"--event-type", "0"}, "--event-type wants an event type from 1 to 4"},
+        {{"--event-type", "5"}, "not \"5\""},
     };
     for (const auto& c : cases) {
         std::string shown;

@@ -222,6 +222,8 @@ TEST_F(OrvantaProgramTest, HeadlessRunOnAStorePastItsFirstRunShowsTheStage) {
     std::string data = path("data");
     std::string shot = path("stage.png");
     ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    // The player has read the prologue: no event is queued any more.
+    engine::UserDefault::openAt(data + "/settings.sqlite3")->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
     ProgramRun run = runProgram({"--headless", "--frames", "60", "--data-dir", data, "--screenshot", shot});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
 
@@ -249,6 +251,8 @@ TEST_F(OrvantaProgramTest, BadFlagExitsWithStatusTwoAndOneLineOnStandardError) {
         {"--window", "540by960"},
         {"--headless", "--screenshot"},
         {"--screenshot", "shot.png"},
+        {"--play-event", "../settings.sqlite3"},
+        {"--play-event", "e0_enter.txt", "--event-type", "5"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
@@ -258,6 +262,33 @@ TEST_F(OrvantaProgramTest, BadFlagExitsWithStatusTwoAndOneLineOnStandardError) {
         EXPECT_EQ(run.err.rfind("orvanta: ", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+// A new player's first minute: the root scene finds the prologue queued by the first run and plays it.
+// The event preview draws any script the same way, whatever the store holds.
+TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+        const char* reference;
+    } cases[] = {
+        {"brand-new data folder", {}, "prologue_first_page"},
+        {"event preview", {"--play-event", "e0_start.txt", "--event-type", "2"}, "preview_first_page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shot = path(std::string(c.reference) + ".png");
+        std::vector<std::string> arguments{"--headless", "--frames",   "60",         "--window",
+                                           "270x480",    "--data-dir", path(c.reference), "--screenshot",
+                                           shot};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        engine::Image image;
+        ASSERT_TRUE(testing_support::loadScreenshot(shot, image)) << "no PNG at " << shot;
+        testing_support::expectMatchesScreenshot(image, c.reference, ORVANTA_TEST_FIXTURES "/app",
+                                                 ORVANTA_APP_TEST_OUTPUT);
     }
 }
 

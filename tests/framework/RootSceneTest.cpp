@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/GameMainScene.h"
 #include "platform/NativeCallBacker.h"
+#include "story/EventScene.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -157,20 +158,29 @@ TEST_F(RootSceneTest, SetUpRegistersTheAdsItselfAndAsksTheStoreOnce) {
     EXPECT_TRUE(shows[0].isRegistered);
 }
 
-TEST_F(RootSceneTest, WithoutTheEventSceneInTheBuildTheRootShowsTheMainGameAndSaysSo) {
-    VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
-    RootScene* root = RootScene::create();
-    ASSERT_NE(root, nullptr);
-    sandbox.harness.getScene()->addChild(root);
-    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
-    EXPECT_NE(dynamic_cast<GameMainScene*>(root->getCurrentChild()), nullptr);
-    EXPECT_TRUE(sandbox.hasLogLineContaining("no event scene"));
-    // The main scene and the banner backdrop are the root's only children.
-    EXPECT_EQ(root->getChildrenCount(), 2u);
-    // Tutorial requests are dropped with a line.
-    Variant id(9);
-    root->eventFromView("onDialogMsg", &id);
-    EXPECT_TRUE(sandbox.hasLogLineContaining("message 9"));
+TEST_F(RootSceneTest, TheQueuedEventDecidesTheFirstChildScene) {
+    struct Case {
+        int invokingScene;
+        int eventType;
+        const char* fileName;
+        int expectedScene;
+    };
+    const Case cases[] = {{1, 2, "e0_enter.txt", RootScene::eventSceneId}, {2, 1, "", RootScene::mainGameSceneId}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedScene);
+        VelmGlobalData::saveEventInfoForCrossScene(c.invokingScene, c.eventType, c.fileName);
+        RootScene* root = RootScene::create();
+        ASSERT_NE(root, nullptr);
+        sandbox.harness.getScene()->addChild(root);
+        EXPECT_EQ(root->getCurrentSceneId(), c.expectedScene);
+        if (c.expectedScene == RootScene::eventSceneId)
+            EXPECT_NE(dynamic_cast<EventScene*>(root->getCurrentChild()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<GameMainScene*>(root->getCurrentChild()), nullptr);
+        // The child scene and the banner backdrop are the root's only children.
+        EXPECT_EQ(root->getChildrenCount(), 2u);
+        root->removeFromParent();
+    }
 }
 
 TEST_F(RootSceneNarrowScreenTest, TheBannerBackdropIsMadeOnceAndStaysAboveEveryNewChild) {
@@ -414,8 +424,8 @@ TEST(RootSceneLaunchTest, TheLaunchRunsTheRootSceneAndSeedsTheRandomNumbers) {
     auto* root = dynamic_cast<RootScene*>(running->getChildren().front());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(VelmGlobalData::sharedManager()->getRootScene(), root);
-    // The first run queued the opening event; without the event scene in this build the stage shows.
-    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
+    // The first run queued the opening event, so the event scene shows first.
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
     EXPECT_NE(root->getCurrentChild(), nullptr);
 
     long drawn = lrand48();

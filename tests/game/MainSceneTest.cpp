@@ -420,8 +420,8 @@ TEST(MainSceneSoundTest, TheCrowdSoundsOnItsScheduleAndStopsWhileTheTabIsLocked)
     EXPECT_EQ(heard, (std::map<int, std::pair<int, int>>{{1, {1, 2}}}));
 }
 
-// The story event that opens a route plays over the stage; until the story views exist it ends at once,
-// and what follows its end is what a player sees after it.
+// The story event that opens a route plays over the stage until the player taps through its one page;
+// what follows its end is what a player sees after it.
 TEST(MainSceneEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
     const struct {
         const char* name;
@@ -445,9 +445,18 @@ TEST(MainSceneEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
         sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
         sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), c.firstStepsDone ? 1 : 0);
         sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), c.lastStage);
-        VelmGlobalData::saveEventInfoForCrossScene(1, 1, VelmGlobalData::createEventFileName(c.route, 1));
+        const std::string fileName = VelmGlobalData::createEventFileName(c.route, 1);
+        // The last stage shows its own event in place of the queued one.
+        for (const std::string& name : {fileName, std::string("e60_beta.txt")})
+            sandbox.sandbox.core.writeResource("events/" + name, "<PAGE>\nはじまり\n</PAGE>\n");
+        VelmGlobalData::saveEventInfoForCrossScene(1, 1, fileName);
         GameMainScene* scene = sandbox.start();
+        EXPECT_TRUE(scene->isEventViewShown());
 
+        // Past the touch wait, one tap ends the only page.
+        sandbox.sandbox.harness.stepSeconds(0.5);
+        sandbox.sandbox.harness.tap(engine::Vec2(160, 240));
+        sandbox.sandbox.harness.stepSeconds(1.0);
         EXPECT_FALSE(scene->isEventViewShown());
         EXPECT_TRUE(scene->isCrowdSoundOn());
         VariantMap queued;
@@ -459,7 +468,6 @@ TEST(MainSceneEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
                 tutorials.push_back(id);
         EXPECT_EQ(tutorials, c.expectedTutorials);
         EXPECT_EQ(adModule->getShows().size(), c.expectedAd ? 1u : 0u);
-        EXPECT_TRUE(sandbox.hasLogLineContaining("TextEventView is not in this build"));
         AdModule::setInstance(nullptr);
     }
 }

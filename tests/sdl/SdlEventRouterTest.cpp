@@ -164,4 +164,16 @@ TEST_F(SdlEventRouterTest, F12AsksForOneScreenshotPerPressAndClosingAsksToQuit) 
     }
 }
 
+TEST_F(SdlEventRouterTest, RAsksForOneReloadPerPressAndNoScreenshot) {
+    int reloads = 0;
+    int screenshots = 0;
+    router.setReloadCallback([&] { ++reloads; });
+    router.setScreenshotCallback([&] { ++screenshots; });
+    router.handleEvent(keyDown(SDLK_r), plain);
+    router.handleEvent(keyDown(SDLK_r, true), plain);
+    router.handleEvent(keyDown(SDLK_t), plain);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(screenshots, 0);
+}
+
 } // namespace

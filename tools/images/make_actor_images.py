@@ -1307,16 +1307,21 @@ def main():
     ap.add_argument("--out", default=OUT_DIR, help="folder that receives the Images tree")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = ap.parse_args()
-    set_out_dir(args.out)
-    jobs = jobs_for(args.only)
-    if args.jobs > 1:
-        with multiprocessing.Pool(min(args.jobs, len(jobs)), initializer=set_out_dir, initargs=(args.out,)) as pool:
+    run_jobs(jobs_for(args.only), args.out, args.jobs)
+
+
+def run_jobs(jobs, out_dir, n_jobs):
+    """Runs (function, argument) pieces on up to n_jobs processes, writing under out_dir, and prints every
+    file made with its pixel size. The event picture generator runs its pieces the same way."""
+    set_out_dir(out_dir)
+    if n_jobs > 1:
+        with multiprocessing.Pool(min(n_jobs, len(jobs)), initializer=set_out_dir, initargs=(out_dir,)) as pool:
             results = pool.map(run_job, jobs)
     else:
         results = [run_job(j) for j in jobs]
     for path in sorted(p for group in results for p in group):
         with Image.open(path) as im:
-            print("%s %dx%d" % (os.path.relpath(path, args.out), im.size[0], im.size[1]))
+            print("%s %dx%d" % (os.path.relpath(path, out_dir), im.size[0], im.size[1]))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,203 @@
+#include "story/EventSelectView.h"
+
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmUtil.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
+#include "framework/VelmCallBack.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "story/StoryEvents.h"
+#include "story/StoryFiles.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr const char* logTag = "EventSelectView";
+constexpr engine::Color3B white{255, 255, 255};
+constexpr engine::Color3B grey{128, 128, 128};
+constexpr engine::Color3B backdropTint{0, 40, 10};
+constexpr engine::Color3B endingMarkTint{255, 40, 40};
+constexpr int previousTag = 1;
+constexpr int nextTag = 2;
+constexpr int beta = 60;
+constexpr float firstRowY = 420;
+constexpr float rowStep = 53;
+const char* const hiddenRow = "？？？？？";
+
+std::string getColumn(const MasterRow& row, size_t column) {
+    return column < row.size() ? row[column] : std::string();
+}
+
+int getIntColumn(const MasterRow& row, size_t column) {
+    return VelmUtil::getIntFromText(getColumn(row, column));
+}
+
+} // namespace
+
+EventSelectView* EventSelectView::createWithParamParent(void* intVariant, VelmCallBack* parent) {
+    auto* view = new EventSelectView();
+    return ViewFactory::finishCreation(view, view->setUp(intVariant, parent));
+}
+
+EventSelectView::EventSelectView() {
+    setLocalZOrder(viewZOrder);
+}
+
+bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
+    if (!answerTo) {
+        // A chosen row would have nobody to replay it, and the list would swallow every touch.
+        engine::Log::write(logTag, "a replay list needs a parent; not created");
+        return false;
+    }
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(engine::Vec2(0, 1));
+    setCascadeOpacityEnabled(true);
+    parent = answerTo;
+    currentPage = 0;
+
+    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(320, 568),
+                                                                  engine::Vec2(0, 568), false)) {
+        backdrop->setColor(backdropTint);
+        addChild(backdrop);
+    }
+    rows = {{"0", "0", "0", "0", "0", "Prologue", "0"}};
+    const MasterTable& stages = VelmGlobalData::sharedManager()->getStageTable();
+    rows.insert(rows.end(), stages.begin(), stages.end());
+    pageCount = int(rows.size()) / rowsPerPage + (rows.size() % rowsPerPage ? 1 : 0);
+
+    addChild(engine::Layer::create(), 0, rowLayerTag);
+    drawList();
+    addButtons();
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*) { return true; };
+    listener->onTouchMoved = [](engine::Touch*) {};
+    listener->onTouchEnded = [](engine::Touch*) {};
+    setTouchListener(listener);
+    return true;
+}
+
+void EventSelectView::addButtons() {
+    auto page = [this](engine::Ref* sender) { onPage(sender); };
+    const engine::Size pageButtonSize(60, 43);
+    engine::Menu* previous =
+        ViewHelper::createImageButtonAsSingleWithTag(StoryFiles::BUTTON_PREV, page, previousTag, pageButtonSize);
+    ViewHelper::setCenter(previous, 60, 110);
+    addChild(previous);
+    engine::Menu* next =
+        ViewHelper::createImageButtonAsSingleWithTag(StoryFiles::BUTTON_NEXT, page, nextTag, pageButtonSize);
+    ViewHelper::setCenter(next, 313, 110);
+    addChild(next);
+
+    if (engine::Label* pageLabel = ViewHelper::createBMLabel("", StoryFiles::TM_FONT, white, 1.0f)) {
+        ViewHelper::setCenter(pageLabel, 160, VelmUtil::convert480HeightToScreenHeight(450));
+        addChild(pageLabel, 0, pageLabelTag);
+    }
+    reDrawPage();
+
+    engine::Menu* close = ViewHelper::createImageButtonAsSingle(
+        StoryFiles::BUTTON_CLOSE, [this](engine::Ref*) { onCloseEventSelectView(); }, engine::Size(80, 43));
+    ViewHelper::setCenter(close, 205, 110);
+    addChild(close);
+}
+
+void EventSelectView::drawList() {
+    getChildByTag(rowLayerTag)->removeAllChildren();
+    float y = firstRowY;
+    int first = currentPage * rowsPerPage;
+    for (int i = first; i < first + rowsPerPage && i < int(rows.size()); ++i, y -= rowStep)
+        drawRow(i, y);
+}
+
+void EventSelectView::drawRow(int index, float y) {
+    const MasterRow& row = rows[size_t(index)];
+    int from = getIntColumn(row, 2);
+    int to = getIntColumn(row, 3);
+    bool visited = VelmGlobalData::checkRoute(from);
+    engine::Node* layer = getChildByTag(rowLayerTag);
+
+    engine::Menu* button = ViewHelper::createImageButtonAsSingleWithTag(
+        StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref* sender) { onButton(sender); }, index,
+        engine::Size(320, 43));
+    ViewHelper::setOrigin(button, 160, y + 40);
+    layer->addChild(button);
+
+    std::string text = hiddenRow;
+    if (visited) {
+        int year = getIntColumn(VelmGlobalData::getRouteInfoFromId(from), 1);
+        const char* format = index % rowsPerPage == 0 ? "%d年 %s" : "%d年「%s」を選択";
+        std::vector<char> buffer(getColumn(row, 5).size() + 64);
+        std::snprintf(buffer.data(), buffer.size(), format, year, getColumn(row, 5).c_str());
+        text = buffer.data();
+    }
+    engine::Label* label = ViewHelper::createBMLabel(text, StoryFiles::TM_FONT, white, 0.9f);
+    ViewHelper::setCenter(label, 160, y);
+    if (label)
+        layer->addChild(label);
+
+    bool enabled = visited;
+    if (!VelmGlobalData::checkRoute(to)) {
+        if (label)
+            label->setColor(grey);
+        enabled = false;
+    } else {
+        MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
+        if (!destination.empty() && getIntColumn(destination, 5) != 0 && to != beta) {
+            if (engine::Sprite* mark = ViewHelper::createSimpleSprite(StoryFiles::WHITE_RECT, engine::Size(200, 20),
+                                                                      engine::Vec2(100, y - 12), false)) {
+                mark->setColor(endingMarkTint);
+                mark->setOpacity(200);
+                layer->addChild(mark);
+            }
+            engine::Label* title =
+                ViewHelper::createBMLabel(getColumn(destination, 3), StoryFiles::TM_FONT, white, 0.8f);
+            ViewHelper::setCenter(title, 200, y - 22);
+            if (title)
+                layer->addChild(title);
+        }
+    }
+    button->setEnabled(enabled);
+}
+
+void EventSelectView::reDrawPage() {
+    auto* label = static_cast<engine::Label*>(getChildByTag(pageLabelTag));
+    if (!label)
+        return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d頁", currentPage + 1, pageCount);
+    label->setString(text);
+    ViewHelper::setCenter(label, 160, VelmUtil::convert480HeightToScreenHeight(460));
+}
+
+void EventSelectView::onPage(engine::Ref* sender) {
+    VelmSoundManager::playCommandButtonSound();
+    bool back = static_cast<engine::Node*>(sender)->getTag() == previousTag;
+    currentPage = (currentPage + (back ? pageCount - 1 : 1)) % pageCount;
+    drawList();
+    reDrawPage();
+}
+
+void EventSelectView::onButton(engine::Ref* sender) {
+    VelmSoundManager::playCommandButtonSound();
+    const MasterRow& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
+    std::vector<int> choice{1, getIntColumn(row, 3)};
+    parent->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
+}
+
+void EventSelectView::onCloseEventSelectView() {
+    VelmSoundManager::playCommandButtonSound();
+    setTouchListener(nullptr);
+    if (parent)
+        parent->eventFromView(StoryEvents::CLOSE_EVENT_SELECT_VIEW, nullptr);
+    removeFromParent();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/VelmTypes.h"
+#include "framework/AlphaLayer.h"
+
+namespace engine {
+class Ref;
+}
+
+class VelmCallBack;
+
+// The replay list opened from the information view: the prologue and every route choice of the story
+// in master order, six to a page, each with its year; choices not reached yet show "？？？？？" and every
+// row that cannot be replayed is disabled. Picking a row asks the parent to replay that route's event
+// ("onViewEventSelected"); the list stays open until it is closed. Main thread only.
+class EventSelectView : public AlphaLayer {
+public:
+    static constexpr int rowLayerTag = 10000;
+    static constexpr int pageLabelTag = 10001;
+    static constexpr int rowsPerPage = 6;
+    static constexpr int viewZOrder = 900;
+
+    // intVariant: a pointer to one integer Variant, read and not used. parent hears the list's events
+    // and must not be null (then null comes back, with one log line); not owned, it must outlive the list.
+    static EventSelectView* createWithParamParent(void* intVariant, VelmCallBack* parent);
+
+    int getCurrentPage() const { return currentPage; }
+    int getPageCount() const { return pageCount; }
+
+protected:
+    EventSelectView();
+
+    bool setUp(void* intVariant, VelmCallBack* parent);
+
+private:
+    void addButtons();
+    void drawList();
+    void drawRow(int index, float y);
+    void reDrawPage();
+    void onPage(engine::Ref* sender);
+    void onButton(engine::Ref* sender);
+    void onCloseEventSelectView();
+
+    VelmCallBack* parent = nullptr;
+    int currentPage = 0;
+    int pageCount = 0;
+    MasterTable rows;
+};

@@ -1,0 +1,94 @@
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/sdl/SdlOffscreenTarget.h"
+#include "story/EndingEventView.h"
+#include "story/EventSelectView.h"
+#include "story/StorySandbox.h"
+#include "story/TextEventView.h"
+#include "support/ScreenshotComparison.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// The story's screens as a player sees them: the packaged pictures and fonts, drawn off screen at
+// 270 × 480 and compared with the references in tests/fixtures/app. To remake a reference, run with
+// ORVANTA_UPDATE_SCREENSHOTS=1 and look at the picture before committing it.
+
+namespace {
+
+using namespace engine;
+
+constexpr int frameWidth = 270;
+constexpr int frameHeight = 480;
+const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
+
+const char* const stageMaster = "1,0,0,1,0,ライブを始める\n2,0,1,2,0,歌い続ける\n3,0,1,40,0,幕を下ろす\n"
+                                "4,0,2,3,0,街へ出る\n5,0,2,4,0,学校へ行く\n6,0,3,5,0,空を見る\n";
+const char* const routeMaster = "0,2020,P,はじまり,0,0\n1,2021,R1,小さな舞台,0,0\n2,2022,R2,歌の道,0,0\n"
+                                "40,2021,E1,幕が下りたあとで,4,1\n";
+
+class StoryScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
+        ASSERT_TRUE(target);
+        Director* director = Director::getInstance();
+        director->setFrameRenderer([this, director](const DrawList& list) {
+            target->renderFrame(list, *director->getOpenGLView());
+        });
+        // Where every scene of the game stands: on the visible area's origin.
+        sandbox.host->setPosition(director->getVisibleOrigin());
+        sandbox.writeMaster("stage_master.csv", stageMaster);
+        sandbox.writeMaster("route_master.csv", routeMaster);
+    }
+    void TearDown() override { Director::getInstance()->setFrameRenderer({}); }
+
+    StorySandbox sandbox{Size(frameWidth, frameHeight)};
+    std::unique_ptr<SdlOffscreenTarget> target;
+};
+
+TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) {
+    sandbox.writeScript("page.txt",
+                        "<PAGE>\n<BG=stage.png>\n"
+                        "<IMAGE=Images/event/chara/red_smile.png POS=100,228 SIZE=180,240 TAG=1 FADE>\n"
+                        "<IMAGE=Images/event/chara/blue_normal.png POS=220,228 SIZE=180,240 TAG=2>\n"
+                        "<SPEAKER=ひかり>\n"
+                        "みんな、準備はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
+    Variant type(2);
+    Variant name("page.txt");
+    Variant wait(0.3);
+    Variant removeByParent(true);
+    ViewParamMap params{{"eventType", &type}, {"eventFileName", &name}, {"touchWaitTime", &wait},
+                        {"isRemoveByParent", &removeByParent}};
+    TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+    ASSERT_NE(view, nullptr);
+    sandbox.host->addChild(view);
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_page", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+TEST_F(StoryScreenshotTest, TheEndingCardWithItsButton) {
+    Variant route(40);
+    EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);
+    ASSERT_NE(card, nullptr);
+    sandbox.host->addChild(card);
+    sandbox.harness().stepSeconds(3.0);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_ending_card", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+TEST_F(StoryScreenshotTest, TheReplayListWithHiddenGreyAndEndingRows) {
+    for (int visited : {0, 1, 40})
+        VelmGlobalData::setRoute(visited);
+    Variant unused(0);
+    EventSelectView* list = EventSelectView::createWithParamParent(&unused, sandbox.host);
+    ASSERT_NE(list, nullptr);
+    sandbox.host->addChild(list);
+    sandbox.harness().step(1);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_replay_list", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+} // namespace

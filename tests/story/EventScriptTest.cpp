@@ -1,0 +1,89 @@
+#include "story/EventScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ExpectedPage {
+    int number;
+    int markerLineNumber;
+    std::vector<std::string> texts;
+    std::vector<int> lineNumbers;
+};
+
+struct LoaderCase {
+    const char* name;
+    std::string text;
+    int pageCount;
+    std::vector<ExpectedPage> pages;
+};
+
+class EventScriptLoaderTest : public ::testing::TestWithParam<LoaderCase> {};
+
+TEST_P(EventScriptLoaderTest, CutsTheFileIntoTheExactPages) {
+    const LoaderCase& c = GetParam();
+    EventScript script = EventScript::createFromText(c.text);
+
+    EXPECT_EQ(script.getPageCount(), c.pageCount);
+    ASSERT_EQ(script.getPages().size(), c.pages.size());
+    for (const ExpectedPage& expected : c.pages) {
+        SCOPED_TRACE("page " + std::to_string(expected.number));
+        const EventScript::Page& page = script.getPage(expected.number);
+        EXPECT_EQ(script.getPageLines(expected.number), expected.texts);
+        EXPECT_EQ(page.markerLineNumber, expected.markerLineNumber);
+        std::vector<int> lineNumbers;
+        for (const EventScript::Line& line : page.lines)
+            lineNumbers.push_back(line.lineNumber);
+        EXPECT_EQ(lineNumbers, expected.lineNumbers);
+    }
+}
+
+const LoaderCase loaderCases[] = {
+    {"TextBeforeTheFirstPageStaysOnPageZero",
+     "メモ書き\n<PAGE>\nこんにちは\n</PAGE>\n",
+     1,
+     {{0, 0, {"メモ書き"}, {1}}, {1, 2, {"こんにちは"}, {3}}}},
+    {"OneByteLinesAreDroppedButOneJapaneseCharacterStays",
+     "<PAGE>\na\nあ\nok\n\n</PAGE>\n",
+     1,
+     {{1, 1, {"あ", "ok"}, {3, 4}}}},
+    {"CarriageReturnsStayPartOfTheirLineAndLoneOnesGo",
+     "<PAGE>\r\n<BG=stage.png>\r\n\r\nはい\r\n</PAGE>\r\n",
+     1,
+     {{1, 1, {"<BG=stage.png>\r", "はい\r"}, {2, 4}}}},
+    {"WithoutClosingMarkersTheSamePages",
+     "<PAGE>\n一つ目\n<PAGE>\n二つ目\n",
+     2,
+     {{1, 1, {"一つ目"}, {2}}, {2, 3, {"二つ目"}, {4}}}},
+    {"WithClosingMarkersTheSamePages",
+     "<PAGE>\n一つ目\n</PAGE>\n<PAGE>\n二つ目\n</PAGE>\n",
+     2,
+     {{1, 1, {"一つ目"}, {2}}, {2, 4, {"二つ目"}, {5}}}},
+    {"AMarkerLineLosesTheTagBesideIt",
+     "<PAGE><BG=stage.png>\nせりふ\n",
+     1,
+     {{1, 1, {"せりふ"}, {2}}}},
+    {"AClosingMarkerInsideALineCutsIt",
+     "<PAGE>\n前半</PAGE>後半\n",
+     1,
+     {{1, 1, {"前半", "後半"}, {2, 2}}}},
+    {"AnEmptyFileHasNoPages", "", 0, {}},
+    {"AnEmptyPageBetweenMarkersReadsAsEmpty",
+     "<PAGE>\n<PAGE>\n二頁目\n",
+     2,
+     {{1, 1, {}, {}}, {2, 2, {"二頁目"}, {3}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loader, EventScriptLoaderTest, ::testing::ValuesIn(loaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EventScriptTest, PagesNeverFilledReadAsEmpty) {
+    EventScript script = EventScript::createFromText("<PAGE>\nはい\n");
+    EXPECT_TRUE(script.getPage(2).lines.empty());
+    EXPECT_TRUE(script.getPage(-1).lines.empty());
+}
+
+} // namespace

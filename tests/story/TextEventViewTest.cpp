@@ -1,0 +1,532 @@
+#include "story/TextEventView.h"
+
+#include "StorySandbox.h"
+#include "core/SavedKeys.h"
+#include "core/VelmUtil.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ViewHelper.h"
+#include "story/StoryFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+using testing_support::Harness;
+
+constexpr const char* scriptName = "test.txt";
+const Vec2 anywhere(160, 300);
+
+struct ViewOptions {
+    int eventType = 2;
+    double touchWaitTime = 0;
+    bool removeByParent = true;
+    std::string fileName = scriptName;
+};
+
+TextEventView* openView(StorySandbox& sandbox, const ViewOptions& options = {}) {
+    Variant type(options.eventType);
+    Variant fileName(options.fileName);
+    Variant touchWait(options.touchWaitTime);
+    Variant removeByParent(options.removeByParent);
+    ViewParamMap params{{"eventType", &type},
+                        {"eventFileName", &fileName},
+                        {"touchWaitTime", &touchWait},
+                        {"isRemoveByParent", &removeByParent}};
+    TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+    if (view)
+        sandbox.host->addChild(view);
+    return view;
+}
+
+Node* layer(TextEventView* view, int tag) {
+    return view->getChildByTag(tag);
+}
+
+std::string messageText(TextEventView* view) {
+    return static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag))->getString();
+}
+
+std::string speakerText(TextEventView* view) {
+    return static_cast<engine::Label*>(view->getChildByTag(TextEventView::speakerLabelTag))->getString();
+}
+
+Vec2 centreOf(const Node* node) {
+    Rect box = Harness::getWorldBoundingBox(node);
+    return Vec2(box.getMidX(), box.getMidY());
+}
+
+std::vector<int> childTags(Node* node) {
+    std::vector<int> tags;
+    for (Node* child : node->getChildren())
+        tags.push_back(child->getTag());
+    return tags;
+}
+
+// Expectations are written in design units (320 wide); the view places nodes in points, s per unit.
+// At the test's 320 × 568 frame s is 0.845 and the screen is 568 units high.
+float points(float designUnits) {
+    return designUnits * ViewHelper::getScale();
+}
+
+void expectNear(const Vec2& actual, const Vec2& expectedDesignUnits) {
+    EXPECT_NEAR(actual.x, points(expectedDesignUnits.x), 0.01f);
+    EXPECT_NEAR(actual.y, points(expectedDesignUnits.y), 0.01f);
+}
+
+// --- Every tag's effect on the stage: one small page each, the stage checked after 0.3 s. ---
+
+struct TagCase {
+    const char* name;
+    std::string page;
+    std::function<void(StorySandbox&, TextEventView*)> check;
+};
+
+const char* const picture = "Images/event/chara/red_smile.png";
+
+const TagCase tagCases[] = {
+    {"SameBackgroundTwiceAddsOneSprite", "<BG=stage.png>\n<BG=stage.png>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_EQ(childTags(layer(view, TextEventView::backgroundLayerTag)), (std::vector<int>{1}));
+         EXPECT_EQ(layer(view, TextEventView::backgroundLayerTag)->getChildren()[0]->getOpacity(), 255);
+     }},
+    {"FiveBackgroundsKeepTheSecondFourthAndFifth",
+     "<BG=stage.png>\n<BG=street.png>\n<BG=school.png>\n<BG=night_sky.png>\n<BG=white.png>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* backgrounds = layer(view, TextEventView::backgroundLayerTag);
+         EXPECT_EQ(childTags(backgrounds), (std::vector<int>{2, 2, 1}));
+     }},
+    {"AfterClearTheBackgroundShownBeforeIsIgnored", "<BG=stage.png>\n<BG=CLEAR>\n<BG=stage.png>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_TRUE(layer(view, TextEventView::backgroundLayerTag)->getChildren().empty());
+     }},
+    {"ClearStopsTheRestOfItsLine", "<BG=CLEAR BG=stage.png>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_TRUE(layer(view, TextEventView::backgroundLayerTag)->getChildren().empty());
+     }},
+    {"AMissingBackgroundChangesNothing", "<BG=stage.png>\n<BG=nowhere.png>\n<BG=>\n<BG=street.png>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         // The missing ones took no number: the street is the second background.
+         EXPECT_EQ(childTags(layer(view, TextEventView::backgroundLayerTag)), (std::vector<int>{1, 2}));
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("background \"nowhere.png\" cannot be shown"));
+     }},
+    {"ABackgroundOutsideItsFolderIsNotShown", "<BG=../chara/red_smile.png>\n<BG=/etc/passwd>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_TRUE(layer(view, TextEventView::backgroundLayerTag)->getChildren().empty());
+     }},
+    {"APictureIsScaledCentredTaggedAndFaded",
+     std::string("<IMAGE=") + picture + " POS=160,240 SIZE=200,300 TAG=3 FADE>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* shown = layer(view, TextEventView::pictureLayerTag)->getChildByTag(3);
+         ASSERT_NE(shown, nullptr);
+         // y 240 on the 480 scale is 284 on a 568-unit screen.
+         expectNear(centreOf(shown), Vec2(160, 284));
+         Rect box = Harness::getWorldBoundingBox(shown);
+         EXPECT_NEAR(box.size.width, points(200), 0.01f);
+         EXPECT_NEAR(box.size.height, points(300), 0.01f);
+         EXPECT_EQ(shown->getOpacity(), 255);
+     }},
+    {"APictureWithoutSizeIsDrawnAtNoSize", std::string("<IMAGE=") + picture + " POS=160,240 TAG=3>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* shown = layer(view, TextEventView::pictureLayerTag)->getChildByTag(3);
+         ASSERT_NE(shown, nullptr);
+         EXPECT_EQ(shown->getScaleX(), 0);
+         EXPECT_EQ(shown->getScaleY(), 0);
+     }},
+    {"TooFewComponentsReadAsZero", std::string("<IMAGE=") + picture + " POS=100 SIZE=50 TAG=4>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* shown = layer(view, TextEventView::pictureLayerTag)->getChildByTag(4);
+         ASSERT_NE(shown, nullptr);
+         expectNear(shown->getPosition(), Vec2(100, 0));
+         EXPECT_EQ(shown->getScaleY(), 0);
+     }},
+    {"PictureNumbersZeroAndMinusOneAddressNothing",
+     std::string("<IMAGE=") + picture + " POS=1,1 SIZE=10,10>\n<IMAGE=" + picture +
+         " POS=2,2 SIZE=10,10 TAG=-1>\n<REMOVE=0>\n<REMOVE=-1>\n<MOVE_IMAGE TAG=-1 POS=300,300>\n"
+         "<COLOR_IMAGE COLOR=1,2,3>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* pictures = layer(view, TextEventView::pictureLayerTag);
+         ASSERT_EQ(pictures->getChildrenCount(), 2u);
+         for (Node* shown : pictures->getChildren()) {
+             EXPECT_EQ(shown->getOpacity(), 255);
+             EXPECT_EQ(shown->getColor(), (engine::Color3B{255, 255, 255}));
+             EXPECT_LT(shown->getPositionX(), points(3));
+         }
+     }},
+    {"AMissingPictureAddsNothing", "<IMAGE=Images/event/chara/nobody.png POS=1,1 SIZE=10,10 TAG=1>\n<IMAGE=>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         EXPECT_TRUE(layer(view, TextEventView::pictureLayerTag)->getChildren().empty());
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("nobody.png\" cannot be shown"));
+     }},
+    {"APictureOutsideTheEventFolderIsNotShown",
+     "<IMAGE=Images/event/../util/simple_white_poly.png SIZE=10,10 TAG=1>\n"
+     "<IMAGE=Images/util/simple_white_poly.png SIZE=10,10 TAG=2>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_TRUE(layer(view, TextEventView::pictureLayerTag)->getChildren().empty());
+     }},
+    {"RefreshFadesOutEveryPictureAndOverlay",
+     std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=1>\n<IMAGE=" + picture +
+         " SIZE=10,10>\n<FUTURE_MESSAGE>\n<PAGE>\n<REFRESH>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         EXPECT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 2u);
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildrenCount(), 2u);
+         sandbox.harness().tap(anywhere);
+         sandbox.harness().step(11);
+         EXPECT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 2u);
+         sandbox.harness().step(1);
+         EXPECT_TRUE(layer(view, TextEventView::pictureLayerTag)->getChildren().empty());
+         EXPECT_TRUE(layer(view, TextEventView::overlayLayerTag)->getChildren().empty());
+     }},
+    {"RemoveFadesOutTheNumberedPictureAndFreesItsNumber",
+     std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=1>\n<IMAGE=" + picture +
+         " SIZE=10,10 TAG=2>\n<REMOVE=1>\n<IMAGE=" + picture + " POS=50,0 SIZE=10,10 TAG=1>\n",
+     [](StorySandbox&, TextEventView* view) {
+         Node* pictures = layer(view, TextEventView::pictureLayerTag);
+         EXPECT_EQ(childTags(pictures), (std::vector<int>{2, 1}));
+         EXPECT_NEAR(pictures->getChildByTag(1)->getPositionX(), points(50), 0.01f);
+     }},
+    {"RemoveTakesTheNumberFromBothLayers",
+     std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=100>\n<IMAGE=" + picture +
+         " SIZE=10,10 TAG=7>\n<FUTURE_MESSAGE>\n<PAGE>\n<REMOVE=100>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         ASSERT_NE(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         sandbox.harness().tap(anywhere);
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         sandbox.harness().step(12);
+         EXPECT_EQ(childTags(layer(view, TextEventView::pictureLayerTag)), (std::vector<int>{7}));
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildrenCount(), 1u);
+     }},
+    {"SpeakerNamesThePlateAndStays", "<SPEAKER=ひかり>\nせりふ\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_EQ(speakerText(view), "ひかり");
+         expectNear(view->getChildByTag(TextEventView::speakerLabelTag)->getPosition(), Vec2(76, 180));
+     }},
+    {"MoveImageSlidesThePictureOnThe480Scale",
+     std::string("<IMAGE=") + picture + " POS=100,240 SIZE=10,10 TAG=5>\n<MOVE_IMAGE TAG=5 POS=200,120>\n",
+     [](StorySandbox&, TextEventView* view) {
+         expectNear(layer(view, TextEventView::pictureLayerTag)->getChildByTag(5)->getPosition(), Vec2(200, 142));
+     }},
+    {"ColorImageTintsWithTheLowEightBits",
+     std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=6>\n<COLOR_IMAGE TAG=6 COLOR=300,20>\n",
+     [](StorySandbox&, TextEventView* view) {
+         EXPECT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildByTag(6)->getColor(),
+                   (engine::Color3B{44, 20, 0}));
+     }},
+    {"TermsOfTheChangeShowTwoWindowsFrom360", "<TERMS=100>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         for (int i = 0; i < 2; ++i) {
+             auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag + i));
+             ASSERT_NE(label, nullptr);
+             EXPECT_EQ(label->getString(), i == 0 ? "変動を起こす" : "変動を起こさない");
+             EXPECT_NEAR(label->getPositionY(), points(360 - 80 * i), 0.01f);
+             EXPECT_NEAR(centreOf(view->getChildByTag(TextEventView::firstRouteWindowTag + i)).y, points(360 - 80 * i), 0.01f);
+         }
+         EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteWindowTag + 2), nullptr);
+         EXPECT_EQ(sandbox.getPlayedSounds().back(), StoryFiles::SE_BELL);
+     }},
+    {"TermsShowAtMostThreeRowsAndReplaceTheEarlierWindows", "<TERMS=100>\n<TERMS=7>\n",
+     [](StorySandbox&, TextEventView* view) {
+         std::vector<float> ys;
+         for (int i = 0; i < 4; ++i)
+             if (Node* label = view->getChildByTag(TextEventView::firstRouteLabelTag + i))
+                 ys.push_back(std::round(label->getPositionY() / points(1)));
+         EXPECT_EQ(ys, (std::vector<float>{400, 320, 240}));
+         EXPECT_EQ(static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag))->getString(), "西へ");
+         EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteWindowTag + 3), nullptr);
+     }},
+    {"PlaySoundEffectsByNumber", "<PLAY_SE=1>\n<PLAY_SE=2>\n<PLAY_SE=3>\n<PLAY_SE=4>\n<PLAY_SE=5>\n<PLAY_SE>\n",
+     [](StorySandbox& sandbox, TextEventView*) {
+         EXPECT_EQ(sandbox.getPlayedSounds(),
+                   (std::vector<std::string>{StoryFiles::SE_TM_ALERT, StoryFiles::SE_MOTHER, StoryFiles::SE_SHOT1,
+                                             StoryFiles::SE_RING_2}));
+     }},
+    {"ChangeBgmTellsTheParentItsText", "<CHANGE_BGM=3>\n<CHANGE_BGM>\n",
+     [](StorySandbox& sandbox, TextEventView*) {
+         using Heard = StoryEventRecorder::Heard;
+         EXPECT_EQ(sandbox.host->events, (std::vector<Heard>{{"onChangeBGM", "3"}, {"onChangeBGM", ""}}));
+     }},
+    {"ADialogueLineHoldingAnOpenerIsThatTag", "あの<BGってなに？\nふつうの行\n",
+     [](StorySandbox&, TextEventView* view) { EXPECT_EQ(messageText(view), "ふつうの行\n"); }},
+};
+
+class TextEventTagTest : public ::testing::TestWithParam<TagCase> {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_P(TextEventTagTest, ActsOnTheStage) {
+    sandbox.writeMaster("stage_master.csv",
+                        "1,0,7,10,0,西へ\n2,0,7,11,0,東へ\n3,0,7,12,0,北へ\n4,0,7,13,0,南へ\n5,0,8,14,0,ほか\n");
+    sandbox.writeScript(scriptName, "<PAGE>\n" + GetParam().page);
+    TextEventView* view = openView(sandbox);
+    ASSERT_NE(view, nullptr);
+    sandbox.harness().step(18);
+    GetParam().check(sandbox, view);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, TextEventTagTest, ::testing::ValuesIn(tagCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Found products ---
+
+class TextEventViewTest : public ::testing::Test {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
+    sandbox.writeMaster("product_master.csv", "5,ペンライト,10\n");
+    sandbox.writeScript(scriptName, "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
+    TextEventView* view = openView(sandbox);
+    size_t stageNodes = 8; // backdrop, three layers, window, two labels, and the notice's two nodes
+    EXPECT_EQ(view->getChildrenCount(), stageNodes + 1);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault("SAVED_KEY_FOUND_PRODUCT_LIST5"), 1);
+    EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_BELL}));
+    // The notice holds 1.5 s (the name 1.6 s) between 0.2 s fades, then goes by itself.
+    sandbox.harness().stepSeconds(2.0);
+    EXPECT_EQ(view->getChildrenCount(), stageNodes - 1);
+    sandbox.audio->clearRecord();
+
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getChildrenCount(), stageNodes - 1);
+    EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_KEYBOARD}));
+    // An id that is not a product is neither shown nor stored.
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault("SAVED_KEY_FOUND_PRODUCT_LIST9"), 0);
+    EXPECT_TRUE(sandbox.framework.hasLogLineContaining("GET_ITEM 9 is not a product"));
+}
+
+// --- The two overlays ---
+
+TEST_F(TextEventViewTest, CheeringCommentsStartNextFrameAndCrossTheScreen) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<NIKO>\n<PAGE>\n<END_NIKO>\n");
+    srand48(7);
+    TextEventView* view = openView(sandbox);
+    Node* overlay = layer(view, TextEventView::overlayLayerTag);
+    EXPECT_TRUE(overlay->getChildren().empty());
+    sandbox.harness().step(1);
+    ASSERT_EQ(overlay->getChildrenCount(), 1u);
+    Node* comment = overlay->getChildren()[0];
+    float y = comment->getPositionY() / points(1);
+    EXPECT_GE(y, 319.5f); // 270 on the 480 scale, plus 0 to 169
+    EXPECT_LT(y, 319.5f + 170);
+    // The next comment leaves 10 to 29 frames later.
+    int frames = 0;
+    while (overlay->getChildrenCount() == 1 && frames < 40) {
+        sandbox.harness().step(1);
+        ++frames;
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(frames, 29);
+    // Each comment runs from x 400 to x −160 in 1.5 s.
+    sandbox.harness().stepSeconds(1.5 - frames / 60.0);
+    EXPECT_NEAR(comment->getPositionX(), points(-160), 0.01f);
+
+    sandbox.harness().tap(anywhere);
+    sandbox.harness().step(1);
+    EXPECT_TRUE(overlay->getChildren().empty());
+    EXPECT_EQ(view->getOverlayMode(), TextEventView::overlayIdle);
+}
+
+TEST_F(TextEventViewTest, TheMonitorOpensBlinksAndSurvivesLosingItsSilhouette) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<FUTURE_MESSAGE>\n<PAGE>\n<REMOVE=100>\n");
+    TextEventView* view = openView(sandbox);
+    Node* overlay = layer(view, TextEventView::overlayLayerTag);
+    sandbox.harness().step(1);
+    ASSERT_EQ(overlay->getChildrenCount(), 2u);
+    Node* silhouette = overlay->getChildByTag(TextEventView::silhouetteTag);
+    ASSERT_NE(silhouette, nullptr);
+    EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_BUTTON}));
+    // 0.25 s wait, 0.2 s fade in; in the 100th frame of the shown monitor it starts dimming to 128
+    // over 0.2 s (12 frames) and comes back to 255 over the next 12.
+    sandbox.harness().step(99);
+    EXPECT_EQ(silhouette->getOpacity(), 255);
+    sandbox.harness().step(1);
+    EXPECT_EQ(silhouette->getOpacity(), 244);
+    sandbox.harness().step(11);
+    EXPECT_EQ(silhouette->getOpacity(), 128);
+    sandbox.harness().step(12);
+    EXPECT_EQ(silhouette->getOpacity(), 255);
+
+    sandbox.harness().tap(anywhere);
+    sandbox.harness().step(200);
+    EXPECT_EQ(overlay->getChildrenCount(), 1u);
+    EXPECT_EQ(view->getOverlayMode(), TextEventView::overlayMonitorShown);
+}
+
+TEST_F(TextEventViewTest, AMonitorEndedOnItsOwnPageIsNeverShown) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<FUTURE_MESSAGE>\n<END_FUTURE_MESSAGE>\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(3);
+    EXPECT_TRUE(layer(view, TextEventView::overlayLayerTag)->getChildren().empty());
+    EXPECT_TRUE(sandbox.getPlayedSounds().empty());
+}
+
+// --- Paging on the manual clock ---
+
+TEST_F(TextEventViewTest, TouchWaitAndPageWaitBlockTapsForTheirTime) {
+    sandbox.writeScript(scriptName, "<PAGE>\n一頁目\n<PAGE>\n二頁目\n<PAGE>\n三頁目\n");
+    TextEventView* view = openView(sandbox, {.eventType = 2, .touchWaitTime = 0.3});
+    EXPECT_EQ(messageText(view), "一頁目\n");
+    expectNear(view->getChildByTag(TextEventView::messageLabelTag)->getPosition(), Vec2(15, 135));
+    sandbox.harness().step(17);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1); // 0.3 s
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "二頁目\n");
+    // A second tap within 0.1 s is ignored; at 0.1 s the next page opens.
+    sandbox.harness().step(5);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().step(1);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 3);
+}
+
+TEST_F(TextEventViewTest, AVeryShortTouchWaitSetsNoWait) {
+    sandbox.writeScript(scriptName, "<PAGE>\n一頁目\n<PAGE>\n二頁目\n");
+    TextEventView* view = openView(sandbox, {.eventType = 2, .touchWaitTime = 0.005});
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=しずく>\n正確には二十八人です。\n<PAGE>\n<BG=stage.png>\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "正確には二十八人です。\n");
+    EXPECT_EQ(speakerText(view), "しずく");
+}
+
+TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\n<TERMS=100>\n<CHANGE_SCENE>\n白くなる\n<PAGE>\n次\n");
+    TextEventView* view = openView(sandbox);
+    Node* curtain = view->getChildByTag(TextEventView::curtainTag);
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(view->getChildren().back(), curtain);
+    EXPECT_EQ(messageText(view), "白くなる\n");
+    sandbox.harness().step(29);
+    EXPECT_EQ(speakerText(view), "ひかり");
+    EXPECT_NE(view->getChildByTag(TextEventView::firstRouteLabelTag), nullptr);
+    sandbox.harness().step(1); // 0.5 s: full white
+    EXPECT_EQ(curtain->getOpacity(), 255);
+    EXPECT_EQ(messageText(view), "");
+    EXPECT_EQ(speakerText(view), "");
+    EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteLabelTag), nullptr);
+    EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteWindowTag + 1), nullptr);
+    sandbox.harness().step(89);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1); // 2.0 s
+    EXPECT_EQ(view->getChildByTag(TextEventView::curtainTag), nullptr);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+// --- The end of the event ---
+
+struct FinishCase {
+    const char* name;
+    int eventType;
+    bool removeByParent;
+    // Frames after the last tap until the parent hears the end (0: in the same step).
+    int framesToFinish;
+    const char* event;
+    bool curtainTinted;
+};
+
+class TextEventFinishTest : public ::testing::TestWithParam<FinishCase> {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_P(TextEventFinishTest, EndsByItsKindAndTellsTheParent) {
+    const FinishCase& c = GetParam();
+    sandbox.writeScript(scriptName, "<PAGE>\n最後の頁\n");
+    TextEventView* view = openView(sandbox, {.eventType = c.eventType, .removeByParent = c.removeByParent});
+    view->retain();
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    if (c.framesToFinish > 0) {
+        Node* curtain = view->getChildren().back();
+        const engine::Color3B expectedTint = c.curtainTinted ? engine::Color3B{0, 40, 10} : engine::Color3B{255, 255, 255};
+        EXPECT_EQ(curtain->getColor(), expectedTint);
+        sandbox.harness().step(c.framesToFinish - 1);
+        // Taps during the curtain do nothing.
+        sandbox.harness().tap(anywhere);
+        EXPECT_TRUE(sandbox.host->events.empty());
+        EXPECT_EQ(curtain->getOpacity(), 244); // 23 of the 24 frames of 0.4 s
+        sandbox.harness().step(1);
+    }
+    using Heard = StoryEventRecorder::Heard;
+    EXPECT_EQ(sandbox.host->events, (std::vector<Heard>{{c.event, std::to_string(c.eventType)}}));
+    EXPECT_EQ(view->getParent() != nullptr, c.removeByParent);
+    sandbox.harness().step(30);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(sandbox.host->events.size(), 1u);
+    view->release();
+}
+
+const FinishCase finishCases[] = {
+    {"MainGameEventFinishesAtOnceAndGoes", 1, false, 0, "onTextEventFinish", false},
+    {"EventBetweenRoutesWhitesOutFirst", 2, true, 24, "onTextEventFinish", false},
+    {"EndingFadesToDarkGreenFirst", 3, false, 24, "onTextEventFinishForEnding", true},
+    {"ReplayFinishesAtOnce", 4, true, 0, "onTextEventFinish", false},
+    {"AnUnknownTypeFinishesAtOnce", 9, true, 0, "onTextEventFinish", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Finish, TextEventFinishTest, ::testing::ValuesIn(finishCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEventViewTest, ASetUpWithoutParentFails) {
+    sandbox.writeScript(scriptName, "<PAGE>\nはい\n");
+    Variant type(2);
+    ViewParamMap params{{"eventType", &type}};
+    EXPECT_EQ(TextEventView::createWithParamParent(&params, nullptr), nullptr);
+    EXPECT_TRUE(sandbox.framework.hasLogLineContaining("needs a parent"));
+}
+
+TEST_F(TextEventViewTest, AScriptNameThatIsNotBarePlaysNothingAndTheFirstTapEnds) {
+    for (const char* name : {"../events/test.txt", "sub/test.txt", "sub\\test.txt", ".."}) {
+        sandbox.writeScript(scriptName, "<PAGE>\nはい\n");
+        sandbox.host->events.clear();
+        TextEventView* view = openView(sandbox, {.eventType = 4, .fileName = name});
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(messageText(view), " ") << name;
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+        EXPECT_EQ(sandbox.host->events.size(), 1u) << name;
+        view->removeFromParent();
+    }
+}
+
+TEST_F(TextEventViewTest, AReloadReadsTheScriptAgainAndDrawsTheCurrentPage) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<BG=stage.png>\n一\n<PAGE>\n<BG=street.png>\n二\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    sandbox.writeScript(scriptName, "<PAGE>\n一\n<PAGE>\n<BG=school.png>\n書き直した二\n");
+    view->reloadScript();
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "書き直した二\n");
+    EXPECT_EQ(childTags(layer(view, TextEventView::backgroundLayerTag)), (std::vector<int>{1}));
+    // A script that got shorter shows its last page.
+    sandbox.writeScript(scriptName, "<PAGE>\nだけ\n");
+    view->reloadScript();
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "だけ\n");
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// orvanta-check as writers run it: the packaged content passes, a broken resources folder shows every
+// rule firing at its line, and the usage errors exit 2. The routes' event files come from the masters.
+#include "core/VelmUtil.h"
+#include "support/LogCapture.h"
+#include "support/PackagedFonts.h"
+#include "support/TemporaryFolder.h"
+#include "tools/check/ContentChecker.h"
+#include "tools/check/RouteEventFiles.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+
+    bool holds(const std::string& line) const { return ("\n" + out).find("\n" + line + "\n") != std::string::npos; }
+};
+
+CheckRun runChecker(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CheckRun run;
+    run.status = ContentChecker::run(arguments, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+TEST(ContentChecker, PackagedContentHasNoError) {
+    CheckRun run = runChecker({testing_support::getPackagedResourcesPath()});
+    EXPECT_EQ(run.status, ContentChecker::exitClean) << run.out;
+    EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
+    // Every packaged script was read: the summary counts them all.
+    int scripts = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(testing_support::getPackagedResourcesPath()) / "events"))
+        scripts += entry.path().extension() == ".txt" ? 1 : 0;
+    EXPECT_GT(scripts, 0);
+    EXPECT_NE(run.out.find("orvanta-check: " + std::to_string(scripts) + " files, "), std::string::npos) << run.out;
+}
+
+TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
+    struct UsageCase {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const UsageCase cases[] = {
+        {{"--help"}, ContentChecker::exitClean},
+        {{"-x"}, ContentChecker::exitUsage},
+        {{"resources", "more"}, ContentChecker::exitUsage},
+        {{"/no/such/folder/for/orvanta"}, ContentChecker::exitUsage},
+    };
+    for (const UsageCase& c : cases) {
+        CheckRun run = runChecker(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments[0];
+        std::string& shown = c.status == ContentChecker::exitClean ? run.out : run.err;
+        EXPECT_NE(shown.find("usage: orvanta-check [RESOURCES_DIR]"), std::string::npos) << c.arguments[0];
+    }
+}
+
+// The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
+// with a character no font has (U+E000, private use); the ending's title and product 2's name have one too.
+class BrokenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(ORVANTA_TEST_FIXTURES) / "check/broken", folder.getPath(), fs::copy_options::recursive);
+        testing_support::copyPackagedFonts(folder.getPath());
+        run = runChecker({folder.getPath()});
+    }
+
+    std::string at(const std::string& file, int line, const std::string& kind, const std::string& message) const {
+        return folder.getPath() + "/" + file + ":" + std::to_string(line) + ": " + kind + ": " + message;
+    }
+
+    testing_support::LogCapture quiet;
+    testing_support::TemporaryFolder folder{"orvanta-check-broken"};
+    CheckRun run;
+};
+
+TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
+    struct Expected {
+        const char* file;
+        int line;
+        const char* kind;
+        const char* message;
+    };
+    const char* const enter = "events/e0_enter.txt";
+    const Expected expected[] = {
+        {"csv/material_master.csv", 0, "error", "file is missing"},
+        {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
+        {"csv/stage_master.csv", 5, "error", "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"csv/route_master.csv", 3, "error",
+         "the route title 'ひとりの\xEE\x80\x80夜' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"events/e12_start.txt", 0, "error", "missing: route 12 starts"},
+        {enter, 2, "warning", "a tag before the first <PAGE> never acts"},
+        {enter, 4, "error", "unknown tag '<BGM': the game reads it as <BG>"},
+        {enter, 5, "error", "one tag per line: only <BG...> acts here"},
+        {enter, 6, "error", "<IMAGE> does not read 'ALPHA'"},
+        {enter, 6, "error", "POS needs 2 whole numbers from -10000 to 10000 joined by ',', not '160'"},
+        {enter, 7, "error", "COLOR needs 3 whole numbers from 0 to 255 joined by ',', not '255,300,0'"},
+        {enter, 8, "error", "CHANGE_BGM must be a whole number from 0 to 6, not '7'"},
+        {enter, 9, "error", "PLAY_SE must be a whole number from 1 to 4, not '0'"},
+        {enter, 10, "error", "no picture 2 is on the stage here"},
+        {enter, 11, "error", "no picture Images/event/bg/missing.png"},
+        {enter, 12, "error", "the picture '../../csv/route_master.csv' must stay inside Images/event/bg/"},
+        {enter, 13, "error", "TAG must be a whole number 1 or more, not '0'"},
+        {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
+        {enter, 15, "error", "ITEM_ID 9 is not a product"},
+        {enter, 16, "error", "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
+        {enter, 17, "warning", "route 12 has 4 choices: only the first 3 are shown"},
+        {enter, 18, "error", "route 33 has no choice in the stage master: no window shows"},
+        {enter, 19, "error", "the speaker name is 126 units wide: the plate holds 118 (8 full-width characters)"},
+        {enter, 20, "error", "the line is 314 units wide: the window holds 297 (18 full-width characters)"},
+        {enter, 22, "error", "dialogue shows U+E000, which the font lacks"},
+        {enter, 23, "error", "page 1 has more than 3 lines of text: the window shows 3"},
+        {enter, 24, "error", "unknown tag '<UNKNOWN' is shown as dialogue"},
+        {enter, 26, "error", "text beside <PAGE> is dropped: put it on its own line"},
+        {enter, 27, "error", "<NIKO> runs on to <REFRESH>: close it with <END_NIKO> first"},
+        {enter, 29, "error", "no picture 1 is on the stage here"},
+        {enter, 30, "warning", "<END_NIKO> closes nothing here"},
+        {enter, 31, "error",
+         "<FUTURE_MESSAGE> runs on to the end of the script: close it with <END_FUTURE_MESSAGE> first"},
+        {enter, 33, "error", "no picture 100 is on the stage here"},
+        {enter, 35, "warning", "picture 5 is already on the stage (line 34): REMOVE takes the older one"},
+        {enter, 36, "warning", "text outside the tag is ignored: ' 余り'"},
+        {enter, 37, "error", "the tag is not closed with '>'"},
+        {"events/e0_start.txt", 9, "warning",
+         "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm"},
+        {"events/e666_enter.txt", 4, "warning", "<CHANGE_SCENE> clears this page's text half a second after it shows"},
+        {"events/e12_enter.txt", 1, "warning", "Windows line ends: the \\r stays in every line the game shows"},
+        {"events/e40_enter.txt", 0, "error", "the script is missing or empty"},
+        {"events/e60_beta.txt", 0, "error", "the script has no <PAGE>: nothing shows"},
+        {"events/e99_enter.txt", 0, "warning", "nothing plays this script"},
+        {"events/notes.md", 0, "warning", "not a script: scripts end in .txt"},
+    };
+    EXPECT_EQ(run.status, ContentChecker::exitErrors);
+    int errors = 0;
+    for (const Expected& e : expected) {
+        EXPECT_TRUE(run.holds(at(e.file, e.line, e.kind, e.message))) << e.file << ":" << e.line << " " << e.message;
+        errors += std::string(e.kind) == "error" ? 1 : 0;
+    }
+    int warnings = int(std::size(expected)) - errors;
+    // Nothing else is reported: the packaged fonts and the rest of the scripts give none.
+    EXPECT_TRUE(run.holds("orvanta-check: 7 files, 6 pages, 9 lines, 72 words; " + std::to_string(errors) +
+                          " errors, " + std::to_string(warnings) + " warnings"))
+        << run.out;
+}
+
+MasterTable parseTable(const std::string& text) {
+    MasterTable table;
+    for (const std::string& line : VelmUtil::splitString(text, "\n"))
+        table.push_back(VelmUtil::splitString(line, ","));
+    return table;
+}
+
+TEST(RouteEventFiles, EveryReachableRouteNeedsItsEventsOnce) {
+    struct RouteCase {
+        const char* name;
+        const char* stages;
+        const char* routes;
+        std::vector<std::string> files;
+    };
+    const std::vector<std::string> always = {"e60_beta.txt", "e666_enter.txt"};
+    const RouteCase cases[] = {
+        {"no masters: the start route only", "", "", {"e0_enter.txt", "e0_start.txt"}},
+        {"a loop back and a route nothing reaches",
+         "1,1,0,12,0-50,a,0\n2,1,12,0,0-50,b,0\n3,1,30,31,0-50,c,0\n",
+         "0,2020,a,a,0,0\n12,2021,b,b,0,0\n30,2022,c,c,0,0\n",
+         {"e0_enter.txt", "e0_start.txt", "e12_enter.txt", "e12_start.txt"}},
+        {"endings by the route master and above 99 need only their entry",
+         "1,1,0,40,0-50,a,0\n2,1,0,150,51-100,b,0\n3,1,40,41,0-50,c,0\n",
+         "0,2020,a,a,0,0\n40,2021,b,b,0,1\n150,2022,c,c,0,0\n",
+         {"e0_enter.txt", "e0_start.txt", "e40_enter.txt", "e150_enter.txt"}},
+    };
+    for (const RouteCase& c : cases) {
+        std::vector<std::string> files;
+        for (const RouteEventFiles::Need& need : RouteEventFiles::listNeeded(parseTable(c.stages), parseTable(c.routes)))
+            files.push_back(need.fileName);
+        std::vector<std::string> expected = c.files;
+        expected.insert(expected.end(), always.begin(), always.end());
+        EXPECT_EQ(files, expected) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "tools/check/ContentChecker.h"
+
+#include "core/MasterDataCheck.h"
+#include "core/VelmUtil.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/io/BMFontConfiguration.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
+#include "story/EventScriptCheck.h"
+#include "story/StoryFiles.h"
+#include "tools/check/RouteEventFiles.h"
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+namespace {
+
+const char* const eventFolder = "events";
+const char* const fontFolder = "fonts";
+const char* const scriptExtension = ".txt";
+// The engine's own log lines (a missing master, the font it chose) would interleave with the report;
+// the checker reports those conditions itself, so they are held back while it runs.
+class QuietLog {
+public:
+    QuietLog() : previous(engine::Log::setSink([](const std::string&, const std::string&) {})) {}
+    ~QuietLog() { engine::Log::setSink(previous); }
+
+private:
+    engine::Log::Sink previous;
+};
+
+std::string trimFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// Widths and glyphs are only the game's when the folder packages its font.
+std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
+    std::string font = engine::FontFace::resolveSystemFontPath();
+    std::string packaged = engine::FileUtils::getInstance()->fullPathForFilename(fontFolder);
+    if (!packaged.empty() && font.rfind(packaged, 0) == 0)
+        return {};
+    return {{folder + "/" + fontFolder, 0, false,
+             "no packaged font: text is measured with " + (font.empty() ? std::string("no font") : font)}};
+}
+
+// The master checks name files inside the folder; the report names them as the user gave the folder.
+std::vector<ContentProblem> checkMasters(const std::string& folder) {
+    std::vector<ContentProblem> problems = checkMasterData(folder);
+    for (ContentProblem& problem : problems)
+        problem.path = folder + "/" + problem.path;
+    return problems;
+}
+
+// The master texts the story's views draw in the bitmap font: the stage master's choices (route windows,
+// replay list) and the route master's short names and titles (ending card, replay list).
+std::vector<ContentProblem> checkStoryMasterGlyphs(const std::string& folder) {
+    struct Column {
+        const char* file;
+        size_t column;
+        const char* what;
+    };
+    const Column columns[] = {{"csv/stage_master.csv", 5, "the choice"},
+                              {"csv/route_master.csv", 2, "the route name"},
+                              {"csv/route_master.csv", 3, "the route title"}};
+    std::vector<ContentProblem> problems;
+    engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(StoryFiles::TM_FONT);
+    if (!font)
+        return {{folder + "/" + StoryFiles::TM_FONT, 0, true, "cannot be read"}};
+    for (const Column& c : columns) {
+        MasterTable table = VelmUtil::loadSomeCSV(c.file);
+        for (size_t row = 0; row < table.size(); ++row) {
+            if (c.column >= table[row].size())
+                continue;
+            const std::string& text = table[row][c.column];
+            std::string what = std::string(c.what) + " '" + text + "'";
+            for (std::string& message : EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
+                problems.push_back({folder + "/" + c.file, int(row) + 1, true, std::move(message)});
+        }
+    }
+    return problems;
+}
+
+struct Report {
+    std::vector<ContentProblem> problems;
+    EventScriptCheck::Counts counts;
+
+    void add(std::vector<ContentProblem> more) {
+        for (ContentProblem& problem : more)
+            problems.push_back(std::move(problem));
+    }
+};
+
+void checkScripts(const std::string& folder, Report& report) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::set<std::string> needed;
+    MasterTable stages = VelmUtil::loadSomeCSV("csv/stage_master.csv");
+    MasterTable routes = VelmUtil::loadSomeCSV("csv/route_master.csv");
+    for (const RouteEventFiles::Need& need : RouteEventFiles::listNeeded(stages, routes)) {
+        needed.insert(need.fileName);
+        std::string path = std::string(eventFolder) + "/" + need.fileName;
+        if (!files->isFileExist(path))
+            report.problems.push_back({folder + "/" + path, 0, true, "missing: " + need.reason});
+    }
+
+    EventScriptCheck check;
+    for (const std::string& path : files->listFiles(eventFolder)) {
+        std::string name = path.substr(std::string(eventFolder).size() + 1);
+        std::string shown = folder + "/" + path;
+        if (std::filesystem::path(name).extension() != scriptExtension) {
+            report.problems.push_back({shown, 0, false, "not a script: scripts end in .txt"});
+            continue;
+        }
+        if (!needed.count(name))
+            report.problems.push_back({shown, 0, false, "nothing plays this script"});
+        EventScriptCheck::Counts counts;
+        report.add(check.checkFile(name, shown, &counts));
+        report.counts.files += counts.files;
+        report.counts.pages += counts.pages;
+        report.counts.lines += counts.lines;
+        report.counts.words += counts.words;
+    }
+}
+
+std::string plural(int count, const char* word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+const char* ContentChecker::getUsage() {
+    return "usage: orvanta-check [RESOURCES_DIR]\n"
+           "Checks the masters (csv/) and the event scripts (events/) of a resources folder, by default the\n"
+           "source tree's resources/. Prints path:line: error|warning: message for each problem and a summary;\n"
+           "exits 0 without errors, 1 with errors, 2 on bad usage.\n";
+}
+
+int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
+        out << getUsage();
+        return exitClean;
+    }
+    if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind("-", 0) == 0)) {
+        err << getUsage();
+        return exitUsage;
+    }
+    std::string folder = trimFolder(arguments.empty() ? ORVANTA_DEFAULT_RESOURCES : arguments[0]);
+    if (!std::filesystem::is_directory(folder)) {
+        err << "orvanta-check: " << folder << " is not a folder\n" << getUsage();
+        return exitUsage;
+    }
+
+    Report report;
+    {
+        QuietLog quiet;
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::string previousRoot = files->getResourceRoot();
+        files->setResourceRoot(folder);
+        report.add(checkFontPackaged(folder));
+        report.add(checkMasters(folder));
+        report.add(checkStoryMasterGlyphs(folder));
+        checkScripts(folder, report);
+        // Fonts are cached by path; a later run on another folder must not see these.
+        engine::BMFontConfiguration::removeCachedConfigurations();
+        engine::AutoreleasePool::getInstance().clear();
+        files->setResourceRoot(previousRoot);
+    }
+
+    int errors = 0;
+    for (const ContentProblem& problem : report.problems) {
+        out << problem.toString() << "\n";
+        errors += problem.isError ? 1 : 0;
+    }
+    int warnings = int(report.problems.size()) - errors;
+    out << "orvanta-check: " << plural(report.counts.files, "file") << ", " << plural(report.counts.pages, "page")
+        << ", " << plural(report.counts.lines, "line") << ", " << plural(report.counts.words, "word") << "; "
+        << plural(errors, "error") << ", " << plural(warnings, "warning") << "\n";
+    return errors ? exitErrors : exitClean;
+}
