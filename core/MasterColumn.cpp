@@ -1,0 +1,11 @@
+#include "core/MasterColumn.h"
+
+#include "core/VelmUtil.h"
+
+std::string MasterColumn::getText(const MasterRow& row, size_t column) {
+    return column < row.size() ? row[column] : std::string();
+}
+
+int MasterColumn::getInt(const MasterRow& row, size_t column) {
+    return column < row.size() ? VelmUtil::getIntFromText(row[column]) : 0;
+}
