@@ -6,6 +6,7 @@
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
+#include "framework/AlphaLayer.h"
 #include "framework/FrameworkSandbox.h"
 #include "framework/VelmCallBack.h"
 #include "support/PackagedResources.h"
