@@ -24,6 +24,15 @@ namespace {
 constexpr engine::Color3B white{255, 255, 255};
 constexpr float cardWidth = 105;
 constexpr float cardHeight = 80;
+constexpr float textMargin = 3;
+
+// A text wider than the card (a name of ten wide characters) is drawn smaller so it stays on the card.
+void fitWidth(engine::Label* label, float maxWidth) {
+    const float width = label->getContentSize().width * label->getScaleX();
+    const float limit = maxWidth * ViewHelper::getScale();
+    if (width > limit)
+        label->setScale(label->getScaleX() * limit / width, label->getScaleY() * limit / width);
+}
 
 } // namespace
 
@@ -79,6 +88,7 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
         engine::Label* label = ViewHelper::createBMLabel(text.text, PowerUpFiles::TM_FONT, white, text.size);
         if (!label)
             continue;
+        fitWidth(label, cardWidth - 2 * textMargin);
         if (text.centred) {
             label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
             ViewHelper::setCenter(label, text.x, text.y);
