@@ -346,7 +346,14 @@ TEST_F(PowerUpViewTest, LongNamesAreCutOnTheCardOnly) {
         EXPECT_EQ(PowerUpProductView::createCardName(c.name, c.breakAt), c.card) << c.name;
 
     PowerUpView* view = openScreen(1, 0, {3});
-    EXPECT_EQ(findLabels(view, "とても長い名前の応…").size(), 1u);
+    const auto cut = findLabels(view, "とても長い名前の応…");
+    ASSERT_EQ(cut.size(), 1u);
+    // Ten wide characters are drawn smaller so they stay on the card.
+    const engine::Rect card = Harness::getWorldBoundingBox(findOfKind<PowerUpProductView>(view).front());
+    const engine::Rect name = Harness::getWorldBoundingBox(cut[0]);
+    EXPECT_GE(name.getMinX(), card.getMinX());
+    EXPECT_LE(name.getMaxX(), card.getMaxX());
+    EXPECT_NEAR(name.getMidX(), card.getMinX() + 52, 0.5);
     Variant objId(3);
     Variant drawType(1);
     ViewParamMap params{{"objId", &objId}, {"drawType", &drawType}};
