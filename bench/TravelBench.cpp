@@ -91,6 +91,7 @@ public:
         director->setOpenGLView(view);
         scene = Scene::create();
         director->runWithScene(scene);
+        director->startAnimation();
         VelmGlobalData::sharedManager();
         for (int i = 0; i < routeCount; ++i)
             VelmGlobalData::setRoute(i);

@@ -12,4 +12,6 @@ public:
     static std::string getText(const MasterRow& row, size_t column);
     // The field read with the decimal rule (leading digits, else 0).
     static int getInt(const MasterRow& row, size_t column);
+    // The text of textColumn with a line break after as many characters as breakColumn says (0: none).
+    static std::string getBrokenText(const MasterRow& row, size_t textColumn, size_t breakColumn);
 };

@@ -62,13 +62,14 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
         engine::Size(cardWidth, cardHeight));
     ViewHelper::setOrigin(button, 52, 120);
     addChild(button);
-    if (engine::Sprite* frame = ViewHelper::createSimpleSprite(PowerUpFiles::PRODUCT_WINDOW,
-                                                               engine::Size(cardWidth, cardHeight),
-                                                               engine::Vec2(0, cardHeight), false))
+    if (engine::Sprite* frame =
+            ViewHelper::createSimpleSprite(PowerUpFiles::PRODUCT_WINDOW, engine::Size(cardWidth, cardHeight),
+                                           engine::Vec2(0, cardHeight), false))
         addChild(frame);
 
     char points[32];
-    std::snprintf(points, sizeof points, "α=%d", MasterColumn::getInt(product, ProductColumns::WORLD_LINE_POINTS));
+    std::snprintf(points, sizeof points, "α=%d",
+                  MasterColumn::getInt(product, ProductColumns::WORLD_LINE_POINTS));
     char cost[48];
     std::snprintf(cost, sizeof cost, "燃料%d消費", price);
     const struct {

@@ -46,9 +46,9 @@ constexpr int amplifierMessage = 6;
 constexpr float fadeDuration = 0.2f;
 
 // Indexed by level − 1; the two empty entries follow the ten ranks.
-const char* const fanRankNames[] = {"普通のファン", "濃いめのファン", "熱心なファン", "痛いファン",
-                                    "重度のオタ",   "給料は全額寄付", "過激派レベル", "ほぼストーカー",
-                                    "敬虔な信者",   "真のファン",     "",             ""};
+const char* const fanRankNames[] = {
+    "普通のファン", "濃いめのファン", "熱心なファン", "痛いファン", "重度のオタ", "給料は全額寄付",
+    "過激派レベル", "ほぼストーカー", "敬虔な信者",   "真のファン", "",           ""};
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, float x, float y,
                         int tag = engine::Node::INVALID_TAG) {
@@ -110,11 +110,13 @@ bool PowerUpView::setUp(void*, VelmCallBack* parent) {
 
 void PowerUpView::addAmplifierArea() {
     const engine::Size gaugeSize(150, 30);
-    if (engine::Sprite* track = ViewHelper::createSimpleSprite(PowerUpFiles::LEVELS, gaugeSize, {30, 350}, false)) {
+    if (engine::Sprite* track =
+            ViewHelper::createSimpleSprite(PowerUpFiles::LEVELS, gaugeSize, {30, 350}, false)) {
         track->setColor(engine::Color3B(128, 128, 128));
         addChild(track);
     }
-    if (engine::Sprite* fill = ViewHelper::createSimpleSprite(PowerUpFiles::LEVELS, gaugeSize, {30, 350}, false))
+    if (engine::Sprite* fill =
+            ViewHelper::createSimpleSprite(PowerUpFiles::LEVELS, gaugeSize, {30, 350}, false))
         addChild(fill, 0, gaugeFillTag);
 
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
@@ -162,9 +164,10 @@ void PowerUpView::initModuleState() {
     moduleIds.clear();
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
         const int id = MasterColumn::getInt(row, 0);
-        const bool found = VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id));
-        const bool bought =
-            VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id));
+        const bool found =
+            VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id));
+        const bool bought = VelmUtil::getIntValueUserDefault(
+            VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id));
         if (!row.empty() && found && !bought)
             moduleIds.push_back(id);
     }
@@ -195,8 +198,8 @@ void PowerUpView::drawModuleInfo() {
 }
 
 void PowerUpView::drawNoModuleLabel() {
-    engine::Label* label = ViewHelper::createBMLabel(ExternalShareManager::getSystemMessageText(noModuleMessage),
-                                                     PowerUpFiles::TM_FONT, white, 1.0f);
+    engine::Label* label = ViewHelper::createBMLabel(
+        ExternalShareManager::getSystemMessageText(noModuleMessage), PowerUpFiles::TM_FONT, white, 1.0f);
     if (!label)
         return;
     ViewHelper::setOrigin(label, 80, 170);
@@ -218,7 +221,8 @@ void PowerUpView::addPagingButtons() {
         if (!button.shown)
             continue;
         engine::Menu* menu = ViewHelper::createImageButtonAsSingleWithTag(
-            button.path, [this](engine::Ref* sender) { onPageingButton(sender); }, button.tag, engine::Size(60, 43));
+            button.path, [this](engine::Ref* sender) { onPageingButton(sender); }, button.tag,
+            engine::Size(60, 43));
         ViewHelper::setOrigin(menu, button.x, 140);
         layer->addChild(menu, 0, button.tag);
     }
@@ -236,7 +240,8 @@ void PowerUpView::onPageingButton(engine::Ref* sender) {
 
 void PowerUpView::execPowerUpButton(engine::Ref*) {
     VelmSoundManager::playCommandButtonSound();
-    const int cost = ExternalShareManager::sharedManager()->getAmplifierCost(VelmGlobalData::checkArchive(amplifierSlot));
+    const int cost =
+        ExternalShareManager::sharedManager()->getAmplifierCost(VelmGlobalData::checkArchive(amplifierSlot));
     if (!VelmGlobalData::checkIsEnoughMoney(cost)) {
         NotEnoughSign::show(this, 250, 320);
         return;
@@ -246,16 +251,10 @@ void PowerUpView::execPowerUpButton(engine::Ref*) {
 
 void PowerUpView::openDialog(int dialogId, int context, int titleMessage, int message, int cost) {
     VariantList arguments{Variant(cost)};
-    Variant id(dialogId);
-    Variant dialogType(CommonDialogView::dialogTypeCommon);
-    Variant buttonType(2);
-    Variant contextValue(context);
     // The amplifier's title takes the cost too; the module's takes nothing.
-    Variant title(ExternalShareManager::getSystemMessageText(titleMessage, &arguments));
-    Variant msg(ExternalShareManager::getSystemMessageText(message, &arguments));
-    ViewParamMap params{{"dialogId", &id},         {"dialogType", &dialogType}, {"buttonType", &buttonType},
-                        {"context", &contextValue}, {"title", &title},           {"msg", &msg}};
-    if (CommonDialogView* dialog = CommonDialogView::createWithParamParent(&params, this))
+    if (CommonDialogView* dialog = CommonDialogView::createConfirmation(
+            dialogId, context, ExternalShareManager::getSystemMessageText(titleMessage, &arguments),
+            ExternalShareManager::getSystemMessageText(message, &arguments), this))
         addChild(dialog);
 }
 
@@ -268,8 +267,8 @@ void PowerUpView::execPowerUpEE() {
     VelmGlobalData::setArchive(amplifierSlot, level + 1);
     VelmGlobalData::addMoney(-cost);
     reDrawEEInfo();
-    if (AutoFadeLabelView* rising = AutoFadeLabelView::createWithText("Power UP", PowerUpFiles::ARIAL_BOLD_FONT,
-                                                                      engine::Color3B(0, 60, 20), 1.4f)) {
+    if (AutoFadeLabelView* rising = AutoFadeLabelView::createWithText(
+            "Power UP", PowerUpFiles::ARIAL_BOLD_FONT, engine::Color3B(0, 60, 20), 1.4f)) {
         ViewHelper::setCenter(rising, 110, 340);
         addChild(rising);
         rising->initForDrawWithUpAnim(0, 0, 0.3f, 0.2f, 0.2f);
@@ -280,11 +279,12 @@ void PowerUpView::execPowerUpEE() {
 }
 
 void PowerUpView::execPurchaseProduct(int productId) {
-    const int price = MasterColumn::getInt(VelmGlobalData::getProductInfoFromId(productId), ProductColumns::MODULE_PRICE);
+    const int price =
+        MasterColumn::getInt(VelmGlobalData::getProductInfoFromId(productId), ProductColumns::MODULE_PRICE);
     VelmGlobalData::addMoney(-price);
     Variant bought(1);
-    VelmUtil::setValueToUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, productId), &bought,
-                                    VelmUtil::KIND_INTEGER);
+    VelmUtil::setValueToUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, productId),
+                                    &bought, VelmUtil::KIND_INTEGER);
     Variant spent(price);
     if (parentCallBack)
         parentCallBack->eventFromView(PowerUpEvents::SOME_THING_POWER_UP, &spent);

@@ -35,10 +35,6 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, const cha
     return label;
 }
 
-std::string breakText(const MasterRow& row, size_t textColumn, size_t breakColumn) {
-    return VelmUtil::createChLineString(MasterColumn::getText(row, textColumn), MasterColumn::getInt(row, breakColumn));
-}
-
 } // namespace
 
 ProductDetailView* ProductDetailView::createWithParamParent(void* params, VelmCallBack* parent) {
@@ -64,18 +60,22 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
     if (drawType == drawTypePurchase)
         addAnnouncement();
 
-    if (engine::Label* name = addLabel(this, breakText(product, ProductColumns::NAME, ProductColumns::NAME_BREAK),
-                                       PowerUpFiles::TM_FONT, 1.8f))
+    if (engine::Label* name = addLabel(
+            this, MasterColumn::getBrokenText(product, ProductColumns::NAME, ProductColumns::NAME_BREAK),
+            PowerUpFiles::TM_FONT, 1.8f))
         ViewHelper::setCenter(name, 160, 305);
-    addDescription(breakText(product, ProductColumns::DESCRIPTION, ProductColumns::DESCRIPTION_BREAK));
+    addDescription(
+        MasterColumn::getBrokenText(product, ProductColumns::DESCRIPTION, ProductColumns::DESCRIPTION_BREAK));
 
     char points[48];
-    std::snprintf(points, sizeof points, "α＝+%d", MasterColumn::getInt(product, ProductColumns::WORLD_LINE_POINTS));
+    std::snprintf(points, sizeof points, "α＝+%d",
+                  MasterColumn::getInt(product, ProductColumns::WORLD_LINE_POINTS));
     if (engine::Label* label = addLabel(this, points, PowerUpFiles::TM_FONT, 1.1f))
         ViewHelper::setCenter(label, 160, 165);
     char cost[48];
     std::snprintf(cost, sizeof cost, "消費燃料 %d", MasterColumn::getInt(product, ProductColumns::PUT_COST));
-    if (engine::Label* label = addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B(230, 230, 230)))
+    if (engine::Label* label =
+            addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B(230, 230, 230)))
         ViewHelper::setOrigin(label, 30, 145);
 
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(
@@ -87,8 +87,8 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
 }
 
 void ProductDetailView::addAnnouncement() {
-    engine::Label* label =
-        addLabel(this, ExternalShareManager::getSystemMessageText(announcementMessage), PowerUpFiles::TM_FONT, 1.0f);
+    engine::Label* label = addLabel(this, ExternalShareManager::getSystemMessageText(announcementMessage),
+                                    PowerUpFiles::TM_FONT, 1.0f);
     if (!label)
         return;
     label->setTag(announcementTag);

@@ -31,7 +31,8 @@ namespace {
 
 constexpr const char* logTag = "InfoView";
 constexpr engine::Color3B white{255, 255, 255};
-constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {{255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
+constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {
+    {255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
 constexpr int travelTitleMessage = 8;
 constexpr int travelMessage = 9;
 constexpr float fadeDuration = 0.2f;
@@ -74,7 +75,8 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
     ViewHelper::setOrigin(close, 80, 120);
     addChild(close);
     engine::Menu* events = ViewHelper::createImageButtonAsSingle(
-        TimeTravelFiles::EVENT_LIST_BUTTON, [this](engine::Ref* sender) { onEvent(sender); }, engine::Size(80, 43));
+        TimeTravelFiles::EVENT_LIST_BUTTON, [this](engine::Ref* sender) { onEvent(sender); },
+        engine::Size(80, 43));
     ViewHelper::setOrigin(events, 240, 120);
     addChild(events);
     addHeader(top);
@@ -82,13 +84,15 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
 }
 
 void InfoView::addHeader(float top) {
-    if (engine::Sprite* window =
-            ViewHelper::createSimpleSprite(TimeTravelFiles::ROUTE_WINDOW, engine::Size(320, 60), engine::Vec2(0, top), false))
+    if (engine::Sprite* window = ViewHelper::createSimpleSprite(
+            TimeTravelFiles::ROUTE_WINDOW, engine::Size(320, 60), engine::Vec2(0, top), false))
         addChild(window);
     addLabel(this, "現在の選択", TimeTravelFiles::TM_FONT, 0.55f, 10, top - 11);
     const int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    addLabel(this, MasterColumn::getText(VelmGlobalData::getRouteInfoFromId(routeId), RouteMaster::routeTitleColumn),
-             TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
+    addLabel(
+        this,
+        MasterColumn::getText(VelmGlobalData::getRouteInfoFromId(routeId), RouteMaster::routeTitleColumn),
+        TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
 
     // The header has room, and colours, for three bands.
     std::vector<MasterRow> bands = RouteMaster::getBranches(routeId);
@@ -97,8 +101,8 @@ void InfoView::addHeader(float top) {
         char low[32];
         std::snprintf(low, sizeof low, "α%d〜", RouteMaster::getBand(bands[i]).low);
         addLabel(this, low, TimeTravelFiles::PRODUCT_FONT, 0.35f, 135, y, bandColours[i]);
-        addLabel(this, MasterColumn::getText(bands[i], RouteMaster::stageChoiceColumn), TimeTravelFiles::TM_FONT, 0.7f,
-                 195, y);
+        addLabel(this, MasterColumn::getText(bands[i], RouteMaster::stageChoiceColumn),
+                 TimeTravelFiles::TM_FONT, 0.7f, 195, y);
     }
 }
 
@@ -121,15 +125,9 @@ void InfoView::openEventList(int kind) {
 
 void InfoView::openTravelDialog(int routeId) {
     VariantList year{Variant(VelmGlobalData::getGameDateYearFromRouteId(routeId))};
-    Variant dialogId(travelDialogId);
-    Variant dialogType(CommonDialogView::dialogTypeCommon);
-    Variant buttonType(2);
-    Variant context(routeId);
-    Variant title(ExternalShareManager::getSystemMessageText(travelTitleMessage, &year));
-    Variant msg(ExternalShareManager::getSystemMessageText(travelMessage, &year));
-    ViewParamMap params{{"dialogId", &dialogId}, {"dialogType", &dialogType}, {"buttonType", &buttonType},
-                        {"context", &context},   {"title", &title},           {"msg", &msg}};
-    if (CommonDialogView* dialog = CommonDialogView::createWithParamParent(&params, this))
+    if (CommonDialogView* dialog = CommonDialogView::createConfirmation(
+            travelDialogId, routeId, ExternalShareManager::getSystemMessageText(travelTitleMessage, &year),
+            ExternalShareManager::getSystemMessageText(travelMessage, &year), this))
         addChild(dialog);
 }
 

@@ -5,7 +5,8 @@
 #include "core/VelmUtil.h"
 
 RouteMaster::Band RouteMaster::getBand(const MasterRow& stageRow) {
-    std::vector<std::string> bounds = VelmUtil::splitString(MasterColumn::getText(stageRow, stageBandColumn), "-");
+    std::vector<std::string> bounds =
+        VelmUtil::splitString(MasterColumn::getText(stageRow, stageBandColumn), "-");
     return Band{MasterColumn::getInt(bounds, 0), MasterColumn::getInt(bounds, 1)};
 }
 

@@ -52,10 +52,6 @@ void addPicture(engine::Node* parent, const char* path, const engine::Size& size
         parent->addChild(sprite);
 }
 
-std::string breakText(const MasterRow& row, size_t textColumn, size_t breakColumn) {
-    return VelmUtil::createChLineString(MasterColumn::getText(row, textColumn), MasterColumn::getInt(row, breakColumn));
-}
-
 } // namespace
 
 TimeLineView* TimeLineView::createWithParamParent(void* param, VelmCallBack* parent) {
@@ -81,8 +77,8 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
                                VelmUtil::convert480HeightToScreenHeight(320));
     engine::ScrollView* scrollView = createScrollView(container);
     addChild(scrollView, 0, scrollViewTag);
-    addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(columnWidth * routeCount + 100, 5), 0, axisY,
-               false);
+    addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(columnWidth * routeCount + 100, 5), 0,
+               axisY, false);
 
     // Found routes are packed from the left; the unfound leave their room empty at the right end.
     int column = 0;
@@ -93,7 +89,8 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     // Kept within the content, so a current route near the far end does not open past it.
     const engine::Vec2 low = scrollView->getMinContainerOffset();
     const engine::Vec2 high = scrollView->getMaxContainerOffset();
-    scrollTarget = engine::Vec2(std::clamp(scrollTarget.x, low.x, high.x), std::clamp(scrollTarget.y, low.y, high.y));
+    scrollTarget =
+        engine::Vec2(std::clamp(scrollTarget.x, low.x, high.x), std::clamp(scrollTarget.y, low.y, high.y));
     container->setOpacity(0);
     ViewHelper::viewFade(container, fadeDuration, true);
     scrollView->setContentOffsetInDuration(scrollTarget, scrollDuration);
@@ -103,7 +100,8 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
 engine::ScrollView* TimeLineView::createScrollView(engine::Node* container) {
     const float s = ViewHelper::getScale();
     const float viewHeight = VelmUtil::convert480HeightToScreenHeight(320);
-    engine::ScrollView* scrollView = engine::ScrollView::create(engine::Size(320 * s, viewHeight * s), container);
+    engine::ScrollView* scrollView =
+        engine::ScrollView::create(engine::Size(320 * s, viewHeight * s), container);
     container->setTag(containerTag);
     scrollView->setContentOffset(engine::Vec2(-30 * s, 0));
     scrollView->setDirection(engine::ScrollView::Direction::Horizontal);
@@ -127,9 +125,10 @@ std::string TimeLineView::createNote(int routeId) {
             continue;
         char year[32];
         std::snprintf(year, sizeof year, "%d",
-                      VelmGlobalData::getGameDateYearFromRouteId(MasterColumn::getInt(row, RouteMaster::stageRouteColumn)));
-        note = std::string("※") + year + "年に\n 　「" + MasterColumn::getText(row, RouteMaster::stageChoiceColumn) +
-               "」選択";
+                      VelmGlobalData::getGameDateYearFromRouteId(
+                          MasterColumn::getInt(row, RouteMaster::stageRouteColumn)));
+        note = std::string("※") + year + "年に\n 　「" +
+               MasterColumn::getText(row, RouteMaster::stageChoiceColumn) + "」選択";
     }
     return note;
 }
@@ -138,8 +137,10 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, fl
     const int routeId = MasterColumn::getInt(route, 0);
     addText(container, createNote(routeId), 0.6f, x + 10, axisY - 10, false, false);
     addBranches(container, routeId, x);
-    addText(container, breakText(route, RouteMaster::routeTitleColumn, RouteMaster::routeTitleBreakColumn), 0.9f,
-            x + 10, axisY - 85, false, true);
+    addText(
+        container,
+        MasterColumn::getBrokenText(route, RouteMaster::routeTitleColumn, RouteMaster::routeTitleBreakColumn),
+        0.9f, x + 10, axisY - 85, false, true);
     addPicture(container, TimeTravelFiles::WINDOW_LINE_VERTICAL, engine::Size(5, 260), x, axisY + 20, false);
     addYear(container, route, x);
 
@@ -153,25 +154,30 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, fl
 void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
     std::vector<MasterRow> branches = RouteMaster::getBranches(routeId);
     const bool two = branches.size() == 2;
-    const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100, axisY - 160};
-    addPicture(container, two ? TimeTravelFiles::ROUTE_LINE_2 : TimeTravelFiles::ROUTE_LINE_3, engine::Size(30, 80),
-               x + 105, axisY - 100, true);
+    const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100,
+                                        axisY - 160};
+    addPicture(container, two ? TimeTravelFiles::ROUTE_LINE_2 : TimeTravelFiles::ROUTE_LINE_3,
+               engine::Size(30, 80), x + 105, axisY - 100, true);
     // The figure has room for three; rows beyond them are not drawn.
     branches.resize(std::min<size_t>(branches.size(), maxBranches));
     for (size_t j = 0; j < branches.size(); ++j) {
         const float h = heights[j];
-        addText(container, breakText(branches[j], RouteMaster::stageChoiceColumn, RouteMaster::stageChoiceBreakColumn),
+        addText(container,
+                MasterColumn::getBrokenText(branches[j], RouteMaster::stageChoiceColumn,
+                                            RouteMaster::stageChoiceBreakColumn),
                 0.8f, x + 150, h, true, true);
         const int destination = MasterColumn::getInt(branches[j], RouteMaster::stageDestinationColumn);
         if (!VelmGlobalData::checkRoute(destination))
             continue;
         if (destination < RouteMaster::firstEndingRouteId) {
-            addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100, h + 5, true);
+            addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100,
+                       h + 5, true);
             continue;
         }
         addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
         addText(container,
-                MasterColumn::getText(VelmGlobalData::getRouteInfoFromId(destination), RouteMaster::routeShortNameColumn),
+                MasterColumn::getText(VelmGlobalData::getRouteInfoFromId(destination),
+                                      RouteMaster::routeShortNameColumn),
                 0.65f, x + 100, h, true, false);
     }
 }

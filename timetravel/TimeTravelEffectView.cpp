@@ -82,8 +82,9 @@ bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
     ViewHelper::setContentSize(this, screenWidth, screenHeight);
     ViewHelper::setOrigin(this, 0, screenHeight);
 
-    if (engine::Sprite* noise = ViewHelper::createSimpleSprite(
-            TimeTravelFiles::NOISE, engine::Size(screenWidth, screenHeight), engine::Vec2(0, screenHeight), false)) {
+    if (engine::Sprite* noise =
+            ViewHelper::createSimpleSprite(TimeTravelFiles::NOISE, engine::Size(screenWidth, screenHeight),
+                                           engine::Vec2(0, screenHeight), false)) {
         noise->setOpacity(noiseOpacity);
         noise->setVisible(false);
         addChild(noise, 0, noiseTag);
@@ -111,8 +112,8 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
         formatText("α値=%dの結果……\n　……世界は……", divergence),
     };
     for (int i = 0; i < labelCount; ++i) {
-        engine::Label* label =
-            ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT, engine::Color3B(255, 255, 255), 2.0f);
+        engine::Label* label = ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT,
+                                                         engine::Color3B(255, 255, 255), 2.0f);
         if (!label)
             continue;
         ViewHelper::setOrigin(label, 30, 380 - 60.0f * i);
@@ -210,8 +211,9 @@ void TimeTravelEffectView::finish() {
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::WARP_DONE);
     phase = phaseFinishing;
     tickCount = 0;
-    engine::Sprite* curtain = ViewHelper::createSimpleSprite(
-        ImageFiles::SIMPLE_WHITE_POLY, engine::Size(screenWidth, screenHeight), engine::Vec2(0, screenHeight), false);
+    engine::Sprite* curtain =
+        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, engine::Size(screenWidth, screenHeight),
+                                       engine::Vec2(0, screenHeight), false);
     if (!curtain) {
         // Without the picture the warp still has to end.
         onDisappear();
@@ -221,9 +223,9 @@ void TimeTravelEffectView::finish() {
         curtain->setColor(engine::Color3B(0, 0, 0));
     curtain->setOpacity(0);
     addChild(curtain, 1);
-    curtain->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::FadeTo::create(0.2f, 255),
-                                                 engine::DelayTime::create(0.3f),
-                                                 engine::CallFunc::create([this] { onDisappear(); })}));
+    curtain->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(0.3f),
+         engine::CallFunc::create([this] { onDisappear(); })}));
 }
 
 void TimeTravelEffectView::onDisappear() {

@@ -171,7 +171,8 @@ TEST(PackagedContent, EveryFixedTextOfTheBitmapFontViewsHasItsGlyphs) {
         {"timetravel", {"app_fonts/tm_font.fnt", "app_fonts/product_font.fnt"}},
         {"powerup", {"app_fonts/tm_font.fnt", "app_fonts/product_font.fnt", "app_fonts/arial_bold_font.fnt"}},
     };
-    const std::vector<TextSource> catalogue = collectLiterals(sourceRoot / "framework" / "ExternalShareTables.cpp");
+    const std::vector<TextSource> catalogue =
+        collectLiterals(sourceRoot / "framework" / "ExternalShareTables.cpp");
     ASSERT_FALSE(catalogue.empty());
 
     for (const auto& view : views) {
@@ -181,9 +182,10 @@ TEST(PackagedContent, EveryFixedTextOfTheBitmapFontViewsHasItsGlyphs) {
                 texts.push_back(source);
         ASSERT_GT(texts.size(), catalogue.size()) << view.folder << " has no texts: the scan is broken";
         // The fan rank that once lacked its glyph must be among them, or the scan misses the names.
-        if (std::string(view.folder) == "powerup")
+        if (std::string(view.folder) == "powerup") {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [](const TextSource& t) { return t.text == "敬虔な信者"; }));
+        }
         for (const char* fontPath : view.fonts) {
             std::string error;
             engine::BMFontConfiguration* font = engine::BMFontConfiguration::createWithFile(fontPath, &error);

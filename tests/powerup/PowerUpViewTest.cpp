@@ -39,7 +39,8 @@ engine::MenuItemSprite* getItem(engine::Node* menu) {
 
 template <typename T> std::vector<T*> findOfKind(engine::Node* root) {
     std::vector<T*> found;
-    for (engine::Node* node : Harness::findAll(root, [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
+    for (engine::Node* node :
+         Harness::findAll(root, [](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }))
         found.push_back(static_cast<T*>(node));
     return found;
 }
@@ -89,7 +90,8 @@ protected:
 
     std::vector<int> shownCards(PowerUpView* view) {
         std::vector<int> ids;
-        for (PowerUpProductView* card : findOfKind<PowerUpProductView>(view->getChildByTag(PowerUpView::moduleLayerTag)))
+        for (PowerUpProductView* card :
+             findOfKind<PowerUpProductView>(view->getChildByTag(PowerUpView::moduleLayerTag)))
             ids.push_back(card->getProductId());
         return ids;
     }
@@ -124,10 +126,11 @@ TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
         ASSERT_NE(view, nullptr);
         tapItem(getItem(view->getChildByTag(PowerUpView::powerUpButtonTag)));
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(view).size(), c.asks ? 0u : 1u);
-        if (c.asks)
+        if (c.asks) {
             confirmDialog(view);
-        else
+        } else {
             EXPECT_TRUE(findOfKind<CommonDialogView>(view).empty());
+        }
 
         EXPECT_EQ(VelmGlobalData::checkArchive(1), c.levelAfter);
         EXPECT_EQ(VelmGlobalData::getMoney(), c.fuelAfter);
@@ -136,7 +139,8 @@ TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
         EXPECT_FLOAT_EQ(gaugeWidth(view), 20.0f * float(c.levelAfter) * pixel);
         EXPECT_EQ(getItem(view->getChildByTag(PowerUpView::powerUpButtonTag))->isEnabled(), c.buttonEnabled);
         const std::vector<RecordingParent::Heard> expected =
-            c.asks ? std::vector<RecordingParent::Heard>{{PowerUpEvents::SOME_THING_POWER_UP, c.fuel - c.fuelAfter}}
+            c.asks ? std::vector<RecordingParent::Heard>{{PowerUpEvents::SOME_THING_POWER_UP,
+                                                          c.fuel - c.fuelAfter}}
                    : std::vector<RecordingParent::Heard>{};
         EXPECT_EQ(parent->heard, expected);
         view->removeFromParent();
@@ -150,7 +154,8 @@ TEST_F(PowerUpViewTest, LevelOutsideTheRankListShowsAnEmptyRankAndAClampedGauge)
         int level;
         int cells;
         std::string cost;
-    } cases[] = {{0, 0, "※燃料を\n 0消費"}, {11, 10, "MAX\n LEVEL"}, {12, 10, "MAX\n LEVEL"}, {40, 10, "MAX\n LEVEL"}};
+    } cases[] = {
+        {0, 0, "※燃料を\n 0消費"}, {11, 10, "MAX\n LEVEL"}, {12, 10, "MAX\n LEVEL"}, {40, 10, "MAX\n LEVEL"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         PowerUpView* view = openScreen(c.level, 0);
@@ -220,8 +225,9 @@ TEST_F(PowerUpViewTest, CardAsksOnlyWhenTheFuelCoversItsPrice) {
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(cards[0]).size(), c.asks ? 0u : 1u);
         auto dialogs = findOfKind<CommonDialogView>(view);
         ASSERT_EQ(dialogs.size(), c.asks ? 1u : 0u);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(findLabels(dialogs[0], "新規言霊モジュールを搭載しますか？").size(), 1u);
+        }
         view->removeFromParent();
     }
 }
@@ -237,7 +243,8 @@ TEST_F(PowerUpViewTest, BuyingModulesShowsTheDetailAndKeepsThePageInRange) {
 
     EXPECT_EQ(TravelSandbox::readInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 4)), 1);
     EXPECT_EQ(VelmGlobalData::getMoney(), 600);
-    EXPECT_EQ(parent->heard, (std::vector<RecordingParent::Heard>{{PowerUpEvents::SOME_THING_POWER_UP, 400}}));
+    EXPECT_EQ(parent->heard,
+              (std::vector<RecordingParent::Heard>{{PowerUpEvents::SOME_THING_POWER_UP, 400}}));
     EXPECT_EQ(view->getCurrentPage(), 0);
     EXPECT_EQ(view->getLastPage(), 0);
     EXPECT_EQ(shownCards(view), (std::vector<int>{1, 2, 3}));
@@ -279,7 +286,8 @@ TEST_F(PowerUpViewTest, BuyingModulesShowsTheDetailAndKeepsThePageInRange) {
 // The switch turns all sound off and on, and the choice is what the next run starts with.
 TEST_F(PowerUpViewTest, SoundSwitchSurvivesARestart) {
     auto buttonTexture = [](PowerUpView* view) {
-        return static_cast<engine::Sprite*>(getItem(view->getChildByTag(PowerUpView::soundButtonTag))->getNormalImage())
+        return static_cast<engine::Sprite*>(
+                   getItem(view->getChildByTag(PowerUpView::soundButtonTag))->getNormalImage())
             ->getTexture();
     };
     auto texture = [](const char* path) { return engine::TextureCache::getInstance()->addImage(path); };
@@ -384,7 +392,8 @@ TEST_F(PowerUpViewTest, DetailWindowTakesEveryTouchWhileOpen) {
 
     tapItem(getItem(findOfKind<engine::Menu>(detail).front()));
     sandbox.harness.step();
-    EXPECT_EQ(parent->heard, (std::vector<RecordingParent::Heard>{{PowerUpEvents::CLOSE_PRODUCT_DETAIL_VIEW, 0}}));
+    EXPECT_EQ(parent->heard,
+              (std::vector<RecordingParent::Heard>{{PowerUpEvents::CLOSE_PRODUCT_DETAIL_VIEW, 0}}));
     sandbox.harness.tap(point);
     EXPECT_EQ(presses, 1);
 }

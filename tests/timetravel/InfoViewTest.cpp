@@ -29,10 +29,12 @@ void findRoutes(std::initializer_list<int> ids) {
 
 size_t countPictures(engine::Node* root, const char* path) {
     engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(path);
-    return Harness::findAll(root, [texture](engine::Node* node) {
-               auto* sprite = dynamic_cast<engine::Sprite*>(node);
-               return texture && sprite && sprite->getTexture() == texture;
-           }).size();
+    return Harness::findAll(root,
+                            [texture](engine::Node* node) {
+                                auto* sprite = dynamic_cast<engine::Sprite*>(node);
+                                return texture && sprite && sprite->getTexture() == texture;
+                            })
+        .size();
 }
 
 engine::MenuItemSprite* findTravelButton(engine::Node* root, int routeId) {
@@ -67,8 +69,9 @@ protected:
 
     engine::ScrollView* getScrollView(InfoView* view) {
         engine::Node* timeLine = view->getChildByTag(InfoView::timeLineTag);
-        return timeLine ? dynamic_cast<engine::ScrollView*>(timeLine->getChildByTag(TimeLineView::scrollViewTag))
-                        : nullptr;
+        return timeLine
+                   ? dynamic_cast<engine::ScrollView*>(timeLine->getChildByTag(TimeLineView::scrollViewTag))
+                   : nullptr;
     }
 
     TravelSandbox sandbox;
@@ -98,18 +101,12 @@ TEST_F(InfoViewTest, TimeLineOfTwoFoundRoutesShowsTheirColumnsNotesAndTheCurrent
         const char* text;
         size_t count;
     } texts[] = {
-        {"※初めての選択", 1},
-        {"※2015年に\n 　「もう一度分岐へ」選択", 1},
-        {"2010年", 1},
-        {"2013年 (現在)", 1},
-        {"始まりの世界線", 1},
-        {"分かれ道\nの世界線", 1},
-        {"右の道へ", 1},
-        {"まっす\nぐ進む", 1},
-        {"静かに終える", 1},
-        {"終幕", 1},
-        {"2015年", 0},
-        {"遠い約束の世界線", 0},
+        {"※初めての選択", 1},  {"※2015年に\n 　「もう一度分岐へ」選択", 1},
+        {"2010年", 1},         {"2013年 (現在)", 1},
+        {"始まりの世界線", 1}, {"分かれ道\nの世界線", 1},
+        {"右の道へ", 1},       {"まっす\nぐ進む", 1},
+        {"静かに終える", 1},   {"終幕", 1},
+        {"2015年", 0},         {"遠い約束の世界線", 0},
     };
     for (const auto& t : texts)
         EXPECT_EQ(findLabels(container, t.text).size(), t.count) << t.text;
@@ -199,8 +196,9 @@ TEST_F(InfoViewTest, HeaderListsTheCurrentRoutesBandsAndChoices) {
         InfoView* view = openWindow(c.route);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(findLabels(view, "現在の選択").size(), 1u);
-        if (*c.title)
+        if (*c.title) {
             EXPECT_EQ(findLabels(view, c.title).size(), 1u);
+        }
         for (size_t i = 0; i < c.bands.size(); ++i) {
             std::vector<engine::Label*> band = findLabels(view, c.bands[i]);
             ASSERT_EQ(band.size(), 1u) << c.bands[i];
@@ -240,7 +238,8 @@ TEST_F(InfoViewTest, TravelButtonAsksAndOnlyOkReportsTheRoute) {
         sandbox.harness.stepSeconds(0.5);
         auto* menu = static_cast<engine::Menu*>(dialog->getChildByTag(answer.buttonTag));
         ASSERT_NE(menu, nullptr);
-        sandbox.harness.tap(centreOf(static_cast<engine::MenuItemSprite*>(menu->getChildren().front())->getNormalImage()));
+        sandbox.harness.tap(
+            centreOf(static_cast<engine::MenuItemSprite*>(menu->getChildren().front())->getNormalImage()));
         sandbox.harness.step();
         EXPECT_EQ(parent->heard, answer.heard);
         EXPECT_EQ(view->isVisible(), answer.visible);

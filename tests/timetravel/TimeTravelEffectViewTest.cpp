@@ -127,7 +127,8 @@ TEST_F(TimeTravelEffectViewTest, KindOneShowsTheOldRouteAndKindTwoOnlyResets) {
     ASSERT_NE(first, nullptr);
     const char* texts[] = {"2013年…", "「分かれ道の世界線」", "α値=8の結果……\n　……世界は……"};
     for (int i = 0; i < 3; ++i) {
-        auto* label = dynamic_cast<engine::Label*>(first->getChildByTag(TimeTravelEffectView::firstLabelTag + i));
+        auto* label =
+            dynamic_cast<engine::Label*>(first->getChildByTag(TimeTravelEffectView::firstLabelTag + i));
         ASSERT_NE(label, nullptr) << i;
         EXPECT_EQ(label->getString(), texts[i]);
         EXPECT_FALSE(label->isVisible());
@@ -172,8 +173,13 @@ FrameState readState(TimeTravelEffectView* view) {
     for (int i = 0; i < 3; ++i)
         if (engine::Node* label = view->getChildByTag(TimeTravelEffectView::firstLabelTag + i))
             shown += label->isVisible();
-    return {view->getPhase(), view->getTickCount(), view->getCycleCount(), noise->isVisible(), noise->isFlippedX(),
-            noise->getOpacity(), shown};
+    return {view->getPhase(),
+            view->getTickCount(),
+            view->getCycleCount(),
+            noise->isVisible(),
+            noise->isFlippedX(),
+            noise->getOpacity(),
+            shown};
 }
 
 // At 60 frames a second: 41 still frames, then a step every 4th frame (3 frames are 0.05 s, short of

@@ -64,15 +64,18 @@ void expectConsistentStore(int round) {
     int flags = 0;
     for (int slot = 1; slot <= 6; ++slot)
         flags += store->hasKey(flagKey(slot));
-    const bool justReached = exp == 0 && flags == 0 && TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE) == 0;
+    const bool justReached =
+        exp == 0 && flags == 0 && TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE) == 0;
     const bool playedOut = exp == 6 && flags == 6;
-    EXPECT_TRUE(justReached || playedOut) << "route " << route << ": exp " << exp << ", " << flags << " flags";
+    EXPECT_TRUE(justReached || playedOut)
+        << "route " << route << ": exp " << exp << ", " << flags << " flags";
     EXPECT_TRUE(VelmGlobalData::checkRoute(route)) << route;
     VariantMap event;
     VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &event);
     // An ending sends the game back to route 0, whose entry event stays the ending's.
-    if (route != 0)
+    if (route != 0) {
         EXPECT_EQ(event["eventFileName"].asString(), "e" + std::to_string(route) + "_enter.txt");
+    }
 }
 
 TEST(WarpKillTest, KilledAtRandomMomentsTheStoreStartsOnAConsistentRoute) {

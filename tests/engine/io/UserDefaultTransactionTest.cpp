@@ -1,5 +1,4 @@
 #include "engine/io/UserDefault.h"
-
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
 
