@@ -128,6 +128,25 @@ TEST_F(InfoViewTest, TimeLineOfTwoFoundRoutesShowsTheirColumnsNotesAndTheCurrent
     EXPECT_EQ(findTravelButton(container, 5), nullptr);
 }
 
+// Routes found out of master order still stand in master order, packed from the left without gaps.
+TEST_F(InfoViewTest, FoundRoutesArePackedFromTheLeftInMasterOrder) {
+    findRoutes({7, 0});
+    InfoView* view = openWindow(0);
+    ASSERT_NE(view, nullptr);
+    engine::Node* container = getScrollView(view)->getContainer();
+    const struct {
+        int route;
+        float x;
+    } columns[] = {{0, 50}, {7, 250}};
+    for (const auto& c : columns) {
+        engine::MenuItemSprite* item = findTravelButton(container, c.route);
+        ASSERT_NE(item, nullptr) << c.route;
+        EXPECT_EQ(item->getParent()->getPosition(), Vec2(c.x + 100, 260 - 160)) << c.route;
+    }
+    EXPECT_EQ(findLabels(container, "2017年").size(), 1u);
+    EXPECT_EQ(findLabels(container, "2010年 (現在)").size(), 1u);
+}
+
 // The note of a route: the later of the choices leading to it in file order; route 0's own; none from 50.
 TEST_F(InfoViewTest, NoteNamesTheLastChoiceLeadingToTheRoute) {
     const struct {
