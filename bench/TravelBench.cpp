@@ -130,6 +130,11 @@ void warpFrameOfKindOne(benchmark::State& state) {
             VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_DIVERGENCE, &kind, VelmUtil::KIND_INTEGER);
             view = TimeTravelEffectView::createWithParamParent(&kind, nullptr);
             world.scene->addChild(view);
+            if (!view->getChildByTag(TimeTravelEffectView::noiseTag) ||
+                !view->getChildByTag(TimeTravelEffectView::firstLabelTag)) {
+                state.SkipWithError("the noise picture or the font did not load");
+                break;
+            }
             state.ResumeTiming();
         }
         world.frame();
