@@ -190,7 +190,6 @@ TEST(PackagedContent, EveryFixedTextOfTheBitmapFontViewsHasItsGlyphs) {
             std::string error;
             engine::BMFontConfiguration* font = engine::BMFontConfiguration::createWithFile(fontPath, &error);
             ASSERT_NE(font, nullptr) << error;
-            font->autorelease();
             std::set<char32_t> reported;
             for (const TextSource& source : texts) {
                 for (char32_t c : engine::TextLayout::decodeUtf8(source.text)) {

@@ -17,6 +17,7 @@
 #include "powerup/PowerUpFiles.h"
 #include "powerup/PowerUpProductView.h"
 #include "powerup/ProductDetailView.h"
+#include "support/TestApplication.h"
 #include "timetravel/TravelSandbox.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,7 @@ TEST_F(PowerUpViewTest, SoundSwitchSurvivesARestart) {
 // The advertisement strip appears once tutorial 3 is done, and it is the strip that keeps other
 // addresses out of the game.
 TEST_F(PowerUpViewTest, AdvertisementStripAppearsOnlyAfterTutorialThree) {
+    testing_support::TestApplication application;
     std::vector<std::string> opened;
     engine::Application::setUrlOpener([&](const std::string& url) {
         opened.push_back(url);
