@@ -24,7 +24,10 @@ public:
     static constexpr double stepInterval = 0.06;
 
     // param: pointer to an integer Variant, the kind (1 or 2). parent hears the finish; not owned, it
-    // must outlive the view. Kind 1 has stored the destination when this returns.
+    // must outlive the view. Kind 1 has stored the destination when this returns. Its writes, and the
+    // reset of either kind, are one store group; a caller that stores the route of a kind-2 warp first
+    // should hold both in one group of its own (engine::UserDefault::beginTransaction), which the
+    // view's group joins, so a kill between them cannot keep the new route with the old progress.
     static TimeTravelEffectView* createWithParamParent(void* param, VelmCallBack* parent);
 
     // One frame; now is the high-resolution clock in seconds.
