@@ -275,6 +275,10 @@ int VelmUtil::getColumnInt(const MasterRow& row, int column) {
     return getIntFromText(row[static_cast<size_t>(column)]);
 }
 
+std::string VelmUtil::getColumnBrokenText(const MasterRow& row, int textColumn, int breakColumn) {
+    return createChLineString(getColumnText(row, textColumn), getColumnInt(row, breakColumn));
+}
+
 void VelmUtil::sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out) {
     if (!out) {
         engine::Log::write(logTag, "sort without a result table");

@@ -57,6 +57,8 @@ public:
     // index out of range.
     static int getColumnInt(const MasterRow& row, int column);
     static std::string getColumnText(const MasterRow& row, int column);
+    // The text of textColumn with a line break after as many characters as breakColumn says (0: none).
+    static std::string getColumnBrokenText(const MasterRow& row, int textColumn, int breakColumn);
     // Appends the rows of table to *out, then orders all of *out by the integer in column.
     static void sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out);
 

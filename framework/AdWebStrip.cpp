@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/VelmUtil.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
 #include "framework/ViewHelper.h"
@@ -69,7 +70,10 @@ engine::WebView* AdWebStrip::create() {
     strip->setOnShouldStartLoading([adPage](engine::WebView*, const std::string& url) {
         if (isAdvertisementPage(url, adPage))
             return true;
-        engine::Application::getInstance()->openURL(url);
+        if (engine::Application* application = engine::Application::getInstance())
+            application->openURL(url);
+        else
+            engine::Log::write("AdWebStrip", "no application to open " + url + " in the browser");
         return false;
     });
     strip->loadURL(adPage);

@@ -57,6 +57,19 @@ CommonDialogView* CommonDialogView::createWithParamParent(void* params, VelmCall
     return ViewFactory::finishCreation(view, view->setUp(params, parent));
 }
 
+CommonDialogView* CommonDialogView::createConfirmation(int dialogId, int context, const std::string& title,
+                                                       const std::string& msg, VelmCallBack* parent) {
+    Variant id(dialogId);
+    Variant type(dialogTypeCommon);
+    Variant buttons(2);
+    Variant contextValue(context);
+    Variant titleText(title);
+    Variant msgText(msg);
+    ViewParamMap params{{"dialogId", &id},          {"dialogType", &type}, {"buttonType", &buttons},
+                        {"context", &contextValue}, {"title", &titleText}, {"msg", &msgText}};
+    return createWithParamParent(&params, parent);
+}
+
 CommonDialogView::CommonDialogView() = default;
 
 CommonDialogView::~CommonDialogView() = default;

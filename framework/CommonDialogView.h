@@ -31,6 +31,9 @@ public:
     // "context" (0 when absent), each pointing at a Variant. parent hears the answer, [dialog id,
     // context] as a VariantList: not owned, must outlive the dialog. Null when parent is null.
     static CommonDialogView* createWithParamParent(void* params, VelmCallBack* parent);
+    // A common dialog with Cancel and OK: the parameters above from plain values.
+    static CommonDialogView* createConfirmation(int dialogId, int context, const std::string& title,
+                                                const std::string& msg, VelmCallBack* parent);
 
     int getLineCount() const { return lineCount; }
     int getWindowHeight() const { return windowHeight; }

@@ -8,6 +8,7 @@
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
@@ -403,8 +404,13 @@ void GameMainScene::mainLoop(float) {
     bool boosting = boostFinishTimestamp > now;
     if (!boosting)
         endBoost();
-    if (eventViewShown || timeTravelling)
+    if (eventViewShown)
         return;
+    if (timeTravelling) {
+        if (auto* effect = dynamic_cast<TimeTravelEffectView*>(getObject(travelEffectName)))
+            effect->onFrameCallBack(t);
+        return;
+    }
     spawnMaterials(now, boosting);
     stepActors(now, t);
 }
@@ -677,6 +683,9 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         onSomeThingPowerUp(param);
     } else if (is(MainSceneEvents::EXEC_TIME_TRAVEL)) {
         if (readIntParam(eventName, param, &value)) {
+            // The chosen route and the warp's reset are one group: a kill between them must not keep
+            // the new route with the old route's progress.
+            engine::UserDefault::ScopedTransaction group;
             storeInteger(SavedKeys::CURRENT_ROUTE_ID, value);
             startTimeTravel(warpByTimeLine);
         }

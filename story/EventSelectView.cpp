@@ -33,14 +33,6 @@ constexpr float firstRowY = 420;
 constexpr float rowStep = 53;
 const char* const hiddenRow = "？？？？？";
 
-std::string getColumn(const MasterRow& row, size_t column) {
-    return column < row.size() ? row[column] : std::string();
-}
-
-int getIntColumn(const MasterRow& row, size_t column) {
-    return VelmUtil::getIntFromText(getColumn(row, column));
-}
-
 } // namespace
 
 EventSelectView* EventSelectView::createWithParamParent(void* intVariant, VelmCallBack* parent) {
@@ -121,8 +113,8 @@ void EventSelectView::drawList() {
 
 void EventSelectView::drawRow(int index, float y) {
     const MasterRow& row = rows[size_t(index)];
-    int from = getIntColumn(row, 2);
-    int to = getIntColumn(row, 3);
+    int from = VelmUtil::getColumnInt(row, 2);
+    int to = VelmUtil::getColumnInt(row, 3);
     bool visited = VelmGlobalData::checkRoute(from);
     engine::Node* layer = getChildByTag(rowLayerTag);
 
@@ -134,10 +126,10 @@ void EventSelectView::drawRow(int index, float y) {
 
     std::string text = hiddenRow;
     if (visited) {
-        int year = getIntColumn(VelmGlobalData::getRouteInfoFromId(from), 1);
+        int year = VelmUtil::getColumnInt(VelmGlobalData::getRouteInfoFromId(from), 1);
         const char* format = index % rowsPerPage == 0 ? "%d年 %s" : "%d年「%s」を選択";
-        std::vector<char> buffer(getColumn(row, 5).size() + 64);
-        std::snprintf(buffer.data(), buffer.size(), format, year, getColumn(row, 5).c_str());
+        std::vector<char> buffer(VelmUtil::getColumnText(row, 5).size() + 64);
+        std::snprintf(buffer.data(), buffer.size(), format, year, VelmUtil::getColumnText(row, 5).c_str());
         text = buffer.data();
     }
     engine::Label* label = ViewHelper::createBMLabel(text, StoryFiles::TM_FONT, white, 0.9f);
@@ -152,7 +144,7 @@ void EventSelectView::drawRow(int index, float y) {
         enabled = false;
     } else {
         MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
-        if (!destination.empty() && getIntColumn(destination, 5) != 0 && to != beta) {
+        if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
             if (engine::Sprite* mark = ViewHelper::createSimpleSprite(StoryFiles::WHITE_RECT, engine::Size(200, 20),
                                                                       engine::Vec2(100, y - 12), false)) {
                 mark->setColor(endingMarkTint);
@@ -160,7 +152,7 @@ void EventSelectView::drawRow(int index, float y) {
                 layer->addChild(mark);
             }
             engine::Label* title =
-                ViewHelper::createBMLabel(getColumn(destination, 3), StoryFiles::TM_FONT, white, 0.8f);
+                ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3), StoryFiles::TM_FONT, white, 0.8f);
             ViewHelper::setCenter(title, 200, y - 22);
             if (title)
                 layer->addChild(title);
@@ -190,7 +182,7 @@ void EventSelectView::onPage(engine::Ref* sender) {
 void EventSelectView::onButton(engine::Ref* sender) {
     VelmSoundManager::playCommandButtonSound();
     const MasterRow& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
-    std::vector<int> choice{1, getIntColumn(row, 3)};
+    std::vector<int> choice{1, VelmUtil::getColumnInt(row, 3)};
     parent->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
 }
 

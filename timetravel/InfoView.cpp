@@ -1,10 +1,172 @@
 #include "timetravel/InfoView.h"
 
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "framework/CommonDialogView.h"
+#include "framework/ExternalShareManager.h"
+#include "framework/ImageFiles.h"
+#include "framework/ViewEvents.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "story/EventSelectView.h"
+#include "story/TextEventView.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeLineView.h"
+#include "timetravel/TimeTravelEvents.h"
+#include "timetravel/TimeTravelFiles.h"
 
-InfoView* InfoView::createWithParamParent(void*, VelmCallBack*) {
-    engine::Log::write("InfoView", "InfoView is not in this build");
-    return nullptr;
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* logTag = "InfoView";
+constexpr engine::Color3B white{255, 255, 255};
+constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {
+    {255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
+constexpr int travelTitleMessage = 8;
+constexpr int travelMessage = 9;
+constexpr float fadeDuration = 0.2f;
+constexpr int replayEventType = 4;
+constexpr int eventListKind = 1;
+
+void addLabel(engine::Node* parent, const std::string& text, const char* font, float size, float x, float y,
+              const engine::Color3B& colour = white) {
+    if (engine::Label* label = ViewHelper::createBMLabel(text, font, colour, size)) {
+        ViewHelper::setOrigin(label, x, y);
+        parent->addChild(label);
+    }
 }
 
-void InfoView::eventFromView(const char*, void*) {}
+void addFadingIn(engine::Node* parent, engine::Node* child) {
+    if (!child)
+        return;
+    child->setOpacity(0);
+    parent->addChild(child);
+    ViewHelper::viewFade(child, fadeDuration, true);
+}
+
+} // namespace
+
+InfoView* InfoView::createWithParamParent(void* param, VelmCallBack* parent) {
+    auto* view = new InfoView();
+    return ViewFactory::finishCreation(view, view->setUp(param, parent));
+}
+
+InfoView::InfoView() = default;
+
+bool InfoView::setUp(void*, VelmCallBack* parent) {
+    parentCallBack = parent;
+    const float top = float(int(VelmUtil::convert480HeightToScreenHeight(480)));
+    if (TimeLineView* timeLine = TimeLineView::createWithParamParent(nullptr, this))
+        addChild(timeLine, 0, timeLineTag);
+
+    engine::Menu* close = ViewHelper::createImageButtonAsSingle(
+        ImageFiles::BUTTON_CLOSE, [this](engine::Ref* sender) { onClose(sender); }, engine::Size(80, 43));
+    ViewHelper::setOrigin(close, 80, 120);
+    addChild(close);
+    engine::Menu* events = ViewHelper::createImageButtonAsSingle(
+        TimeTravelFiles::EVENT_LIST_BUTTON, [this](engine::Ref* sender) { onEvent(sender); },
+        engine::Size(80, 43));
+    ViewHelper::setOrigin(events, 240, 120);
+    addChild(events);
+    addHeader(top);
+    return true;
+}
+
+void InfoView::addHeader(float top) {
+    if (engine::Sprite* window = ViewHelper::createSimpleSprite(
+            TimeTravelFiles::ROUTE_WINDOW, engine::Size(320, 60), engine::Vec2(0, top), false))
+        addChild(window);
+    addLabel(this, "現在の選択", TimeTravelFiles::TM_FONT, 0.55f, 10, top - 11);
+    const int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    addLabel(
+        this,
+        VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(routeId), RouteMaster::routeTitleColumn),
+        TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
+
+    // The header has room, and colours, for three bands.
+    std::vector<MasterRow> bands = RouteMaster::getBranches(routeId);
+    for (size_t i = 0; i < bands.size() && i < size_t(bandColourCount); ++i) {
+        const float y = top - 14 * float(i) - 10;
+        char low[32];
+        std::snprintf(low, sizeof low, "α%d〜", RouteMaster::getBand(bands[i]).low);
+        addLabel(this, low, TimeTravelFiles::PRODUCT_FONT, 0.35f, 135, y, bandColours[i]);
+        addLabel(this, VelmUtil::getColumnText(bands[i], RouteMaster::stageChoiceColumn),
+                 TimeTravelFiles::TM_FONT, 0.7f, 195, y);
+    }
+}
+
+void InfoView::onClose(engine::Ref*) {
+    VelmSoundManager::playCommandButtonSound();
+    if (parentCallBack)
+        parentCallBack->eventFromView(TimeTravelEvents::CLOSE_INFO_VIEW, nullptr);
+    removeFromParent();
+}
+
+void InfoView::onEvent(engine::Ref*) {
+    VelmSoundManager::playCommandButtonSound();
+    openEventList(eventListKind);
+}
+
+void InfoView::openEventList(int kind) {
+    Variant param(kind);
+    addFadingIn(this, EventSelectView::createWithParamParent(&param, this));
+}
+
+void InfoView::openTravelDialog(int routeId) {
+    VariantList year{Variant(VelmGlobalData::getGameDateYearFromRouteId(routeId))};
+    if (CommonDialogView* dialog = CommonDialogView::createConfirmation(
+            travelDialogId, routeId, ExternalShareManager::getSystemMessageText(travelTitleMessage, &year),
+            ExternalShareManager::getSystemMessageText(travelMessage, &year), this))
+        addChild(dialog);
+}
+
+void InfoView::playEvent(int kind, int eventNumber) {
+    Variant eventType(replayEventType);
+    Variant fileName(VelmGlobalData::createEventFileName(eventNumber, kind != 0 ? 2 : 1));
+    Variant touchWaitTime(0.3);
+    Variant isRemoveByParent(false);
+    ViewParamMap params{{"eventType", &eventType},
+                        {"eventFileName", &fileName},
+                        {"touchWaitTime", &touchWaitTime},
+                        {"isRemoveByParent", &isRemoveByParent}};
+    if (TextEventView* event = TextEventView::createWithParamParent(&params, this))
+        addChild(event);
+}
+
+void InfoView::eventFromView(const char* eventName, void* param) {
+    // Every event this window handles carries a parameter.
+    if (!param)
+        return;
+    if (std::strcmp(eventName, TimeTravelEvents::TRAVEL_BUTTON) == 0) {
+        openTravelDialog(static_cast<const Variant*>(param)->asInt());
+    } else if (std::strcmp(eventName, ViewEvents::COMMON_DIALOG_DONE_WITH_YES) == 0) {
+        const auto& answer = *static_cast<const VariantList*>(param);
+        if (answer.size() < 2) {
+            engine::Log::write(logTag, "travel answer without a route; ignored");
+            return;
+        }
+        Variant routeId(answer[1].asInt());
+        if (parentCallBack)
+            parentCallBack->eventFromView(TimeTravelEvents::EXEC_TIME_TRAVEL, &routeId);
+        setVisible(false);
+    } else if (std::strcmp(eventName, TimeTravelEvents::VIEW_EVENT_SELECTED) == 0) {
+        // [kind, route] from the replay list.
+        const auto* selection = static_cast<const std::vector<int>*>(param);
+        if (selection && selection->size() == 2)
+            playEvent((*selection)[0], (*selection)[1]);
+        else
+            engine::Log::write(logTag, "a replay choice without its kind and route; ignored");
+    } else if (std::strcmp(eventName, TimeTravelEvents::EVENT_BUTTON) == 0) {
+        openEventList(static_cast<const Variant*>(param)->asInt());
+    }
+}

@@ -3,13 +3,36 @@
 #include "framework/AlphaLayer.h"
 #include "framework/VelmCallBack.h"
 
-// The information window with the time line. This build does not have it yet: the factory logs one line and
-// gives null, and the caller goes on as if the view had opened and closed at once.
+namespace engine {
+class Ref;
+}
+
+// The information window of the main scene: a header naming the current route with its divergence
+// bands and the choices they stand for, the time line, a close button and the replay list button.
+// A travel confirmed on the time line goes to the main scene as "onExecTimeTravel" and hides the window.
 class InfoView : public AlphaLayer, public VelmCallBack {
 public:
+    static constexpr int timeLineTag = 10200;
+    static constexpr int travelDialogId = 1;
+    // Band i of the header takes this label colour (the status bar's colours).
+    static constexpr int bandColourCount = 3;
+
+    // param is ignored. parent (the main scene) hears "onExecTimeTravel" and "onCloseInfoView"; not
+    // owned, it must outlive the window.
     static InfoView* createWithParamParent(void* param, VelmCallBack* parent);
     void eventFromView(const char* eventName, void* param) override;
 
 protected:
-    InfoView() = default;
+    InfoView();
+    virtual bool setUp(void* param, VelmCallBack* parent);
+
+private:
+    void addHeader(float top);
+    void onClose(engine::Ref* sender);
+    void onEvent(engine::Ref* sender);
+    void openTravelDialog(int routeId);
+    void openEventList(int kind);
+    void playEvent(int kind, int eventNumber);
+
+    VelmCallBack* parentCallBack = nullptr;
 };

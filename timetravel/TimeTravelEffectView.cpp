@@ -1,8 +1,224 @@
 #include "timetravel/TimeTravelEffectView.h"
 
+#include "core/SavedKeys.h"
+#include "core/SoundFiles.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/FadeTo.h"
+#include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ImageFiles.h"
+#include "framework/VelmCallBack.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeTravelEvents.h"
+#include "timetravel/TimeTravelFiles.h"
 
-TimeTravelEffectView* TimeTravelEffectView::createWithParamParent(void*, VelmCallBack*) {
-    engine::Log::write("TimeTravelEffectView", "TimeTravelEffectView is not in this build");
-    return nullptr;
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* logTag = "TimeTravelEffectView";
+
+constexpr float screenWidth = 320;
+constexpr float screenHeight = 568;
+constexpr uint8_t noiseOpacity = 128;
+constexpr int noiseOpacityPerCycle = 60;
+constexpr int framesBeforeFlicker = 40;
+constexpr int stepsPerCycle = 40;
+constexpr int lastStageProductSlots = 6;
+constexpr int endingEventType = 3;
+constexpr int routeEventType = 2;
+constexpr int invokedByMainScene = 1;
+
+std::string formatText(const char* format, int value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void storeInteger(const char* key, int value) {
+    Variant stored(value);
+    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
+}
+
+} // namespace
+
+TimeTravelEffectView* TimeTravelEffectView::createWithParamParent(void* param, VelmCallBack* parent) {
+    auto* view = new TimeTravelEffectView();
+    return ViewFactory::finishCreation(view, view->setUp(param, parent));
+}
+
+TimeTravelEffectView::TimeTravelEffectView() = default;
+
+bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
+    const int kind = param ? static_cast<const Variant*>(param)->asInt() : 0;
+    if (kind != 1 && kind != 2) {
+        engine::Log::format(logTag, "unknown warp kind %d; no warp", kind);
+        return false;
+    }
+    parentCallBack = parent;
+    warpKind = kind;
+    ViewHelper::setContentSize(this, screenWidth, screenHeight);
+    ViewHelper::setOrigin(this, 0, screenHeight);
+
+    if (engine::Sprite* noise =
+            ViewHelper::createSimpleSprite(TimeTravelFiles::NOISE, engine::Size(screenWidth, screenHeight),
+                                           engine::Vec2(0, screenHeight), false)) {
+        noise->setOpacity(noiseOpacity);
+        noise->setVisible(false);
+        addChild(noise, 0, noiseTag);
+    }
+
+    if (warpKind == 2) {
+        cyclesNeeded = 2;
+        phase = phaseFlickering;
+        engine::UserDefault::ScopedTransaction group;
+        resetParamsForWarp();
+        return true;
+    }
+    const int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    divergenceAtWarp = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
+    addLabels(routeId, divergenceAtWarp);
+    storeDestination(routeId, divergenceAtWarp);
+    return true;
+}
+
+void TimeTravelEffectView::addLabels(int routeId, int divergence) {
+    const MasterRow route = VelmGlobalData::getRouteInfoFromId(routeId);
+    const std::string texts[labelCount] = {
+        formatText("%d年…", VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn)),
+        "「" + VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn) + "」",
+        formatText("α値=%dの結果……\n　……世界は……", divergence),
+    };
+    for (int i = 0; i < labelCount; ++i) {
+        engine::Label* label = ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT,
+                                                         engine::Color3B(255, 255, 255), 2.0f);
+        if (!label)
+            continue;
+        ViewHelper::setOrigin(label, 30, 380 - 60.0f * i);
+        label->setVisible(false);
+        addChild(label, 0, firstLabelTag + i);
+    }
+}
+
+void TimeTravelEffectView::storeDestination(int routeId, int divergence) {
+    const int destination = RouteMaster::findDestination(routeId, divergence);
+    const int eventType = destination >= RouteMaster::firstEndingRouteId ? endingEventType : routeEventType;
+    engine::UserDefault::ScopedTransaction group;
+    storeInteger(SavedKeys::CURRENT_ROUTE_ID, destination);
+    VelmGlobalData::setRoute(destination);
+    VelmGlobalData::saveEventInfoForCrossScene(invokedByMainScene, eventType,
+                                               VelmGlobalData::createEventFileName(destination, 2));
+    resetParamsForWarp();
+}
+
+void TimeTravelEffectView::resetParamsForWarp() {
+    engine::UserDefault::ScopedTransaction group;
+    storeInteger(SavedKeys::CURRENT_DIVERGENCE, 0);
+    for (int slot = 1; slot <= lastStageProductSlots; ++slot)
+        VelmUtil::removeValueFromUserDefault(
+            VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot), VelmUtil::KIND_INTEGER);
+    storeInteger(SavedKeys::CURRENT_EXP, 0);
+}
+
+void TimeTravelEffectView::onFrameCallBack(double now) {
+    if (phase == phaseWaiting) {
+        if (++tickCount > framesBeforeFlicker) {
+            lastStepTime = now;
+            tickCount = 0;
+            phase = phaseFlickering;
+        }
+        return;
+    }
+    if (phase == phaseFlickering && now - lastStepTime >= stepInterval)
+        takeStep(now);
+}
+
+void TimeTravelEffectView::takeStep(double now) {
+    ++tickCount;
+    lastStepTime = now;
+    auto* noise = static_cast<engine::Sprite*>(getChildByTag(noiseTag));
+    switch (tickCount) {
+    case 10:
+    case 20:
+        setVisibleContents(true);
+        break;
+    case 16:
+        setVisibleContents(false);
+        break;
+    case 12:
+    case 14:
+    case 22:
+    case 24:
+    case 26:
+    case 28:
+        if (noise)
+            noise->setFlippedX(!noise->isFlippedX());
+        break;
+    case 30:
+        if (++cycleCount < cyclesNeeded)
+            setVisibleContents(false);
+        else
+            finish();
+        break;
+    default:
+        break;
+    }
+    if (tickCount >= stepsPerCycle) {
+        tickCount = 0;
+        if (noise)
+            noise->setOpacity(uint8_t(std::min(255, noiseOpacity + noiseOpacityPerCycle * cycleCount)));
+    }
+}
+
+void TimeTravelEffectView::setVisibleContents(bool visible) {
+    if (engine::Node* noise = getChildByTag(noiseTag))
+        noise->setVisible(visible);
+    VelmSoundManager::playGlobalSoundDirectly(SoundFiles::WARP_NOISE);
+    if (warpKind != 1)
+        return;
+    // The first cycle flickers noise only; the second shows the year and title, the third the result.
+    const int shown = !visible ? 0 : cycleCount == 1 ? 2 : cycleCount == 2 ? labelCount : -1;
+    if (shown < 0)
+        return;
+    for (int i = 0; i < labelCount; ++i)
+        if (engine::Node* label = getChildByTag(firstLabelTag + i))
+            label->setVisible(i < shown);
+}
+
+void TimeTravelEffectView::finish() {
+    VelmSoundManager::playGlobalSoundDirectly(SoundFiles::WARP_DONE);
+    phase = phaseFinishing;
+    tickCount = 0;
+    engine::Sprite* curtain =
+        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, engine::Size(screenWidth, screenHeight),
+                                       engine::Vec2(0, screenHeight), false);
+    if (!curtain) {
+        // Without the picture the warp still has to end.
+        onDisappear();
+        return;
+    }
+    if (warpKind == 1)
+        curtain->setColor(engine::Color3B(0, 0, 0));
+    curtain->setOpacity(0);
+    addChild(curtain, 1);
+    curtain->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(0.3f),
+         engine::CallFunc::create([this] { onDisappear(); })}));
+}
+
+void TimeTravelEffectView::onDisappear() {
+    Variant kind(warpKind);
+    if (parentCallBack)
+        parentCallBack->eventFromView(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH, &kind);
 }

@@ -2,14 +2,63 @@
 
 #include "framework/AlphaLayer.h"
 
+#include <string>
+
 class VelmCallBack;
 
-// The warp effect between two routes. This build does not have it yet: the factory logs one line and gives
-// null, and the caller goes on as if the view had opened and closed at once.
+// The full-screen warp between routes. Kind 1 ends a completed route: it decides the next route from
+// the divergence, stores it with its entry event and resets the route's progress, then shows the year,
+// the title and the result through flickering noise and fades to black. Kind 2 follows a travel chosen
+// on the time line (the main scene has stored the route): it resets, flickers and fades to white. The
+// main scene drives it with onFrameCallBack every frame and hears "onTimeTravelEffectFinish" at the end.
 class TimeTravelEffectView : public AlphaLayer {
 public:
+    static constexpr int noiseTag = 10000;
+    // Labels 10001–10003: the year, the title and the result (kind 1 only).
+    static constexpr int firstLabelTag = 10001;
+    static constexpr int labelCount = 3;
+    static constexpr int phaseWaiting = 0;
+    static constexpr int phaseFlickering = 1;
+    static constexpr int phaseFinishing = 2;
+    // Steps are at least this far apart on the high-resolution clock.
+    static constexpr double stepInterval = 0.06;
+
+    // param: pointer to an integer Variant, the kind (1 or 2). parent hears the finish; not owned, it
+    // must outlive the view. Kind 1 has stored the destination when this returns. Its writes, and the
+    // reset of either kind, are one store group; a caller that stores the route of a kind-2 warp first
+    // should hold both in one group of its own (engine::UserDefault::beginTransaction), which the
+    // view's group joins, so a kill between them cannot keep the new route with the old progress.
     static TimeTravelEffectView* createWithParamParent(void* param, VelmCallBack* parent);
 
+    // One frame; now is the high-resolution clock in seconds.
+    void onFrameCallBack(double now);
+    void setVisibleContents(bool visible);
+    // Divergence 0, experience 0, the six last-stage product flags removed; nothing else.
+    static void resetParamsForWarp();
+    void onDisappear();
+
+    int getWarpKind() const { return warpKind; }
+    int getPhase() const { return phase; }
+    int getTickCount() const { return tickCount; }
+    int getCycleCount() const { return cycleCount; }
+
 protected:
-    TimeTravelEffectView() = default;
+    TimeTravelEffectView();
+    virtual bool setUp(void* param, VelmCallBack* parent);
+
+private:
+    void addLabels(int routeId, int divergence);
+    // Kind 1: the destination, its found flag, its entry event and the reset, as one stored group.
+    void storeDestination(int routeId, int divergence);
+    void takeStep(double now);
+    void finish();
+
+    VelmCallBack* parentCallBack = nullptr;
+    int tickCount = 0;
+    int phase = phaseWaiting;
+    int warpKind = 0;
+    int cycleCount = 0;
+    int cyclesNeeded = 3;
+    int divergenceAtWarp = 0;
+    double lastStepTime = 0;
 };

@@ -155,6 +155,11 @@ void UserDefault::setSynchronousFull(bool full) {
 }
 
 UserDefault::~UserDefault() {
+    // A group still open when the store closes keeps its writes, as they would have without the group.
+    if (transactionDepth > 0) {
+        transactionDepth = 1;
+        commitTransaction();
+    }
     closeConnection(true);
 }
 
@@ -318,8 +323,30 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
     if (sqlite3_step(statement) != SQLITE_DONE)
         logFailure(what, key);
     sqlite3_reset(statement);
-    if (++writesSinceCheckpoint >= writesBetweenCheckpoints)
+    // A checkpoint waits for the group's commit: only committed frames can reach the database file.
+    if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
+}
+
+void UserDefault::beginTransaction() {
+    if (transactionDepth++ > 0 || !database)
+        return;
+    // IMMEDIATE takes the write lock now, so the group never fails half-way on another writer.
+    int result = runStatement(database, "BEGIN IMMEDIATE");
+    if (result != SQLITE_OK)
+        Log::write(logTag, std::string("cannot begin a transaction; the writes commit one by one: ") +
+                               sqlite3_errmsg(database));
+}
+
+void UserDefault::commitTransaction() {
+    if (transactionDepth == 0) {
+        Log::write(logTag, "commit without a transaction; ignored");
+        return;
+    }
+    if (--transactionDepth > 0 || !database || sqlite3_get_autocommit(database))
+        return;
+    if (runStatement(database, "COMMIT") != SQLITE_OK)
+        Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
 }
 
 void UserDefault::logFailure(const char* what, const std::string& key) {

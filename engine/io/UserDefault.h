@@ -54,6 +54,22 @@ public:
     // Copies the journal into the database file without waiting for readers (PRAGMA wal_checkpoint(PASSIVE)).
     void checkpoint();
 
+    // Groups the writes until the matching commitTransaction into one commit: a crash or kill before it
+    // keeps none of them, after it all. Calls nest; the outermost pair decides, and writes inside join it.
+    // Reads on this store see the group's writes at once; other connections see them after the commit.
+    void beginTransaction();
+    void commitTransaction();
+    bool isInTransaction() const { return transactionDepth > 0; }
+
+    // One group of writes on the shared store for as long as it lives.
+    class ScopedTransaction {
+    public:
+        ScopedTransaction() { UserDefault::getInstance()->beginTransaction(); }
+        ~ScopedTransaction() { UserDefault::getInstance()->commitTransaction(); }
+        ScopedTransaction(const ScopedTransaction&) = delete;
+        ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+    };
+
     // The file behind the store; empty when it lives in memory.
     const std::string& getFilePath() const { return filePath; }
     bool isPersistent() const { return !filePath.empty(); }
@@ -77,6 +93,7 @@ private:
     sqlite3_stmt* deleteStatement = nullptr;
     std::string filePath;
     int writesSinceCheckpoint = 0;
+    int transactionDepth = 0;
 };
 
 } // namespace engine

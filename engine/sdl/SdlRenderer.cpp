@@ -321,6 +321,9 @@ SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, lo
             auto oldest = std::min_element(
                 cached.scaledCopies.begin(), cached.scaledCopies.end(),
                 [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
+            // The quads batched so far may be drawn from the copy that goes: draw them first.
+            if (oldest->texture && oldest->texture == batchTexture)
+                flush();
             if (oldest->texture)
                 SDL_DestroyTexture(oldest->texture);
             cached.scaledCopies.erase(oldest);

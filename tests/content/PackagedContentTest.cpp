@@ -3,10 +3,12 @@
 #include "core/MasterDataCheck.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Ref.h"
+#include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,17 +47,23 @@ std::vector<fs::path> listFiles(const fs::path& folder, const std::set<std::stri
     return files;
 }
 
-// The string literals of the game's code, one source per literal.
-std::vector<TextSource> collectCodeLiterals() {
+// The string literals of one source file, one source per literal.
+std::vector<TextSource> collectLiterals(const fs::path& file) {
     static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
     std::vector<TextSource> literals;
-    for (const char* folder : codeFolders) {
-        for (const fs::path& file : listFiles(sourceRoot / folder, {".h", ".cpp", ".java"})) {
-            std::string code = readFile(file);
-            for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
-                literals.push_back({fs::relative(file, sourceRoot).string(), (*it)[1]});
-        }
-    }
+    std::string code = readFile(file);
+    for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
+        literals.push_back({fs::relative(file, sourceRoot).string(), (*it)[1]});
+    return literals;
+}
+
+// The string literals of the game's code.
+std::vector<TextSource> collectCodeLiterals() {
+    std::vector<TextSource> literals;
+    for (const char* folder : codeFolders)
+        for (const fs::path& file : listFiles(sourceRoot / folder, {".h", ".cpp", ".java"}))
+            for (TextSource& source : collectLiterals(file))
+                literals.push_back(std::move(source));
     return literals;
 }
 
@@ -174,4 +182,57 @@ TEST(PackagedContent, SixOfTheFirstProductReachABandOfTheFirstRoute) {
                        6 * alpha <= VelmUtil::getIntFromText(band[1]);
     }
     EXPECT_TRUE(reached) << "divergence " << 6 * alpha << " is in no band of route 0";
+}
+
+// The fixed texts of the information window, the time line, the warp and the power-up screen are drawn
+// in bitmap fonts, which carry only the characters they were made with: every one of them must be there
+// ("敬虔な信者", the fan rank of level 9, once lacked "虔"). The catalogue's messages 2 and 7 are drawn in
+// tm_font by the power-up screen, so the catalogue is checked too.
+TEST(PackagedContent, EveryFixedTextOfTheBitmapFontViewsHasItsGlyphs) {
+    engine::FileUtils::getInstance()->setResourceRoot(resourceRoot.string());
+    struct DrainPool {
+        ~DrainPool() {
+            engine::BMFontConfiguration::removeCachedConfigurations();
+            engine::AutoreleasePool::getInstance().clear();
+        }
+    } drainPool;
+    const struct {
+        const char* folder;
+        std::vector<const char*> fonts;
+    } views[] = {
+        {"timetravel", {"app_fonts/tm_font.fnt", "app_fonts/product_font.fnt"}},
+        {"powerup", {"app_fonts/tm_font.fnt", "app_fonts/product_font.fnt", "app_fonts/arial_bold_font.fnt"}},
+    };
+    const std::vector<TextSource> catalogue =
+        collectLiterals(sourceRoot / "framework" / "ExternalShareTables.cpp");
+    ASSERT_FALSE(catalogue.empty());
+
+    for (const auto& view : views) {
+        std::vector<TextSource> texts = catalogue;
+        for (const TextSource& source : collectCodeLiterals())
+            if (source.file.rfind(std::string(view.folder) + "/", 0) == 0)
+                texts.push_back(source);
+        ASSERT_GT(texts.size(), catalogue.size()) << view.folder << " has no texts: the scan is broken";
+        // The fan rank that once lacked its glyph must be among them, or the scan misses the names.
+        if (std::string(view.folder) == "powerup") {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [](const TextSource& t) { return t.text == "敬虔な信者"; }));
+        }
+        for (const char* fontPath : view.fonts) {
+            std::string error;
+            engine::BMFontConfiguration* font = engine::BMFontConfiguration::createWithFile(fontPath, &error);
+            ASSERT_NE(font, nullptr) << error;
+            std::set<char32_t> reported;
+            for (const TextSource& source : texts) {
+                for (char32_t c : engine::TextLayout::decodeUtf8(source.text)) {
+                    // Escapes such as \n are two characters in the literal; control characters are not drawn.
+                    if (c < 0x20 || c == '\\' || reported.count(c) || font->getChar(c))
+                        continue;
+                    reported.insert(c);
+                    ADD_FAILURE() << source.file << " shows U+" << std::hex << uint32_t(c) << " which "
+                                  << fontPath << " lacks";
+                }
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/WebView.h"
 #include "framework/AdWebStrip.h"
 #include "framework/FrameworkSandbox.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(AdWebStripTest, OnlyTheAdvertisementPageItselfCounts) {
 
 TEST(AdWebStripTest, StripLoadsThePageAndSendsEveryOtherAddressToTheBrowser) {
     FrameworkSandbox sandbox({320, 480});
+    testing_support::TestApplication application;
     std::vector<std::string> opened;
     engine::Application::setUrlOpener([&](const std::string& url) {
         opened.push_back(url);

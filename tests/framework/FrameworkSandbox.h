@@ -17,7 +17,7 @@
 #include <vector>
 
 // A host activity that keeps every request and answers nothing: what the game asked for, and how often.
-class RecordingHostActivity : public HostActivity {
+class SilentHostActivity : public HostActivity {
 public:
     bool setCallBackObj(int64_t callbackObject) override {
         callbackObjects.push_back(callbackObject);
@@ -58,7 +58,7 @@ public:
         auto module = std::make_unique<DesktopAdModule>();
         adModule = module.get();
         AdModule::setInstance(std::move(module));
-        auto host = std::make_unique<RecordingHostActivity>();
+        auto host = std::make_unique<SilentHostActivity>();
         hostActivity = host.get();
         HostActivity::setJavaActivity(std::move(host));
         // Only what the test itself makes the game say.
@@ -91,7 +91,7 @@ public:
     CoreSandbox core;
     testing_support::Harness harness;
     DesktopAdModule* adModule = nullptr;
-    RecordingHostActivity* hostActivity = nullptr;
+    SilentHostActivity* hostActivity = nullptr;
 
 private:
     testing_support::LogCapture log;

@@ -10,6 +10,7 @@
 #include "game/ProductsSideTableView.h"
 #include "host/DesktopAdModule.h"
 #include "platform/AdModule.h"
+#include "story/EventScene.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -228,7 +229,8 @@ TEST_F(MainScenePutTest, TheSixthPutStartsTheWarpOnceAndTheStripTakesNothingMore
     Variant infoButton(3);
     scene->eventFromView("bottomButtonPressed", &infoButton);
     EXPECT_EQ(VelmGlobalData::getMoney(), 760);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 6);
+    // The warp has reset the route's progress, and nothing was put after it.
+    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 0);
     EXPECT_TRUE(scene->isPanelOpen());
     EXPECT_EQ(sandbox.player->getStopAllCount(), 1);
     EXPECT_TRUE(sandbox.hasLogLineContaining("during the warp"));
@@ -240,9 +242,9 @@ TEST_F(MainScenePutTest, TheSixthPutStartsTheWarpOnceAndTheStripTakesNothingMore
         EXPECT_EQ(dynamic_cast<engine::Node*>(scene->getObject(name))->getOpacity(), 0) << name;
 }
 
-// Under the real root, the warp's stand-in ends at once and the root, without an event scene, opens a
-// fresh main scene from inside the put; the old scene lives until the frame ends.
-TEST(MainSceneWarpTest, UnderTheRootTheSixthPutOpensAFreshMainScene) {
+// Under the real root, the sixth put runs the warp frame by frame; when it ends the root replaces the
+// main scene with the event scene of the route the divergence chose.
+TEST(MainSceneWarpTest, UnderTheRootTheSixthPutWarpsIntoTheNextRoutesEvent) {
     MainSceneSandbox sandbox;
     sandbox.storeInt(SavedKeys::CURRENT_EXP, 5);
     sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
@@ -253,14 +255,13 @@ TEST(MainSceneWarpTest, UnderTheRootTheSixthPutOpensAFreshMainScene) {
     ASSERT_NE(first, nullptr);
 
     first->execPutProduct(1);
-    auto* second = dynamic_cast<GameMainScene*>(root->getCurrentChild());
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
-    EXPECT_TRUE(sandbox.hasLogLineContaining("no event scene"));
-    sandbox.sandbox.harness.step(2);
-    EXPECT_EQ(root->getCurrentChild(), second);
-    EXPECT_FALSE(second->isTimeTravelling());
+    EXPECT_TRUE(first->isTimeTravelling());
+    // Divergence 30 lies in route 0's first band, which leads to route 1.
+    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_ROUTE_ID), 1);
+    for (int frame = 0; frame < 60 * 20 && root->getCurrentSceneId() != RootScene::eventSceneId; ++frame)
+        sandbox.sandbox.harness.step(1);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
+    EXPECT_NE(dynamic_cast<EventScene*>(root->getCurrentChild()), nullptr);
 }
 
 TEST(MainSceneEventTest, BadParametersAreIgnoredWithALogLine) {

@@ -371,4 +371,24 @@ TEST_F(SdlRendererTest, APictureDrawnSmallerTwiceRunningIsDrawnFromAnAveragedCop
     }
 }
 
+// One picture drawn at more sizes in a frame than it keeps copies of: the copy that makes room for a new
+// size must not take with it the quads already batched from it.
+TEST_F(SdlRendererTest, EveryQuadShowsWhenOnePictureIsDrawnAtMoreSizesThanItKeepsCopiesOf) {
+    OffscreenView screen({320, 480});
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(solidImage(40, 40, Color4B{255, 0, 0, 255}));
+    auto draw = [&](const std::vector<float>& sizes) {
+        DrawList list;
+        for (float size : sizes)
+            list.addQuad(texture.get(), rectQuad(Rect(2 * size, 200, size, size), white));
+        return screen.render(list);
+    };
+    // Two frames make copies at three sizes; the third frame uses all three, the one made first last,
+    // and then asks for a fourth size, which evicts that first copy while its quad waits in the batch.
+    draw({20, 24, 28});
+    draw({20, 24, 28});
+    Image image = draw({24, 28, 20, 32});
+    for (float size : {20.0f, 24.0f, 28.0f, 32.0f})
+        EXPECT_EQ(pixelAt(image, int(2 * size) + 5, 480 - 205), (Color4B{255, 0, 0, 255})) << size;
+}
+
 } // namespace

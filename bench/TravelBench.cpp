@@ -1,0 +1,163 @@
+// What the time travel costs a frame of the main scene: one frame of the warp effect (kind 1, the noise,
+// the three texts and the step logic, with the director's frame), and building the information window
+// over a time line of 40 found routes (creation and its first frame). Both run on the packaged pictures
+// and fonts with generated masters, in a private data folder, on a manual clock.
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
+#include "engine/base/Variant.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "timetravel/InfoView.h"
+#include "timetravel/TimeTravelEffectView.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr int routeCount = 40;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Forty ordinary routes in a chain, each with three branches (the third leading to an ending).
+void writeMasters(const fs::path& resources) {
+    std::string routes;
+    std::string stages;
+    for (int i = 0; i < routeCount; ++i) {
+        const int next = (i + 1) % routeCount;
+        routes += std::to_string(i) + "," + std::to_string(2000 + i) + ",路" + std::to_string(i) + ",第" +
+                  std::to_string(i) + "の世界線,0,0\n";
+        const std::string route = std::to_string(i);
+        stages += std::to_string(3 * i + 1) + ",1," + route + "," + std::to_string(next) + ",0-10,進む,0\n";
+        stages += std::to_string(3 * i + 2) + ",1," + route + "," + std::to_string((i + 2) % routeCount) +
+                  ",11-20,跳ぶ,0\n";
+        stages += std::to_string(3 * i + 3) + ",1," + route + ",101,21-30,終える,0\n";
+    }
+    routes += "101,2100,終幕,静かな終幕,0,1\n";
+    writeFile(resources / "csv/route_master.csv", routes);
+    writeFile(resources / "csv/stage_master.csv", stages);
+    for (const char* name : {"product", "material", "tutorial"})
+        writeFile(resources / ("csv/" + std::string(name) + "_master.csv"), "1,x,0,0,0,0,0,0,0\n");
+}
+
+// The packaged pictures and fonts under the private resources folder, by hard links (copies where
+// links cannot be made): the resources folder may not reach outside itself.
+void linkPackaged(const fs::path& resources) {
+    const fs::path source = ORVANTA_RESOURCES;
+    for (const char* folder : {"Images", "app_fonts", "fonts"})
+        for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const fs::path target = resources / fs::relative(entry.path(), source);
+            fs::create_directories(target.parent_path());
+            std::error_code error;
+            fs::create_hard_link(entry.path(), target, error);
+            if (error)
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+        }
+}
+
+// A 1080 × 1920 director on a manual clock over the private folders; removed with them at the end.
+class TravelWorld {
+public:
+    TravelWorld() {
+        std::string pattern = (fs::temp_directory_path() / "orvanta-bench-XXXXXX").string();
+        root = mkdtemp(pattern.data()) ? pattern : "";
+        const fs::path resources = fs::path(root) / "resources";
+        writeMasters(resources);
+        linkPackaged(resources);
+        fs::create_directories(fs::path(root) / "data");
+        DataFolder::setOverride((fs::path(root) / "data").string());
+        FileUtils::getInstance()->setResourceRoot(resources.string());
+        Director* director = Director::getInstance();
+        director->setClock(&clock);
+        GLView* view = GLView::createWithFrameSize("bench", {1080, 1920});
+        view->setDesignResolutionSize(320, 480, ResolutionPolicy::NO_BORDER);
+        director->setOpenGLView(view);
+        scene = Scene::create();
+        director->runWithScene(scene);
+        director->startAnimation();
+        VelmGlobalData::sharedManager();
+        for (int i = 0; i < routeCount; ++i)
+            VelmGlobalData::setRoute(i);
+    }
+    ~TravelWorld() {
+        VelmGlobalData::destroyInstance();
+        Director::destroyInstance();
+        UserDefault::destroyInstance();
+        DataFolder::setOverride("");
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void frame() {
+        clock.advance(1.0 / 60);
+        Director::getInstance()->mainLoop();
+    }
+
+    ManualClock clock;
+    Scene* scene = nullptr;
+
+private:
+    std::string root;
+};
+
+void warpFrameOfKindOne(benchmark::State& state) {
+    TravelWorld world;
+    Variant kind(1);
+    TimeTravelEffectView* view = nullptr;
+    for (auto _ : state) {
+        if (!view || view->getPhase() == TimeTravelEffectView::phaseFinishing) {
+            // A finished warp (or none yet) gives way to a fresh one, outside the measured frames.
+            state.PauseTiming();
+            if (view)
+                view->removeFromParent();
+            VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_DIVERGENCE, &kind, VelmUtil::KIND_INTEGER);
+            view = TimeTravelEffectView::createWithParamParent(&kind, nullptr);
+            world.scene->addChild(view);
+            if (!view->getChildByTag(TimeTravelEffectView::noiseTag) ||
+                !view->getChildByTag(TimeTravelEffectView::firstLabelTag)) {
+                state.SkipWithError("the noise picture or the font did not load");
+                break;
+            }
+            state.ResumeTiming();
+        }
+        world.frame();
+        view->onFrameCallBack(world.clock.getSeconds());
+    }
+}
+BENCHMARK(warpFrameOfKindOne)->Unit(benchmark::kMicrosecond);
+
+void informationWindowWithFortyRoutes(benchmark::State& state) {
+    TravelWorld world;
+    Variant current(routeCount / 2);
+    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &current, VelmUtil::KIND_INTEGER);
+    for (auto _ : state) {
+        InfoView* view = InfoView::createWithParamParent(nullptr, nullptr);
+        world.scene->addChild(view);
+        world.frame();
+        state.PauseTiming();
+        view->removeFromParent();
+        world.frame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(informationWindowWithFortyRoutes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+

@@ -1,0 +1,286 @@
+#include "timetravel/TimeTravelEffectView.h"
+
+#include "TravelSandbox.h"
+#include "core/SavedKeys.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeTravelEvents.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::Harness;
+
+std::string flagKey(const char* stem, int index) {
+    return VelmUtil::createIndexedKey(stem, index);
+}
+
+// A route in progress: its divergence, six products put and their last-stage flags, some fuel, an
+// amplifier level and a bought module, so the test sees what a warp keeps and what it clears.
+void storeRouteInProgress(int routeId, int divergence) {
+    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, routeId);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, divergence);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_EXP, 6);
+    for (int slot = 1; slot <= 6; ++slot)
+        TravelSandbox::storeInt(flagKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot), 1);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_MONEY, 1234);
+    TravelSandbox::storeInt(flagKey(SavedKeys::ARCHIVE, 1), 4);
+    TravelSandbox::storeInt(flagKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2), 1);
+    TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, 0), 1);
+    TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, routeId), 1);
+}
+
+VariantMap readCrossSceneEvent() {
+    VariantMap info;
+    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &info);
+    return info;
+}
+
+// What a warp must leave alone and what it must clear, whatever its kind.
+void expectProgressReset() {
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE), 0);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_EXP), 0);
+    auto* store = engine::UserDefault::getInstance();
+    EXPECT_TRUE(store->hasKey(SavedKeys::CURRENT_DIVERGENCE));
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_FALSE(store->hasKey(flagKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot))) << slot;
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_MONEY), 1234);
+    EXPECT_EQ(TravelSandbox::readInt(flagKey(SavedKeys::ARCHIVE, 1)), 4);
+    EXPECT_EQ(TravelSandbox::readInt(flagKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2)), 1);
+    EXPECT_TRUE(VelmGlobalData::checkRoute(0));
+}
+
+TimeTravelEffectView* startWarp(RecordingParentLayer* parent, int kind) {
+    Variant kindValue(kind);
+    TimeTravelEffectView* view = TimeTravelEffectView::createWithParamParent(&kindValue, parent);
+    if (view)
+        parent->addChild(view);
+    return view;
+}
+
+class TimeTravelEffectViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent = RecordingParentLayer::create();
+        parent->setIntegerEvents({TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH});
+        sandbox.harness.getScene()->addChild(parent);
+    }
+
+    TravelSandbox sandbox;
+    RecordingParentLayer* parent = nullptr;
+};
+
+// Route 0's bands in file order: 0-10 → 3, 12-20 → 5, 18-30 → 7; route 3: 0-5 → ending 101, 6-10 → 0;
+// route 7 has none and route 666 is in no master.
+TEST_F(TimeTravelEffectViewTest, KindOneStoresTheDestinationOfTheFirstBandHoldingTheDivergence) {
+    const struct {
+        const char* name;
+        int route;
+        int divergence;
+        int destination;
+        int eventType;
+    } cases[] = {
+        {"low bound of the first band", 0, 0, 3, 2},
+        {"high bound of the first band", 0, 10, 3, 2},
+        {"between two bands", 0, 11, 666, 3},
+        {"low bound of the second band", 0, 12, 5, 2},
+        {"overlap: the first band in file order", 0, 19, 5, 2},
+        {"high bound of the overlapping band", 0, 30, 7, 2},
+        {"above the top band", 0, 31, 666, 3},
+        {"below the lowest band", 0, -1, 666, 3},
+        {"a band leading to an ending", 3, 5, 101, 3},
+        {"a route without bands", 7, 0, 666, 3},
+        {"a route missing from both masters", 666, 4, 666, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RouteMaster::findDestination(c.route, c.divergence), c.destination);
+        // The store reads a negative divergence as missing, so only the band rule itself can see one.
+        if (c.divergence < 0)
+            continue;
+
+        storeRouteInProgress(c.route, c.divergence);
+        TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, c.destination), 0);
+        TimeTravelEffectView* view = startWarp(parent, 1);
+        ASSERT_NE(view, nullptr);
+
+        EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), c.destination);
+        EXPECT_TRUE(VelmGlobalData::checkRoute(c.destination));
+        VariantMap event = readCrossSceneEvent();
+        EXPECT_EQ(event["invokeScene"].asInt(), 1);
+        EXPECT_EQ(event["eventType"].asInt(), c.eventType);
+        EXPECT_EQ(event["eventFileName"].asString(), "e" + std::to_string(c.destination) + "_enter.txt");
+        expectProgressReset();
+        view->removeFromParent();
+    }
+}
+
+// The three texts show the warped-from route's year and title and the divergence it ended with; kind 2
+// has none, keeps the route the main scene stored and stores no event, and resets the same way.
+TEST_F(TimeTravelEffectViewTest, KindOneShowsTheOldRouteAndKindTwoOnlyResets) {
+    storeRouteInProgress(3, 8);
+    TimeTravelEffectView* first = startWarp(parent, 1);
+    ASSERT_NE(first, nullptr);
+    const char* texts[] = {"2013年…", "「分かれ道の世界線」", "α値=8の結果……\n　……世界は……"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label =
+            dynamic_cast<engine::Label*>(first->getChildByTag(TimeTravelEffectView::firstLabelTag + i));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->getString(), texts[i]);
+        EXPECT_FALSE(label->isVisible());
+    }
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 0);
+
+    storeRouteInProgress(5, 17);
+    const VariantMap eventBefore = readCrossSceneEvent();
+    TimeTravelEffectView* second = startWarp(parent, 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPhase(), TimeTravelEffectView::phaseFlickering);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(second->getChildByTag(TimeTravelEffectView::firstLabelTag + i), nullptr);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 5);
+    EXPECT_EQ(readCrossSceneEvent(), eventBefore);
+    expectProgressReset();
+}
+
+TEST_F(TimeTravelEffectViewTest, UnknownKindGivesNoViewAndStoresNothing) {
+    storeRouteInProgress(0, 5);
+    EXPECT_EQ(startWarp(parent, 0), nullptr);
+    EXPECT_EQ(startWarp(parent, 3), nullptr);
+    EXPECT_EQ(TimeTravelEffectView::createWithParamParent(nullptr, parent), nullptr);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 0);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE), 5);
+}
+
+// One frame as the main scene runs it: the engine's frame, then the effect with the high-resolution time.
+struct FrameState {
+    int phase;
+    int tick;
+    int cycle;
+    bool noiseVisible;
+    bool noiseFlipped;
+    int noiseOpacity;
+    int labelsShown;
+};
+
+FrameState readState(TimeTravelEffectView* view) {
+    auto* noise = static_cast<engine::Sprite*>(view->getChildByTag(TimeTravelEffectView::noiseTag));
+    int shown = 0;
+    for (int i = 0; i < 3; ++i)
+        if (engine::Node* label = view->getChildByTag(TimeTravelEffectView::firstLabelTag + i))
+            shown += label->isVisible();
+    return {view->getPhase(),
+            view->getTickCount(),
+            view->getCycleCount(),
+            noise->isVisible(),
+            noise->isFlippedX(),
+            noise->getOpacity(),
+            shown};
+}
+
+// At 60 frames a second: 41 still frames, then a step every 4th frame (3 frames are 0.05 s, short of
+// 0.06), 40 steps a cycle, the finish at step 30 of the third cycle, and the report 1.0 s later.
+TEST_F(TimeTravelEffectViewTest, KindOneStepsOnTheHighResolutionClockAndReportsItsKind) {
+    storeRouteInProgress(0, 5);
+    TimeTravelEffectView* view = startWarp(parent, 1);
+    ASSERT_NE(view, nullptr);
+    Harness& harness = sandbox.harness;
+    std::vector<FrameState> states;
+    int finishFrame = 0;
+    for (int frame = 1; frame <= 41 + 4 * 110 + 70 && parent->heard.empty(); ++frame) {
+        harness.step();
+        view->onFrameCallBack(harness.getClock().getSeconds());
+        states.push_back(readState(view));
+        if (!finishFrame && view->getPhase() == TimeTravelEffectView::phaseFinishing)
+            finishFrame = frame;
+    }
+    auto atStep = [&](int step) { return states[size_t(41 + 4 * step - 1)]; };
+    EXPECT_EQ(states[39].phase, TimeTravelEffectView::phaseWaiting);
+    EXPECT_EQ(states[40].phase, TimeTravelEffectView::phaseFlickering);
+    EXPECT_EQ(states[40].tick, 0);
+
+    const struct {
+        int step;
+        FrameState expected;
+    } steps[] = {
+        {1, {1, 1, 0, false, false, 128, 0}},   {9, {1, 9, 0, false, false, 128, 0}},
+        {10, {1, 10, 0, true, false, 128, 0}},  {12, {1, 12, 0, true, true, 128, 0}},
+        {14, {1, 14, 0, true, false, 128, 0}},  {16, {1, 16, 0, false, false, 128, 0}},
+        {20, {1, 20, 0, true, false, 128, 0}},  {28, {1, 28, 0, true, false, 128, 0}},
+        {30, {1, 30, 1, false, false, 128, 0}}, {39, {1, 39, 1, false, false, 128, 0}},
+        {40, {1, 0, 1, false, false, 188, 0}},  {50, {1, 10, 1, true, false, 188, 2}},
+        {56, {1, 16, 1, false, false, 188, 0}}, {60, {1, 20, 1, true, false, 188, 2}},
+        {70, {1, 30, 2, false, false, 188, 0}}, {80, {1, 0, 2, false, false, 248, 0}},
+        {90, {1, 10, 2, true, false, 248, 3}},  {109, {1, 29, 2, true, false, 248, 3}},
+        {110, {2, 0, 3, true, false, 248, 3}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(s.step));
+        const FrameState actual = atStep(s.step);
+        // The frame before a step still shows the previous step.
+        EXPECT_EQ(states[size_t(41 + 4 * s.step - 2)].tick, (s.step - 1) % 40);
+        EXPECT_EQ(actual.phase, s.expected.phase);
+        EXPECT_EQ(actual.tick, s.expected.tick);
+        EXPECT_EQ(actual.cycle, s.expected.cycle);
+        EXPECT_EQ(actual.noiseVisible, s.expected.noiseVisible);
+        EXPECT_EQ(actual.noiseFlipped, s.expected.noiseFlipped);
+        EXPECT_EQ(actual.noiseOpacity, s.expected.noiseOpacity);
+        EXPECT_EQ(actual.labelsShown, s.expected.labelsShown);
+    }
+    EXPECT_EQ(finishFrame, 41 + 4 * 110);
+    ASSERT_EQ(parent->heard.size(), 1u);
+    EXPECT_EQ(parent->heard[0], (RecordingParentLayer::Heard{TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH, 1}));
+    // 0.5 s wait, 0.2 s fade to black, 0.3 s hold: the report comes on the 60th frame after the finish.
+    EXPECT_EQ(int(states.size()) - finishFrame, 60);
+    auto* curtain = dynamic_cast<engine::Sprite*>(view->getChildren().back());
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(curtain->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(curtain->getOpacity(), 255);
+}
+
+// Kind 2 starts flickering at once and finishes at step 30 of its second cycle, in white.
+TEST_F(TimeTravelEffectViewTest, KindTwoFinishesAfterSeventyStepsInWhite) {
+    storeRouteInProgress(3, 5);
+    TimeTravelEffectView* view = startWarp(parent, 2);
+    ASSERT_NE(view, nullptr);
+    int frames = 0;
+    while (view->getPhase() != TimeTravelEffectView::phaseFinishing && frames < 1000) {
+        sandbox.harness.step();
+        view->onFrameCallBack(sandbox.harness.getClock().getSeconds());
+        ++frames;
+    }
+    // The first step comes 0.06 s after the creation time 0: on the 4th frame.
+    EXPECT_EQ(frames, 4 * 70);
+    EXPECT_EQ(view->getCycleCount(), 2);
+    sandbox.harness.stepSeconds(1.05);
+    ASSERT_EQ(parent->heard.size(), 1u);
+    EXPECT_EQ(parent->heard[0].value, 2);
+    auto* curtain = dynamic_cast<engine::Sprite*>(view->getChildren().back());
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(curtain->getColor(), engine::Color3B(255, 255, 255));
+}
+
+// A frame after a long stall takes one step only; frames closer than 0.06 s take none.
+TEST_F(TimeTravelEffectViewTest, StallAdvancesOneStepAndCloseFramesNone) {
+    storeRouteInProgress(3, 5);
+    TimeTravelEffectView* view = startWarp(parent, 2);
+    ASSERT_NE(view, nullptr);
+    engine::ManualClock& clock = sandbox.harness.getClock();
+    const double start = clock.getSeconds();
+    const struct {
+        double at;
+        int tick;
+    } frames[] = {
+        {0.059, 0}, {0.0599, 0}, {0.06, 1}, {0.1, 1}, {0.119, 1}, {5.119, 2}, {5.15, 2}, {5.179, 3},
+    };
+    for (const auto& f : frames) {
+        view->onFrameCallBack(start + f.at);
+        EXPECT_EQ(view->getTickCount(), f.tick) << "at " << f.at;
+    }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// A warp's stored writes survive a kill at any moment: a child process plays routes and warps over and
+// over and is killed with SIGKILL at random moments; every time, the store it leaves opens cleanly on a
+// consistent route.
+#include "TravelSandbox.h"
+#include "core/SavedKeys.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeTravelEffectView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string flagKey(int slot) {
+    return VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot);
+}
+
+// A route played to its end, as the main scene leaves it before the warp: its own writes, grouped here
+// so that only the warp's writes can be caught half-way.
+void playRoute(std::mt19937& random) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->beginTransaction();
+    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, std::uniform_int_distribution<int>(0, 42)(random));
+    for (int slot = 1; slot <= 6; ++slot)
+        TravelSandbox::storeInt(flagKey(slot), 1);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_EXP, 6);
+    store->commitTransaction();
+}
+
+// Plays and warps until killed, acknowledging each finished warp on the pipe. Never returns.
+[[noreturn]] void runWarps(int acknowledgements, unsigned seed) {
+    std::mt19937 random(seed);
+    Variant kind(1);
+    for (;;) {
+        playRoute(random);
+        TimeTravelEffectView* view = TimeTravelEffectView::createWithParamParent(&kind, nullptr);
+        if (!view)
+            _exit(3);
+        // Ending routes start over from the first route, as the ending card leads back to the game.
+        if (TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID) >= RouteMaster::firstEndingRouteId)
+            TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+        char done = 1;
+        if (write(acknowledgements, &done, 1) != 1)
+            _exit(2);
+    }
+}
+
+// Either the route was just reached (progress reset) or it was played to its end (six products, six
+// flags); the route is marked found and its entry event is the one stored for the next scene.
+void expectConsistentStore(int round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int route = TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID);
+    const int exp = TravelSandbox::readInt(SavedKeys::CURRENT_EXP);
+    int flags = 0;
+    for (int slot = 1; slot <= 6; ++slot)
+        flags += store->hasKey(flagKey(slot));
+    const bool justReached =
+        exp == 0 && flags == 0 && TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE) == 0;
+    const bool playedOut = exp == 6 && flags == 6;
+    EXPECT_TRUE(justReached || playedOut)
+        << "route " << route << ": exp " << exp << ", " << flags << " flags";
+    EXPECT_TRUE(VelmGlobalData::checkRoute(route)) << route;
+    VariantMap event;
+    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &event);
+    // An ending sends the game back to route 0, whose entry event stays the ending's.
+    if (route != 0) {
+        EXPECT_EQ(event["eventFileName"].asString(), "e" + std::to_string(route) + "_enter.txt");
+    }
+}
+
+TEST(WarpKillTest, KilledAtRandomMomentsTheStoreStartsOnAConsistentRoute) {
+    TravelSandbox sandbox;
+    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+    VelmGlobalData::setRoute(0);
+    VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
+    std::mt19937 random(std::random_device{}());
+    const int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        // The child opens a connection of its own; the parent's must not be shared across the fork.
+        sandbox.core.restart();
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const unsigned seed = unsigned(random());
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            runWarps(pipeEnds[1], seed);
+        }
+        close(pipeEnds[1]);
+        // Killed somewhere in the warps after this many; the moment inside the next one is the chance's.
+        const int warpsBeforeKill = std::uniform_int_distribution<int>(2, 8)(random);
+        char done = 0;
+        int warps = 0;
+        auto firstWarpEnd = std::chrono::steady_clock::now();
+        while (warps < warpsBeforeKill && read(pipeEnds[0], &done, 1) == 1)
+            if (++warps == 1)
+                firstWarpEnd = std::chrono::steady_clock::now();
+        // A random moment inside the next warp, which takes about as long as the ones before it.
+        const auto warpLength = (std::chrono::steady_clock::now() - firstWarpEnd) / std::max(1, warps - 1);
+        const long nanoseconds = std::uniform_int_distribution<long>(
+            0, long(std::chrono::duration_cast<std::chrono::nanoseconds>(warpLength).count()))(random);
+        pollfd next{pipeEnds[0], POLLIN, 0};
+        const timespec moment{nanoseconds / 1000000000, nanoseconds % 1000000000};
+        ppoll(&next, 1, &moment, nullptr);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+        ASSERT_EQ(warps, warpsBeforeKill);
+
+        sandbox.core.restart();
+        expectConsistentStore(round);
+        EXPECT_FALSE(sandbox.hasLogLineContaining("damaged")) << round;
+    }
+
+    // The store left by the last kill warps on as usual.
+    const int route = TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, 3);
+    Variant kind(1);
+    ASSERT_NE(TimeTravelEffectView::createWithParamParent(&kind, nullptr), nullptr);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), RouteMaster::findDestination(route, 3));
+}
+
+} // namespace

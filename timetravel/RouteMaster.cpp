@@ -1,0 +1,33 @@
+#include "timetravel/RouteMaster.h"
+
+#include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
+
+RouteMaster::Band RouteMaster::getBand(const MasterRow& stageRow) {
+    std::vector<std::string> bounds =
+        VelmUtil::splitString(VelmUtil::getColumnText(stageRow, stageBandColumn), "-");
+    return Band{VelmUtil::getColumnInt(bounds, 0), VelmUtil::getColumnInt(bounds, 1)};
+}
+
+std::vector<MasterRow> RouteMaster::getBranches(int routeId) {
+    std::vector<MasterRow> branches;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
+        if (row.size() > stageRouteColumn && VelmUtil::getColumnInt(row, stageRouteColumn) == routeId)
+            branches.push_back(row);
+    return branches;
+}
+
+std::vector<MasterRow> RouteMaster::getOrdinaryRoutes() {
+    std::vector<MasterRow> routes;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        if (!row.empty() && VelmUtil::getColumnInt(row, routeEndingColumn) == 0)
+            routes.push_back(row);
+    return routes;
+}
+
+int RouteMaster::findDestination(int routeId, int divergence) {
+    for (const MasterRow& row : getBranches(routeId))
+        if (getBand(row).contains(divergence))
+            return VelmUtil::getColumnInt(row, stageDestinationColumn);
+    return noBandDestination;
+}

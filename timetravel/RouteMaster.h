@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/VelmTypes.h"
+
+#include <vector>
+
+// The route and stage masters as the time line, the information window and the warp read them: which
+// routes are ordinary, the branches that lead on from a route and the divergence band of each branch.
+class RouteMaster {
+public:
+    // Route-master columns.
+    static constexpr size_t routeYearColumn = 1;
+    static constexpr size_t routeShortNameColumn = 2;
+    static constexpr size_t routeTitleColumn = 3;
+    static constexpr size_t routeTitleBreakColumn = 4;
+    static constexpr size_t routeEndingColumn = 5;
+    // Stage-master columns.
+    static constexpr size_t stageRouteColumn = 2;
+    static constexpr size_t stageDestinationColumn = 3;
+    static constexpr size_t stageBandColumn = 4;
+    static constexpr size_t stageChoiceColumn = 5;
+    static constexpr size_t stageChoiceBreakColumn = 6;
+
+    // Route ids from here up are endings.
+    static constexpr int firstEndingRouteId = 100;
+    // Where a divergence outside every band of the route leads.
+    static constexpr int noBandDestination = 666;
+
+    struct Band {
+        int low = 0;
+        int high = 0;
+        bool contains(int divergence) const { return low <= divergence && divergence <= high; }
+    };
+
+    // The band of a stage row, "low-high"; a missing bound reads as 0.
+    static Band getBand(const MasterRow& stageRow);
+    // The route's stage rows in file order.
+    static std::vector<MasterRow> getBranches(int routeId);
+    // The rows of the route master whose ending column is 0, in file order.
+    static std::vector<MasterRow> getOrdinaryRoutes();
+    // The destination of the first of the route's bands, in file order, that holds the divergence
+    // (both bounds inclusive); noBandDestination when none does.
+    static int findDestination(int routeId, int divergence);
+};

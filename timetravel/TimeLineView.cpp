@@ -1,0 +1,200 @@
+#include "timetravel/TimeLineView.h"
+
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmSoundManager.h"
+#include "core/VelmUtil.h"
+#include "engine/render/TextAlignment.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ImageFiles.h"
+#include "framework/ViewFactory.h"
+#include "framework/ViewHelper.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeTravelEvents.h"
+#include "timetravel/TimeTravelFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr engine::Color3B white{255, 255, 255};
+// Routes from here up have no note: they are reached in other ways than a choice.
+constexpr int lastRouteWithNote = 49;
+constexpr int firstRouteId = 0;
+constexpr float scrollDuration = 0.3f;
+constexpr float fadeDuration = 0.3f;
+
+// A tm_font label: top-left at (x, y), or centred there when centred.
+engine::Label* addText(engine::Node* parent, const std::string& text, float size, float x, float y,
+                       bool centred, bool centredText) {
+    engine::Label* label = ViewHelper::createBMLabel(text, TimeTravelFiles::TM_FONT, white, size);
+    if (!label)
+        return nullptr;
+    if (centredText)
+        label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    if (centred)
+        ViewHelper::setCenter(label, x, y);
+    else
+        ViewHelper::setOrigin(label, x, y);
+    parent->addChild(label);
+    return label;
+}
+
+void addPicture(engine::Node* parent, const char* path, const engine::Size& size, float x, float y,
+                bool centred) {
+    if (engine::Sprite* sprite = ViewHelper::createSimpleSprite(path, size, engine::Vec2(x, y), centred))
+        parent->addChild(sprite);
+}
+
+} // namespace
+
+TimeLineView* TimeLineView::createWithParamParent(void* param, VelmCallBack* parent) {
+    auto* view = new TimeLineView();
+    return ViewFactory::finishCreation(view, view->setUp(param, parent));
+}
+
+TimeLineView::TimeLineView() = default;
+
+void TimeLineView::eventFromView(const char*, void*) {}
+
+bool TimeLineView::setUp(void*, VelmCallBack* parent) {
+    parentCallBack = parent;
+    currentRouteId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    const std::vector<MasterRow> routes = RouteMaster::getOrdinaryRoutes();
+    const int routeCount = int(routes.size());
+    axisY = float(int(VelmUtil::convert480HeightToScreenHeight(260)));
+
+    AlphaLayer* container = AlphaLayer::create();
+    container->setAnchorPoint(engine::Vec2(0, 0));
+    container->setPosition(engine::Vec2(0, 0));
+    ViewHelper::setContentSize(container, columnWidth * routeCount + 100,
+                               VelmUtil::convert480HeightToScreenHeight(320));
+    engine::ScrollView* scrollView = createScrollView(container);
+    addChild(scrollView, 0, scrollViewTag);
+    addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(columnWidth * routeCount + 100, 5), 0,
+               axisY, false);
+
+    // Found routes are packed from the left; the unfound leave their room empty at the right end.
+    int column = 0;
+    for (const MasterRow& route : routes)
+        if (VelmGlobalData::checkRoute(VelmUtil::getColumnInt(route, 0)))
+            addColumn(container, route, columnWidth * column++ + firstColumnX);
+
+    // Kept within the content, so a current route near the far end does not open past it.
+    const engine::Vec2 low = scrollView->getMinContainerOffset();
+    const engine::Vec2 high = scrollView->getMaxContainerOffset();
+    scrollTarget =
+        engine::Vec2(std::clamp(scrollTarget.x, low.x, high.x), std::clamp(scrollTarget.y, low.y, high.y));
+    container->setOpacity(0);
+    ViewHelper::viewFade(container, fadeDuration, true);
+    scrollView->setContentOffsetInDuration(scrollTarget, scrollDuration);
+    return true;
+}
+
+engine::ScrollView* TimeLineView::createScrollView(engine::Node* container) {
+    const float s = ViewHelper::getScale();
+    const float viewHeight = VelmUtil::convert480HeightToScreenHeight(320);
+    engine::ScrollView* scrollView =
+        engine::ScrollView::create(engine::Size(320 * s, viewHeight * s), container);
+    container->setTag(containerTag);
+    scrollView->setContentOffset(engine::Vec2(-30 * s, 0));
+    scrollView->setDirection(engine::ScrollView::Direction::Horizontal);
+    scrollView->setBounceable(true);
+    // Centred on the screen by its anchor: a scroll view ignores its anchor unless told otherwise.
+    scrollView->setIgnoreAnchorPointForPosition(false);
+    ViewHelper::setCenter(scrollView, 160, 240);
+    return scrollView;
+}
+
+std::string TimeLineView::createNote(int routeId) {
+    if (routeId > lastRouteWithNote)
+        return "";
+    if (routeId == firstRouteId)
+        return "※初めての選択";
+    // The last choice in file order that leads here names the way.
+    std::string note;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
+        if (row.size() <= RouteMaster::stageDestinationColumn ||
+            VelmUtil::getColumnInt(row, RouteMaster::stageDestinationColumn) != routeId)
+            continue;
+        char year[32];
+        std::snprintf(year, sizeof year, "%d",
+                      VelmGlobalData::getGameDateYearFromRouteId(
+                          VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn)));
+        note = std::string("※") + year + "年に\n 　「" +
+               VelmUtil::getColumnText(row, RouteMaster::stageChoiceColumn) + "」選択";
+    }
+    return note;
+}
+
+void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, float x) {
+    const int routeId = VelmUtil::getColumnInt(route, 0);
+    addText(container, createNote(routeId), 0.6f, x + 10, axisY - 10, false, false);
+    addBranches(container, routeId, x);
+    addText(
+        container,
+        VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn, RouteMaster::routeTitleBreakColumn),
+        0.9f, x + 10, axisY - 85, false, true);
+    addPicture(container, TimeTravelFiles::WINDOW_LINE_VERTICAL, engine::Size(5, 260), x, axisY + 20, false);
+    addYear(container, route, x);
+
+    engine::Menu* travel = ViewHelper::createImageButtonAsSingleWithTag(
+        TimeTravelFiles::BUTTON_TRAVEL, [this](engine::Ref* sender) { execTravel(sender); }, routeId,
+        engine::Size(106, 40));
+    ViewHelper::setOrigin(travel, x + 100, axisY - 160);
+    container->addChild(travel);
+}
+
+void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
+    std::vector<MasterRow> branches = RouteMaster::getBranches(routeId);
+    const bool two = branches.size() == 2;
+    const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100,
+                                        axisY - 160};
+    addPicture(container, two ? TimeTravelFiles::ROUTE_LINE_2 : TimeTravelFiles::ROUTE_LINE_3,
+               engine::Size(30, 80), x + 105, axisY - 100, true);
+    // The figure has room for three; rows beyond them are not drawn.
+    branches.resize(std::min<size_t>(branches.size(), maxBranches));
+    for (size_t j = 0; j < branches.size(); ++j) {
+        const float h = heights[j];
+        addText(container,
+                VelmUtil::getColumnBrokenText(branches[j], RouteMaster::stageChoiceColumn,
+                                            RouteMaster::stageChoiceBreakColumn),
+                0.8f, x + 150, h, true, true);
+        const int destination = VelmUtil::getColumnInt(branches[j], RouteMaster::stageDestinationColumn);
+        if (!VelmGlobalData::checkRoute(destination))
+            continue;
+        if (destination < RouteMaster::firstEndingRouteId) {
+            addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100,
+                       h + 5, true);
+            continue;
+        }
+        addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
+        addText(container,
+                VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(destination),
+                                      RouteMaster::routeShortNameColumn),
+                0.65f, x + 100, h, true, false);
+    }
+}
+
+void TimeLineView::addYear(engine::Node* container, const MasterRow& route, float x) {
+    const bool isCurrent = VelmUtil::getColumnInt(route, 0) == currentRouteId;
+    char year[64];
+    std::snprintf(year, sizeof year, isCurrent ? "%d年 (現在)" : "%d年",
+                  VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn));
+    addText(container, year, 1.0f, x + 10, axisY + 24, false, false);
+    // The current route's year opens 20 units from the view's left edge.
+    if (isCurrent)
+        scrollTarget = engine::Vec2(20 * ViewHelper::getScale() - ViewHelper::getScalePos(x + 10, 0).x, 0);
+}
+
+void TimeLineView::execTravel(engine::Ref* sender) {
+    VelmSoundManager::playCommandButtonSound();
+    Variant routeId(static_cast<engine::Node*>(sender)->getTag());
+    if (parentCallBack)
+        parentCallBack->eventFromView(TimeTravelEvents::TRAVEL_BUTTON, &routeId);
+}
