@@ -83,7 +83,8 @@ void TutorialFlow::execTutorial(RootScene* root, int id, bool forced) {
         return;
     MasterRow row = VelmGlobalData::getTutorialInfo(id);
     if (row.empty()) {
-        engine::Log::format(logTag, "tutorial %d is not in the master; nothing shown", id);
+        engine::Log::format(logTag, "%s %d is not in the tutorial master; nothing shown",
+                            forced ? "message" : "tutorial", id);
         return;
     }
     bool textTutorial = VelmUtil::getIntFromText(getColumn(row, presentationColumn)) != dialogPresentation;
