@@ -14,12 +14,8 @@ AdMovieWatchButtonView* AdMovieWatchButtonView::createWithParamParent(void* para
 }
 
 bool AdMovieWatchButtonView::setUp(void*, VelmCallBack* parent) {
-    Look look;
-    look.readyPicture = ImageFiles::BOOST_ITEM_BY_AD;
-    look.timeKey = SavedKeys::LAST_AD_MOVIE_DATE;
-    look.coolDownSeconds = coolDownSeconds;
-    look.labelCenter = engine::Vec2(77, 32);
-    CoolDownButtonView::setUp(parent, look);
+    CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_AD, SavedKeys::LAST_AD_MOVIE_DATE,
+                                       coolDownSeconds, engine::Vec2(77, 32)});
     watchedPending = false;
     return true;
 }

@@ -21,12 +21,8 @@ SNSShareButtonView* SNSShareButtonView::createWithParamParent(void* params, Velm
 }
 
 bool SNSShareButtonView::setUp(void*, VelmCallBack* parent) {
-    Look look;
-    look.readyPicture = ImageFiles::BOOST_ITEM_BY_TWEET;
-    look.timeKey = SavedKeys::BOOST_TIME;
-    look.coolDownSeconds = coolDownSeconds;
-    look.labelCenter = engine::Vec2(70, 28);
-    return CoolDownButtonView::setUp(parent, look);
+    return CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_TWEET, SavedKeys::BOOST_TIME,
+                                              coolDownSeconds, engine::Vec2(70, 28)});
 }
 
 void SNSShareButtonView::onFrameCallBack() {
@@ -42,6 +38,6 @@ void SNSShareButtonView::onFrameCallBack() {
 void SNSShareButtonView::onReadyPressed() {
     if (parentCallBack)
         parentCallBack->eventFromView(ViewEvents::SNS_BUTTON, nullptr);
-    VelmTweet::execSpecialTweet(shareText, ImageFiles::GAME_ICON, GameSettings::getInstance().storePageUrl.c_str(),
-                                0);
+    VelmTweet::execSpecialTweet(shareText, ImageFiles::GAME_ICON,
+                                GameSettings::getInstance().storePageUrl.c_str(), 0);
 }

@@ -141,9 +141,9 @@ void TextTutorialView::addFramedWindow() {
 }
 
 void TextTutorialView::addPictureWindow() {
-    engine::Sprite* window = ViewHelper::createSimpleSprite(
-        ImageFiles::TUTORIAL_PICTURE_WINDOW, pictureWindowSize, engine::Vec2(pictureWindowLeft, pictureWindowTop),
-        false);
+    engine::Sprite* window =
+        ViewHelper::createSimpleSprite(ImageFiles::TUTORIAL_PICTURE_WINDOW, pictureWindowSize,
+                                       engine::Vec2(pictureWindowLeft, pictureWindowTop), false);
     if (window)
         addChild(window, 0, windowTag);
     textOriginX = pictureTextX;
@@ -196,7 +196,8 @@ void TextTutorialView::onMessageFadeOutDone() {
         onTextTutorialDone();
         return;
     }
-    textLabel->setString(VelmUtil::joinArray(VelmUtil::splitString(pages[size_t(currentPage)], lineSeparator), "\n"));
+    textLabel->setString(
+        VelmUtil::joinArray(VelmUtil::splitString(pages[size_t(currentPage)], lineSeparator), "\n"));
     ViewHelper::setOrigin(textLabel, textOriginX, textOriginY);
     textLabel->setOpacity(0);
     ViewHelper::viewFadeWithCallBack(textLabel, fadeDuration, true, [this] { onMessageFadeInDone(); });

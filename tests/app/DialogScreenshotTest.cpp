@@ -1,24 +1,15 @@
-#include "core/CoreSandbox.h"
-#include "engine/io/BMFontConfiguration.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/TextureCache.h"
-#include "engine/render/DrawList.h"
+#include "OffscreenScreenshotTest.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/sdl/SdlOffscreenTarget.h"
-#include "framework/AlphaLayer.h"
 #include "framework/CommonDialogView.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewHelper.h"
 #include "support/Harness.h"
 #include "support/ScreenshotComparison.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 
 // The game's common dialog as a player sees it: the packaged pictures and the packaged Japanese font,
@@ -29,21 +20,6 @@ namespace {
 
 using namespace engine;
 using testing_support::Harness;
-
-constexpr int frameWidth = 270;
-constexpr int frameHeight = 480;
-const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
-
-// The dialog's parent, as a scene of the game would be; it ignores the answer.
-class DialogHost : public AlphaLayer, public VelmCallBack {
-public:
-    static DialogHost* create() {
-        auto* host = new DialogHost();
-        host->autorelease();
-        return host;
-    }
-    void eventFromView(const char*, void*) override {}
-};
 
 CommonDialogView* createDialog(VelmCallBack* parent, const std::string& title, const std::string& msg,
                                int buttonType) {
@@ -65,32 +41,11 @@ Color4B pixelAt(const Image& image, int x, int y) {
     return Color4B{p[0], p[1], p[2], p[3]};
 }
 
-// A private store and the real resources folder, a headless director at 270 × 480 drawn off screen every
-// frame: scale 1 pixel per design unit, the visible area 25 units in from the design's left edge.
-class DialogScreenshotTest : public ::testing::Test {
+class DialogScreenshotTest : public OffscreenScreenshotTest {
 protected:
-    void SetUp() override {
-        // After the sandbox, which points the resources at a folder of its own.
-        FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
-        TextureCache::getInstance()->removeAllTextures();
-        harness = std::make_unique<Harness>(Size(frameWidth, frameHeight));
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
-        ASSERT_TRUE(target);
-        Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        target.reset();
-        TextureCache::getInstance()->removeAllTextures();
-        BMFontConfiguration::removeCachedConfigurations();
-    }
-
     // The stage floor under the dialog, so the dimming shows, and the dialog over it, fully open.
     CommonDialogView* showDialog(const std::string& title, const std::string& msg, int buttonType) {
-        DialogHost* host = DialogHost::create();
+        SilentParent* host = SilentParent::create();
         // Where every scene of the game stands (BaseScene): on the visible area's origin.
         host->setPosition(Director::getInstance()->getVisibleOrigin());
         harness->getScene()->addChild(host);
@@ -104,11 +59,6 @@ protected:
         harness->stepSeconds(0.6);
         return dialog;
     }
-
-    // Declared first: the store and the game's singletons outlive the director.
-    CoreSandbox core;
-    std::unique_ptr<Harness> harness;
-    std::unique_ptr<SdlOffscreenTarget> target;
 };
 
 TEST_F(DialogScreenshotTest, ConfirmationDialogWithJapaneseTextAndTwoButtonsMatchesTheReference) {

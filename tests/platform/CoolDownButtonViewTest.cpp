@@ -23,16 +23,18 @@ struct ButtonKind {
     const char* pressEvent;
 };
 
-const ButtonKind movie{"movie", SavedKeys::LAST_AD_MOVIE_DATE,
-                       [](VelmCallBack* parent) { return AdMovieWatchButtonView::createWithParamParent(nullptr, parent); },
-                       "onStartAdMovieEvent"};
-const ButtonKind share{"share", SavedKeys::BOOST_TIME,
-                       [](VelmCallBack* parent) { return SNSShareButtonView::createWithParamParent(nullptr, parent); },
-                       "onSNSButton"};
+const ButtonKind movie{
+    "movie", SavedKeys::LAST_AD_MOVIE_DATE,
+    [](VelmCallBack* parent) { return AdMovieWatchButtonView::createWithParamParent(nullptr, parent); },
+    "onStartAdMovieEvent"};
+const ButtonKind share{
+    "share", SavedKeys::BOOST_TIME,
+    [](VelmCallBack* parent) { return SNSShareButtonView::createWithParamParent(nullptr, parent); },
+    "onSNSButton"};
 
 class CoolDownButtonViewTest : public ::testing::Test {
 protected:
-    CoolDownButtonViewTest() : sandbox(false) {}
+    CoolDownButtonViewTest() : sandbox(ShopSandbox::Host::NONE) {}
 
     // A button whose time key holds `stored` (none when empty), on a clock at `now`.
     CoolDownButtonView* open(const ButtonKind& kind, const std::string& stored, int64_t now) {
@@ -51,7 +53,7 @@ protected:
         engine::Node* label = button->getChildByTag(CoolDownButtonView::countdownTag);
         return label->isVisible() ? ShopSandbox::labelText(label) : "(hidden)";
     }
-    Harness& harness() { return sandbox.framework.harness; }
+    Harness& harness() { return sandbox.harness; }
 
     ShopSandbox sandbox;
 };
@@ -110,10 +112,10 @@ TEST_F(CoolDownButtonViewTest, APressWhileWaitingOnlyClicksAndAPressWhileReadyAs
         for (bool waiting : {true, false}) {
             SCOPED_TRACE(std::string(kind->name) + (waiting ? " waiting" : " ready"));
             sandbox.parent->heard.clear();
-            sandbox.player->clearRecord();
+            sandbox.audio.clearRecord();
             CoolDownButtonView* button = open(*kind, waiting ? std::to_string(now - 5) : "", now);
             harness().tap({80, 145});
-            EXPECT_EQ(sandbox.countPlayed(SoundFiles::BUTTON), 1);
+            EXPECT_EQ(sandbox.audio.countPlayed(SoundFiles::BUTTON), 1);
             EXPECT_EQ(sandbox.parent->heard,
                       waiting ? std::vector<std::string>{} : std::vector<std::string>{kind->pressEvent});
             button->removeFromParent();

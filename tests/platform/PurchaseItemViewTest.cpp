@@ -25,14 +25,16 @@ const char* const stockOfEleven = "加速装置 \b※現在 11\b回分所持";
 
 class PurchaseItemViewTest : public ::testing::Test {
 protected:
-    explicit PurchaseItemViewTest(bool desktopHost = true) : sandbox(desktopHost) {
+    explicit PurchaseItemViewTest(ShopSandbox::Host host = ShopSandbox::Host::DESKTOP) : sandbox(host) {
         // Past the first opening: no gift in the way.
         VelmGlobalData::setTutorialState(PurchaseItemView::shopTutorialId);
     }
 
-    Harness& harness() { return sandbox.framework.harness; }
+    Harness& harness() { return sandbox.harness; }
     std::vector<std::string>& heard() { return sandbox.parent->heard; }
-    std::string stockText() const { return ShopSandbox::labelText(shop->getChildByTag(PurchaseItemView::stockLabelTag)); }
+    std::string stockText() const {
+        return ShopSandbox::labelText(shop->getChildByTag(PurchaseItemView::stockLabelTag));
+    }
     void buyElevenPackAndWait() {
         harness().tap(buyElevenPack);
         harness().stepSeconds(ShopSandbox::answerDelay + 0.05);
@@ -91,7 +93,7 @@ TEST_F(PurchaseItemViewTest, EachPurchaseOutcomeGivesItsMessageAndOnlySuccessGiv
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         VelmUtil::removeValueFromUserDefault(SavedKeys::BOOST_ITEM, VelmUtil::KIND_INTEGER);
-        sandbox.player->clearRecord();
+        sandbox.audio.clearRecord();
         sandbox.desktop->setPurchaseOutcome(c.outcome);
         shop = sandbox.openShop();
         heard().clear();
@@ -106,7 +108,7 @@ TEST_F(PurchaseItemViewTest, EachPurchaseOutcomeGivesItsMessageAndOnlySuccessGiv
         EXPECT_EQ(shop->getChildByTag(PurchaseItemView::purchaseOverlayTag), nullptr);
         EXPECT_EQ(shop->getPendingPurchaseCount(), 0);
         EXPECT_EQ(stockText(), c.items ? stockOfEleven : "");
-        EXPECT_EQ(sandbox.countPlayed(SoundFiles::PURCHASE), c.items ? 1 : 0);
+        EXPECT_EQ(sandbox.audio.countPlayed(SoundFiles::PURCHASE), c.items ? 1 : 0);
         shop->removeFromParent();
     }
 }
@@ -132,7 +134,8 @@ TEST_F(PurchaseItemViewTest, ASuccessWithNothingPendingAddsAndShowsNothing) {
 }
 
 TEST_F(PurchaseItemViewTest, TheFirstOpeningGivesOneItemOnceAndLaterOpeningsShowTheStrip) {
-    VelmUtil::removeValueFromUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 8), VelmUtil::KIND_INTEGER);
+    VelmUtil::removeValueFromUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 8),
+                                         VelmUtil::KIND_INTEGER);
     std::vector<std::string> opened;
     engine::Application::setUrlOpener([&](const std::string& url) {
         opened.push_back(url);
@@ -200,14 +203,15 @@ TEST_F(PurchaseItemViewTest, AMovieWatchedToTheEndGivesOneItemAndStartsTheCountd
     EXPECT_TRUE(movie->isVisible());
     EXPECT_EQ(VelmUtil::getIntFromText([] {
                   Variant stored;
-                  VelmUtil::getValueFromUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::KIND_TEXT, &stored);
+                  VelmUtil::getValueFromUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::KIND_TEXT,
+                                                    &stored);
                   return stored.asString();
               }()),
               watchedAt + int64_t(ShopSandbox::movieSeconds));
     harness().step();
     EXPECT_FALSE(movie->isReady());
     EXPECT_EQ(ShopSandbox::labelText(movie->getChildByTag(CoolDownButtonView::countdownTag)), "09 : 00");
-    EXPECT_EQ(sandbox.countPlayed(SoundFiles::PURCHASE), 1);
+    EXPECT_EQ(sandbox.audio.countPlayed(SoundFiles::PURCHASE), 1);
 
     harness().getClock().setWallSeconds(watchedAt + int64_t(ShopSandbox::movieSeconds) + 539);
     harness().step();
@@ -247,7 +251,8 @@ TEST_F(PurchaseItemViewTest, AMovieWithoutARewardGivesItsMessageAndLeavesTheButt
         bool rewarded = c.heard.back() == "onDialogMsg 14";
         EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), rewarded ? 1 : 0);
         EXPECT_EQ(shop->getChildByTag(PurchaseItemView::movieOverlayTag), nullptr);
-        auto* movie = static_cast<AdMovieWatchButtonView*>(shop->getChildByTag(PurchaseItemView::movieButtonTag));
+        auto* movie =
+            static_cast<AdMovieWatchButtonView*>(shop->getChildByTag(PurchaseItemView::movieButtonTag));
         EXPECT_TRUE(movie->isVisible());
         EXPECT_EQ(movie->isReady(), !rewarded);
         // A late reward after the movie ended gives nothing.
@@ -287,17 +292,10 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     EXPECT_TRUE(share->isReady());
 }
 
-// A host whose activity lacks the purchase method: the request never goes out.
-class HostWithoutPurchase : public RecordingHostActivity {
-public:
-    bool execInAppPurchase(const std::string&) override { return false; }
-};
-
+// A host whose activity lacks the methods: no request goes out.
 class PurchaseWithoutHostMethodTest : public PurchaseItemViewTest {
 protected:
-    PurchaseWithoutHostMethodTest() : PurchaseItemViewTest(false) {
-        HostActivity::setJavaActivity(std::make_unique<HostWithoutPurchase>());
-    }
+    PurchaseWithoutHostMethodTest() : PurchaseItemViewTest(ShopSandbox::Host::WITHOUT_METHODS) {}
 };
 
 TEST_F(PurchaseWithoutHostMethodTest, NoOverlayIsLeftBehindAndALateResultStillGrants) {

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "RecordingHostActivity.h"
+#include "core/CoreSandbox.h"
 #include "core/VelmGlobalData.h"
-#include "engine/audio/SilentAudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
-#include "framework/FrameworkSandbox.h"
 #include "framework/JournalRoot.h"
+#include "framework/RecordingAudio.h"
 #include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "host/DesktopHostActivity.h"
 #include "platform/ImobileMaioBridge.h"
 #include "platform/NativeCallBacker.h"
 #include "platform/PurchaseItemView.h"
+#include "support/Harness.h"
 
 #include <cstring>
 #include <memory>
@@ -30,7 +33,8 @@ public:
         return parent;
     }
     void eventFromView(const char* eventName, void* param) override {
-        heard.push_back(std::string(eventName) + (param ? " " + static_cast<Variant*>(param)->asString() : ""));
+        heard.push_back(std::string(eventName) +
+                        (param ? " " + static_cast<Variant*>(param)->asString() : ""));
         if (std::strcmp(eventName, ViewEvents::START_AD_MOVIE_EVENT) == 0)
             ImobileMaioBridge::exec();
     }
@@ -39,33 +43,39 @@ public:
 
 // The shop as the game opens it: the packaged pictures and fonts, the real root scene over a journal
 // child scene, the shop under a recording parent on that scene and registered with the root for
-// results, and the desktop host answering (quickly) or the recording host answering nothing.
+// results, and the desktop host answering (quickly), a host without any method, or none.
 class ShopSandbox {
 public:
+    enum class Host { DESKTOP, WITHOUT_METHODS, NONE };
     static constexpr float answerDelay = 0.1f;
     static constexpr float movieSeconds = 1;
 
-    explicit ShopSandbox(bool desktopHost = true) : framework({320, 480}, false) {
+    explicit ShopSandbox(Host host = Host::DESKTOP) : harness({320, 480}) {
         engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
-        auto audio = std::make_unique<engine::SilentAudioEngine>();
-        player = audio.get();
-        engine::AudioEngine::setInstance(std::move(audio));
-        if (desktopHost) {
-            auto host = std::make_unique<DesktopHostActivity>();
-            host->setPurchaseOutcome(DesktopHostActivity::PurchaseOutcome::SUCCESS);
-            host->setAnswerDelay(answerDelay);
-            host->setMovieSeconds(movieSeconds);
-            desktop = host.get();
-            HostActivity::setJavaActivity(std::move(host));
+        engine::TextureCache::getInstance()->removeAllTextures();
+        if (host == Host::DESKTOP) {
+            auto activity = std::make_unique<DesktopHostActivity>();
+            activity->setPurchaseOutcome(DesktopHostActivity::PurchaseOutcome::SUCCESS);
+            activity->setAnswerDelay(answerDelay);
+            activity->setMovieSeconds(movieSeconds);
+            desktop = activity.get();
+            HostActivity::setJavaActivity(std::move(activity));
+        } else if (host == Host::WITHOUT_METHODS) {
+            HostActivity::setJavaActivity(std::make_unique<RecordingHostActivity>(&requests, false));
         }
         root = JournalRoot::create();
-        framework.harness.getScene()->addChild(root);
+        harness.getScene()->addChild(root);
         parent = ShopParent::create();
         root->getCurrentChild()->addChild(parent);
         // The store's item information, answered at the root's set-up.
-        framework.harness.stepSeconds(answerDelay + 0.05);
+        harness.stepSeconds(answerDelay + 0.05);
     }
-    ~ShopSandbox() { engine::AudioEngine::setInstance(nullptr); }
+    ~ShopSandbox() {
+        HostActivity::setJavaActivity(nullptr);
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
+    ShopSandbox(const ShopSandbox&) = delete;
+    ShopSandbox& operator=(const ShopSandbox&) = delete;
 
     PurchaseItemView* openShop() {
         PurchaseItemView* shop = PurchaseItemView::createWithParamParent(nullptr, parent);
@@ -87,15 +97,11 @@ public:
         return label ? label->getString() : "(no label)";
     }
 
-    int countPlayed(const std::string& path) const {
-        int count = 0;
-        for (const auto& effect : player->getPlayedEffects())
-            count += effect.path == path;
-        return count;
-    }
-
-    FrameworkSandbox framework;
-    engine::SilentAudioEngine* player = nullptr;
+    // Declared first: the store and the folders outlive the director and everything it runs.
+    CoreSandbox core;
+    testing_support::Harness harness;
+    RecordingAudio audio;
+    std::vector<std::string> requests;
     DesktopHostActivity* desktop = nullptr;
     JournalRoot* root = nullptr;
     ShopParent* parent = nullptr;

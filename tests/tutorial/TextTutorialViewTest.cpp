@@ -1,3 +1,5 @@
+#include "tutorial/TextTutorialView.h"
+
 #include "TutorialSandbox.h"
 #include "core/SoundFiles.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
@@ -5,7 +7,6 @@
 #include "framework/AlphaLayer.h"
 #include "framework/VelmCallBack.h"
 #include "support/Harness.h"
-#include "tutorial/TextTutorialView.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,7 +26,8 @@ public:
         return recorder;
     }
     void eventFromView(const char* eventName, void* param) override {
-        heard.push_back(std::string(eventName) + (param ? " " + static_cast<Variant*>(param)->asString() : ""));
+        heard.push_back(std::string(eventName) +
+                        (param ? " " + static_cast<Variant*>(param)->asString() : ""));
     }
     std::vector<std::string> heard;
 };

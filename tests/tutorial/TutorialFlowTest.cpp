@@ -35,20 +35,15 @@ protected:
         root->eventFromView(eventName, &value);
     }
 
-    std::vector<CommonDialogView*> dialogs() const {
-        std::vector<CommonDialogView*> found;
+    template <typename View> std::vector<View*> findShown() const {
+        std::vector<View*> found;
         for (engine::Node* child : root->getChildren())
-            if (auto* dialog = dynamic_cast<CommonDialogView*>(child))
-                found.push_back(dialog);
-        return found;
-    }
-    std::vector<TextTutorialView*> textTutorials() const {
-        std::vector<TextTutorialView*> found;
-        for (engine::Node* child : root->getChildren())
-            if (auto* view = dynamic_cast<TextTutorialView*>(child))
+            if (auto* view = dynamic_cast<View*>(child))
                 found.push_back(view);
         return found;
     }
+    std::vector<CommonDialogView*> dialogs() const { return findShown<CommonDialogView>(); }
+    std::vector<TextTutorialView*> textTutorials() const { return findShown<TextTutorialView>(); }
     bool isMarked(int id) {
         Variant stored;
         return VelmUtil::getValueFromUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id),
@@ -120,8 +115,9 @@ TEST_F(TutorialFlowTest, ADialogTellsTheChildSceneItCoversItAndClosingTellsItAga
     sandbox.framework.harness.stepSeconds(0.5);
     sandbox.framework.harness.tap({205, 185});
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_EQ(root->journal, (std::vector<std::string>{"onFullScreenEvent true", "event onTutorialDialogDone 5 0",
-                                                      "onFullScreenEvent false"}));
+    EXPECT_EQ(root->journal,
+              (std::vector<std::string>{"onFullScreenEvent true", "event onTutorialDialogDone 5 0",
+                                        "onFullScreenEvent false"}));
 }
 
 TEST_F(TutorialFlowTest, ATextTutorialSlidesInFromTheLeftWhileItFadesIn) {

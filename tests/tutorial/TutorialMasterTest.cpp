@@ -62,8 +62,9 @@ TEST_F(TutorialMasterTest, EveryRaisedIdHasARowAndOnlyTheReviewPromptsAskYesOrNo
         ASSERT_EQ(row.size(), 4u);
         bool reviewPrompt = id >= 17 && id <= 19;
         // Messages and the review prompts are dialogs; the rest may be either.
-        if (reviewPrompt || (id >= 8 && id <= 16))
+        if (reviewPrompt || (id >= 8 && id <= 16)) {
             EXPECT_EQ(row[1], "0");
+        }
         for (const std::string& field : row)
             EXPECT_FALSE(field.empty());
     }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/VelmGlobalData.h"
-#include "engine/audio/SilentAudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "framework/FrameworkSandbox.h"
 #include "framework/ImageFiles.h"
 #include "framework/JournalRoot.h"
+#include "framework/RecordingAudio.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,7 @@ public:
     TutorialSandbox() {
         framework.writePicture(ImageFiles::TUTORIAL_BUST_UP, 20, 20);
         framework.writePicture(ImageFiles::TUTORIAL_PICTURE_WINDOW, 24, 7);
-        auto engine = std::make_unique<engine::SilentAudioEngine>();
-        player = engine.get();
-        engine::AudioEngine::setInstance(std::move(engine));
     }
-    ~TutorialSandbox() { engine::AudioEngine::setInstance(nullptr); }
 
     // Writes the master and makes the global state read it again.
     void writeMaster(const std::string& csv) {
@@ -36,13 +31,8 @@ public:
         return root;
     }
 
-    int countPlayed(const std::string& path) const {
-        int count = 0;
-        for (const auto& effect : player->getPlayedEffects())
-            count += effect.path == path;
-        return count;
-    }
+    int countPlayed(const std::string& path) const { return audio.countPlayed(path); }
 
     FrameworkSandbox framework;
-    engine::SilentAudioEngine* player = nullptr;
+    RecordingAudio audio;
 };
