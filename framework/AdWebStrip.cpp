@@ -69,7 +69,7 @@ engine::WebView* AdWebStrip::create() {
     strip->setOnShouldStartLoading([adPage](engine::WebView*, const std::string& url) {
         if (isAdvertisementPage(url, adPage))
             return true;
-        engine::Application::getInstance()->openURL(url);
+        engine::Application::openURL(url);
         return false;
     });
     strip->loadURL(adPage);
