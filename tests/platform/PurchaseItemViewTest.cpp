@@ -6,6 +6,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
 #include "platform/AdMovieWatchButtonView.h"
+#include "platform/StoredTime.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -192,22 +193,19 @@ TEST_F(PurchaseItemViewTest, AMovieWatchedToTheEndGivesOneItemAndStartsTheCountd
 
     const int64_t watchedAt = harness().getClock().getWallSeconds();
     harness().stepSeconds(ShopSandbox::movieSeconds);
-    // The host's AdWatched and AdClosed arrive on the next frame; the end of the wait 0.01 s later.
-    int frames = 0;
-    while (shop->getChildByTag(PurchaseItemView::movieOverlayTag) && frames < 10) {
-        harness().step();
-        ++frames;
-    }
+    // The next frame brings the host's AdWatched, which gives the item at once, and its AdClosed, which
+    // ends the wait 0.01 s later, on the frame after.
+    harness().step();
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    EXPECT_NE(shop->getChildByTag(PurchaseItemView::movieOverlayTag), nullptr);
+    harness().step();
+    EXPECT_EQ(shop->getChildByTag(PurchaseItemView::movieOverlayTag), nullptr);
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
     EXPECT_EQ(heard(), (std::vector<std::string>{"onStartAdMovieEvent", "onDialogMsg 14"}));
     EXPECT_TRUE(movie->isVisible());
-    EXPECT_EQ(VelmUtil::getIntFromText([] {
-                  Variant stored;
-                  VelmUtil::getValueFromUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::KIND_TEXT,
-                                                    &stored);
-                  return stored.asString();
-              }()),
-              watchedAt + int64_t(ShopSandbox::movieSeconds));
+    // The watch time, stored when the wait ended.
+    EXPECT_EQ(StoredTime::read(SavedKeys::LAST_AD_MOVIE_DATE),
+              uint32_t(watchedAt + int64_t(ShopSandbox::movieSeconds)));
     harness().step();
     EXPECT_FALSE(movie->isReady());
     EXPECT_EQ(ShopSandbox::labelText(movie->getChildByTag(CoolDownButtonView::countdownTag)), "09 : 00");
@@ -267,22 +265,26 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     heard().clear();
     auto* share = static_cast<CoolDownButtonView*>(shop->getChildByTag(PurchaseItemView::shareButtonTag));
     EXPECT_TRUE(share->isReady());
-    harness().tap({245, 145});
     // The desktop host counts the message as posted after its answer delay and raises the flag.
-    harness().stepSeconds(ShopSandbox::answerDelay);
-    int frames = 0;
-    while (VelmGlobalData::getCurrentPurchaseItemValue() == 0 && frames < 10) {
-        harness().step();
-        ++frames;
-    }
+    harness().tap({245, 145});
+    harness().stepSeconds(ShopSandbox::answerDelay + 0.05);
     ASSERT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
-    const int64_t grantedAt = harness().getClock().getWallSeconds();
+    EXPECT_EQ(sandbox.root->journal, std::vector<std::string>{"event onShareBoostDone"});
+
+    // Once the cool-down is over, the next flag the host raises is granted on the very next frame.
+    const int64_t grantedAt = harness().getClock().getWallSeconds() + 900;
+    harness().getClock().setWallSeconds(grantedAt);
+    harness().step();
+    EXPECT_TRUE(share->isReady());
+    sandbox.core.getStore()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1);
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    harness().step();
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 2);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::IS_BOOST_DONE), 0);
     EXPECT_EQ(ShopSandbox::labelText(share->getChildByTag(CoolDownButtonView::countdownTag)), "15 : 00");
-    EXPECT_EQ(stockText(), "加速装置 \b※現在 1\b回分所持");
-    EXPECT_EQ(sandbox.root->journal, std::vector<std::string>{"event onShareBoostDone"});
+    EXPECT_EQ(stockText(), "加速装置 \b※現在 2\b回分所持");
     harness().step(5);
-    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 2);
 
     harness().getClock().setWallSeconds(grantedAt + 899);
     harness().step();
@@ -292,7 +294,6 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     EXPECT_TRUE(share->isReady());
 }
 
-// A host whose activity lacks the methods: no request goes out.
 class PurchaseWithoutHostMethodTest : public PurchaseItemViewTest {
 protected:
     PurchaseWithoutHostMethodTest() : PurchaseItemViewTest(ShopSandbox::Host::WITHOUT_METHODS) {}
