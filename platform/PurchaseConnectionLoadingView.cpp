@@ -1,7 +1,6 @@
 #include "platform/PurchaseConnectionLoadingView.h"
 
 #include "core/VelmUtil.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/ViewFactory.h"
@@ -30,12 +29,7 @@ bool PurchaseConnectionLoadingView::setUp(void*, VelmCallBack*) {
         addChild(picture, 0, pictureTag);
         ViewHelper::viewFade(picture, fadeInDuration, true);
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
 }
 

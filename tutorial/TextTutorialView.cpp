@@ -6,7 +6,6 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextAlignment.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
@@ -88,16 +87,10 @@ bool TextTutorialView::setUp(void* param, VelmCallBack* eventReceiver) {
         addPictureWindow();
 
     // Every tap turns a page, except while the old page is fading out; nothing under the view is pressed.
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch*) {
+    setTouchListener(ViewHelper::createSwallowingTouchListener([this](engine::Touch*) {
         if (!busy)
             onPageButton();
-        return true;
-    };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    }));
 
     onMessageFadeOutDone();
     return true;
