@@ -143,7 +143,7 @@ uint32_t VelmUtil::getTimeFromText(const std::string& text) {
     for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
         value = value * 10 + uint64_t(text[position] - '0');
         if (value > UINT32_MAX)
-            return UINT32_MAX;
+            return 0;
     }
     return uint32_t(value);
 }
@@ -152,7 +152,16 @@ uint32_t VelmUtil::getTimeValueUserDefault(const std::string& key) {
     Variant stored;
     if (!getValueFromUserDefault(key, KIND_TEXT, &stored))
         return 0;
-    return getTimeFromText(stored.asString());
+    uint32_t seconds = getTimeFromText(stored.asString());
+    if (seconds == 0 && stored.asString().find_first_of("123456789") != std::string::npos)
+        engine::Log::format(logTag, "%s holds \"%s\", beyond any time; read as none", key.c_str(),
+                            stored.asString().c_str());
+    return seconds;
+}
+
+void VelmUtil::setTimeValueUserDefault(const std::string& key, uint32_t seconds) {
+    Variant text(createTimeString(seconds));
+    setValueToUserDefault(key, &text, KIND_TEXT);
 }
 
 uint32_t VelmUtil::getCurrentTime32() {

@@ -33,11 +33,12 @@ public:
     static int64_t getCurrentTime();
     // The same as the store's times count it: unsigned 32-bit seconds, so it keeps going past 2038.
     static uint32_t getCurrentTime32();
-    // A stored time ("%u" text) read back as unsigned 32-bit: the leading digits, 0 without any,
-    // UINT32_MAX for a value beyond it. Every stored time is read through here.
+    // A stored time ("%u" text) read back as unsigned 32-bit: the leading digits; 0 without any, and 0
+    // for a value beyond 32 bits, which no time the game wrote can be. Every stored time is read here.
     static uint32_t getTimeFromText(const std::string& text);
-    // The time under the key; 0 when it is missing or empty.
+    // The time under the key; 0 when it is missing, empty or beyond 32 bits (with a log line).
     static uint32_t getTimeValueUserDefault(const std::string& key);
+    static void setTimeValueUserDefault(const std::string& key, uint32_t seconds);
 
     // The map encoding: "key==I_12@" for integers, "key==S_text@" for texts, in key order.
     static std::string serializeHashToString(const VariantMap& map);

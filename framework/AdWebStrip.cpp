@@ -2,7 +2,6 @@
 
 #include "core/GameSettings.h"
 #include "core/VelmUtil.h"
-#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
 #include "framework/ViewHelper.h"
@@ -70,10 +69,7 @@ engine::WebView* AdWebStrip::create() {
     strip->setOnShouldStartLoading([adPage](engine::WebView*, const std::string& url) {
         if (isAdvertisementPage(url, adPage))
             return true;
-        if (engine::Application* application = engine::Application::getInstance())
-            application->openURL(url);
-        else
-            engine::Log::write("AdWebStrip", "no application to open " + url + " in the browser");
+        engine::Application::openURL(url);
         return false;
     });
     strip->loadURL(adPage);

@@ -18,4 +18,16 @@ inline constexpr const char* FAILED_GET_INFO = "FailedGetInfo";
 // An earlier purchase the store restores; the data is its store product id.
 inline constexpr const char* RECOVER_PURCHASE = "RecoverPurchase";
 
+// Purchase results, forwarded to the boost shop.
+inline constexpr const char* PURCHASE_SUCCESS = "PurchaseSuccess";
+inline constexpr const char* FAILED_PURCHASE = "FailedPurchase";
+inline constexpr const char* PURCHASE_TIME_OUT = "PurchaseTimeOut";
+inline constexpr const char* CANCEL_PURCHASE = "CancelPurchase";
+// Rewarded-movie results, forwarded to the boost shop; AdFailed or AdClosed ends every attempt.
+inline constexpr const char* AD_WATCHED = "AdWatched";
+inline constexpr const char* AD_SKIPPED = "AdSkipped";
+inline constexpr const char* AD_FAILED = "AdFailed";
+inline constexpr const char* AD_CLOSED = "AdClosed";
+inline constexpr const char* AD_CANNOT_SHOW = "AdCannotShow";
+
 } // namespace NativeEvents

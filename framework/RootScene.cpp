@@ -16,6 +16,7 @@
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
 #include "story/EventScene.h"
+#include "tutorial/TutorialFlow.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -178,8 +179,7 @@ void RootScene::passTutorialAnswer(const char* eventName, void* param, bool full
 }
 
 void RootScene::onTutorialEvent(int id, bool forced) {
-    engine::Log::format(logTag, "%s %d not shown: tutorials are not in this build",
-                        forced ? "message" : "tutorial", id);
+    TutorialFlow::execTutorial(this, id, forced);
 }
 
 void RootScene::eventFromNative(const char* name, const char* data, int value) {

@@ -57,6 +57,8 @@ public:
     // Not owned: the view clears itself before it goes away.
     void setPurchaseEventCallBackForChild(VelmCallBack* view);
     void setAdMovieEventCallBackForChild(VelmCallBack* view);
+    VelmCallBack* getPurchaseEventCallBack() const { return purchaseCallBack; }
+    VelmCallBack* getAdMovieEventCallBack() const { return adMovieCallBack; }
 
     // Asks the store for the purchase items' information, unless a request is already in flight.
     void updatePurchaseItemInfo();

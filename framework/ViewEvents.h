@@ -26,4 +26,14 @@ inline constexpr const char* UPDATE_PURCHASE_ITEM_INFO = "updatePurchaseItemInfo
 // integer Variant: the fading sprite's identifier
 inline constexpr const char* AUTO_FADE_SPRITE_DISAPPEARED = "onAutoFadeSpriteDisappeared";
 
+// integer Variant: the text tutorial's new page index (1 after the first tap)
+inline constexpr const char* TEXT_TUTORIAL_PAGED = "onTextTutorialPaged";
+// no parameter: the boost shop closed itself
+inline constexpr const char* CLOSE_PURCHASE_ITEM_VIEW = "onClosePurchaseItemView";
+// no parameter: the movie button asks for a rewarded movie (to the shop, and from the shop upward)
+inline constexpr const char* START_AD_MOVIE_EVENT = "onStartAdMovieEvent";
+// no parameter: the share button opened the share sheet / a share's boost item was granted
+inline constexpr const char* SNS_BUTTON = "onSNSButton";
+inline constexpr const char* SNS_DONE = "onSNSDone";
+
 } // namespace ViewEvents

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -251,4 +252,18 @@ engine::FiniteTimeAction* ViewHelper::createAutoFadeAction(float delay, float ho
         steps.push_back(engine::FadeTo::create(fadeOut, 0));
     steps.push_back(engine::CallFunc::create(finish));
     return engine::Sequence::create(steps);
+}
+
+engine::EventListenerTouchOneByOne*
+ViewHelper::createSwallowingTouchListener(const std::function<void(engine::Touch*)>& onBegan) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [onBegan](engine::Touch* touch) {
+        if (onBegan)
+            onBegan(touch);
+        return true;
+    };
+    listener->onTouchMoved = [](engine::Touch*) {};
+    listener->onTouchEnded = [](engine::Touch*) {};
+    return listener;
 }

@@ -7,12 +7,14 @@
 #include <string>
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class FiniteTimeAction;
 class Label;
 class Menu;
 class MenuItemSprite;
 class Node;
 class Sprite;
+class Touch;
 } // namespace engine
 
 // How every view places, sizes and fades its nodes. Views lay out in design units on a screen 320 units
@@ -79,6 +81,11 @@ public:
                                         const engine::Color3B& color, float size);
     // The scale that gives a bitmap-font label (or a label-like view) the design size `size`.
     static float getBMLabelScale(float size);
+
+    // A listener for a view that lies over everything beneath it: it claims and swallows every touch
+    // that reaches it, after calling onBegan (when given) with the touch.
+    static engine::EventListenerTouchOneByOne*
+    createSwallowingTouchListener(const std::function<void(engine::Touch*)>& onBegan = nullptr);
 
     // Fades to 255 (fadeIn) or 0 over duration seconds.
     static void viewFade(engine::Node* node, float duration, bool fadeIn);

@@ -19,6 +19,7 @@
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
+#include "framework/NativeEvents.h"
 #include "framework/RootScene.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
@@ -76,7 +77,6 @@ constexpr int tutorialProducts = 4;
 constexpr int tutorialFirstPut = 5;
 constexpr int tutorialSecondProduct = 6;
 constexpr int tutorialModuleBought = 7;
-constexpr int tutorialShop = 8;
 constexpr int messageNoBoostItem = 9;
 constexpr int tutorialLastStage = 20;
 constexpr int tutorialRouteOne = 21;
@@ -690,7 +690,13 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
             startTimeTravel(warpByTimeLine);
         }
     } else if (is(MainSceneEvents::START_AD_MOVIE_EVENT)) {
-        ImobileMaioBridge::exec();
+        // A request that never went out gets the answers of a host without a movie, so the shop's
+        // waiting overlay does not stay up for ever.
+        if (!ImobileMaioBridge::exec())
+            if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
+                for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
+                    root->eventFromNative((std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(),
+                                          "", 0);
     } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
         if (readDialogId(eventName, param) == boostDialogId)
             execBoost();
@@ -1023,11 +1029,7 @@ void GameMainScene::onPurchaseBoostButton() {
             root->setAdMovieEventCallBackForChild(shop);
         }
     }
-    // The first opening of the shop gives one item, whether or not the shop could be shown.
-    if (VelmGlobalData::getTutorialState(tutorialShop) == 0) {
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialShop);
-        VelmGlobalData::addPurchaseItemValue(1);
-    }
+    // The shop gives its first-opening item itself and marks it given, so it is given once.
     if (!shop)
         onClosePurchaseItemView();
 }

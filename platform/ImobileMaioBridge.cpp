@@ -9,11 +9,12 @@ constexpr const char* logTag = "ImobileMaioBridge";
 
 } // namespace
 
-void ImobileMaioBridge::exec() {
+bool ImobileMaioBridge::exec() {
     HostActivity* activity = HostActivity::getJavaActivity();
     if (!activity || !activity->execMovie()) {
         engine::Log::write(logTag, "execMovie_fail");
-        return;
+        return false;
     }
     engine::Log::write(logTag, "execMovie");
+    return true;
 }

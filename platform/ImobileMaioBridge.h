@@ -4,6 +4,7 @@
 // come back later as "AdMovie" native callbacks through NativeCallBacker. Main thread only.
 class ImobileMaioBridge {
 public:
-    // Plays a rewarded movie. Logs "execMovie" once asked, "execMovie_fail" when the host cannot be asked.
-    static void exec();
+    // Plays a rewarded movie. Logs "execMovie" once asked, "execMovie_fail" when the host cannot be
+    // asked; false then: no answer will come.
+    static bool exec();
 };

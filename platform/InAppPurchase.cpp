@@ -18,11 +18,12 @@ void InAppPurchase::getPurchaseItemInfoListAsync(const char* ids) {
     engine::Log::write(logTag, "getPurchaseItemInfoListAsync");
 }
 
-void InAppPurchase::execInAppPurchase(const char* productId) {
+bool InAppPurchase::execInAppPurchase(const char* productId) {
     HostActivity* activity = HostActivity::getJavaActivity();
     if (!activity || !activity->execInAppPurchase(productId ? productId : "")) {
         engine::Log::write(logTag, "execInAppPurchase_fail");
-        return;
+        return false;
     }
     engine::Log::write(logTag, "InAppPurchase");
+    return true;
 }

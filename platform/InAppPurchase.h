@@ -9,6 +9,6 @@ public:
     // be asked (then no answer will come).
     static void getPurchaseItemInfoListAsync(const char* ids);
     // Buys one consumable product ("boost_5", "boost_11" or "boost_18"). Logs "InAppPurchase" once
-    // asked, "execInAppPurchase_fail" when the host cannot be asked.
-    static void execInAppPurchase(const char* productId);
+    // asked, "execInAppPurchase_fail" when the host cannot be asked; false then: no answer will come.
+    static bool execInAppPurchase(const char* productId);
 };

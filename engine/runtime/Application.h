@@ -19,8 +19,9 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // Opens a web address in the browser; only http and https addresses are opened.
-    bool openURL(const std::string& url);
+    // Opens a web address in the browser; only http and https addresses are opened. Static, since it
+    // needs no application object: views call it from tests and tools that run without one.
+    static bool openURL(const std::string& url);
     // Replaces how addresses are opened (the desktop runtime's browser launcher, or a test's recorder).
     static void setUrlOpener(UrlOpener opener);
 

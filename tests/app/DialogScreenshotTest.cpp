@@ -36,16 +36,6 @@ constexpr int frameHeight = 480;
 const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
 
 // The dialog's parent, as a scene of the game would be; it ignores the answer.
-class DialogHost : public AlphaLayer, public VelmCallBack {
-public:
-    static DialogHost* create() {
-        auto* host = new DialogHost();
-        host->autorelease();
-        return host;
-    }
-    void eventFromView(const char*, void*) override {}
-};
-
 CommonDialogView* createDialog(VelmCallBack* parent, const std::string& title, const std::string& msg,
                                int buttonType) {
     Variant dialogId(3);
@@ -74,7 +64,7 @@ protected:
 
     // The stage floor under the dialog, so the dimming shows, and the dialog over it, fully open.
     CommonDialogView* showDialog(const std::string& title, const std::string& msg, int buttonType) {
-        DialogHost* host = DialogHost::create();
+        SilentParent* host = SilentParent::create();
         // Where every scene of the game stands (BaseScene): on the visible area's origin.
         host->setPosition(Director::getInstance()->getVisibleOrigin());
         harness->getScene()->addChild(host);

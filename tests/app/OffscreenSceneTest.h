@@ -8,10 +8,23 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
+#include "framework/AlphaLayer.h"
+#include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+
+// A view's parent standing for a scene of the game; it ignores what it hears.
+class SilentParent : public AlphaLayer, public VelmCallBack {
+public:
+    static SilentParent* create() {
+        auto* parent = new SilentParent();
+        parent->autorelease();
+        return parent;
+    }
+    void eventFromView(const char*, void*) override {}
+};
 
 // A private store with the real resources folder, and a headless director of the given frame drawn off
 // screen every frame: what the screenshot tests of whole views and scenes stand on.

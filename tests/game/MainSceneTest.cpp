@@ -10,6 +10,7 @@
 #include "game/ProductsSideTableView.h"
 #include "host/DesktopAdModule.h"
 #include "platform/AdModule.h"
+#include "platform/PurchaseItemView.h"
 #include "story/EventScene.h"
 
 #include <gtest/gtest.h>
@@ -519,3 +520,26 @@ TEST(MainSceneReviewTest, AYesToAPromptStopsThePromptsAndANoChangesNothing) {
 }
 
 } // namespace
+
+// Without a host that can play a movie, the request never leaves: the shop hears the answers of a host
+// without a movie and takes its waiting overlay down, so the player is never stranded behind it.
+TEST(MainSceneShopTest, AMovieRequestThatNeverLeavesEndsTheShopsWait) {
+    MainSceneSandbox sandbox;
+    RootScene* root = RootScene::create();
+    ASSERT_NE(root, nullptr);
+    sandbox.sandbox.show(root);
+    auto* scene = dynamic_cast<GameMainScene*>(root->getCurrentChild());
+    ASSERT_NE(scene, nullptr);
+    scene->onPurchaseBoostButton();
+    PurchaseItemView* shop = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* found = dynamic_cast<PurchaseItemView*>(child))
+            shop = found;
+    ASSERT_NE(shop, nullptr);
+
+    shop->eventFromView("onStartAdMovieEvent", nullptr);
+    sandbox.sandbox.harness.step(3);
+    EXPECT_EQ(shop->getChildByTag(PurchaseItemView::movieOverlayTag), nullptr);
+    EXPECT_TRUE(shop->getChildByTag(PurchaseItemView::movieButtonTag)->isVisible());
+    EXPECT_TRUE(sandbox.hasLogLineContaining("execMovie_fail"));
+}

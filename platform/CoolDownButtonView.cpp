@@ -1,0 +1,85 @@
+#include "platform/CoolDownButtonView.h"
+
+#include "core/VelmSoundManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "framework/ImageFiles.h"
+#include "framework/ViewHelper.h"
+#include "core/VelmUtil.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float viewWidth = 140;
+constexpr float viewHeight = 80;
+constexpr const char* countdownFont = "app_fonts/tm_font.fnt";
+constexpr float countdownScale = 1.3f;
+constexpr engine::Color3B white{255, 255, 255};
+// Where the countdown stands while it counts, in both buttons.
+const engine::Vec2 countingCenter(70, 28);
+
+} // namespace
+
+bool CoolDownButtonView::setUp(VelmCallBack* parent, const Look& buttonLook) {
+    parentCallBack = parent;
+    look = buttonLook;
+    setAnchorPoint(engine::Vec2(0, 1));
+    ViewHelper::setContentSize(this, viewWidth, viewHeight);
+
+    button = ViewHelper::createImageButtonAsSingle(
+        look.readyPicture, [this](engine::Ref*) { onButton(); }, engine::Size(viewWidth, viewHeight));
+    // The one-item menu draws its picture centred on its origin, so this lays it over the whole view.
+    ViewHelper::setOrigin(button, viewWidth / 2, viewHeight * 1.5f);
+    addChild(button, 0, buttonTag);
+
+    countdown = ViewHelper::createBMLabel("111 : 11", countdownFont, white, countdownScale);
+    if (countdown) {
+        ViewHelper::setCenter(countdown, look.labelCenter.x, look.labelCenter.y);
+        addChild(countdown, 0, countdownTag);
+    }
+    initDrawInfo();
+    return true;
+}
+
+void CoolDownButtonView::initDrawInfo() {
+    uint32_t last = VelmUtil::getTimeValueUserDefault(look.timeKey);
+    // Unsigned: a stored time later than now counts as long past, so a clock set back frees the button.
+    uint32_t elapsed = VelmUtil::getCurrentTime32() - last;
+    bool ready = elapsed >= look.coolDownSeconds;
+    ViewHelper::changeSingleMenuButtonImage(button, ready ? look.readyPicture : ImageFiles::BOOST_ITEM_WAIT);
+    coolDownStart = ready ? 0 : last;
+    if (countdown) {
+        countdown->setString("");
+        countdown->setVisible(!ready);
+    }
+    // The countdown shows at once rather than a frame later.
+    if (!ready)
+        reDrawInfo(elapsed);
+}
+
+void CoolDownButtonView::reDrawInfo(uint32_t elapsed) {
+    if (elapsed >= look.coolDownSeconds) {
+        initDrawInfo();
+        return;
+    }
+    if (!countdown)
+        return;
+    uint32_t remaining = look.coolDownSeconds - elapsed;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u : %02u", remaining / 60, remaining % 60);
+    countdown->setString(text);
+    ViewHelper::setCenter(countdown, countingCenter.x, countingCenter.y);
+}
+
+void CoolDownButtonView::updateCountdown() {
+    if (coolDownStart != 0)
+        reDrawInfo(VelmUtil::getCurrentTime32() - coolDownStart);
+}
+
+void CoolDownButtonView::onButton() {
+    VelmSoundManager::playCommandButtonSound();
+    if (coolDownStart != 0)
+        return;
+    onReadyPressed();
+}
