@@ -32,10 +32,6 @@ constexpr float fade = 0.2f;
 constexpr float titleWait = 2.5f;
 constexpr float closeFade = 0.4f;
 
-std::string getColumn(const MasterRow& row, size_t column) {
-    return column < row.size() ? row[column] : std::string();
-}
-
 } // namespace
 
 EndingEventView* EndingEventView::createWithParamParent(void* routeIdVariant, VelmCallBack* parent) {
@@ -57,8 +53,8 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     MasterRow route = VelmGlobalData::getRouteInfoFromId(routeId);
     if (route.empty())
         engine::Log::format(logTag, "route %d has no route row; the card shows no name", routeId);
-    std::string title = getColumn(route, 3);
-    int breakAt = VelmUtil::getIntFromText(getColumn(route, 4));
+    std::string title = VelmUtil::getColumnText(route, 3);
+    int breakAt = VelmUtil::getColumnInt(route, 4);
     if (breakAt != 0)
         title = VelmUtil::createChLineString(title, breakAt);
 
@@ -68,7 +64,7 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
         addChild(backdrop);
     }
     numberRowY = int(std::trunc(VelmUtil::convert480HeightToScreenHeight(330)));
-    addNumberRow(getColumn(route, 2));
+    addNumberRow(VelmUtil::getColumnText(route, 2));
 
     engine::Node* titleLabel = ViewHelper::createBMLabel(title, StoryFiles::TM_FONT, white, titleSize);
     if (!titleLabel)

@@ -1,3 +1,4 @@
+#include "OffscreenSceneTest.h"
 #include "core/SavedKeys.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/runtime/Director.h"
@@ -33,12 +34,8 @@ const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
 class GameViewsScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
+        target = drawFramesOffscreen(Size(frameWidth, frameHeight));
         ASSERT_TRUE(target);
-        Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
         sandbox.writeMaster("stage_master.csv",
                             {"1,2,0,1,0-60,a,0", "2,2,0,2,61-150,b,0", "3,2,0,3,151-300,c,0"});
         sandbox.writeMaster("route_master.csv", {"0,2025,a,b,0,0"});

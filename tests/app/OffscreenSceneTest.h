@@ -26,6 +26,20 @@ public:
     void eventFromView(const char*, void*) override {}
 };
 
+// A target of the frame's size that the director draws every frame into from now on; the director's
+// renderer must be cleared (setFrameRenderer(nullptr)) before the target goes.
+inline std::unique_ptr<engine::SdlOffscreenTarget> drawFramesOffscreen(engine::Size frame) {
+    std::unique_ptr<engine::SdlOffscreenTarget> target =
+        engine::SdlOffscreenTarget::create(int(frame.width), int(frame.height));
+    if (engine::SdlOffscreenTarget* drawn = target.get()) {
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameRenderer([drawn, director](const engine::DrawList& list) {
+            drawn->renderFrame(list, *director->getOpenGLView());
+        });
+    }
+    return target;
+}
+
 // A private store with the real resources folder, and a headless director of the given frame drawn off
 // screen every frame: what the screenshot tests of whole views and scenes stand on.
 class OffscreenSceneTest : public ::testing::Test {
@@ -37,14 +51,11 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
         engine::TextureCache::getInstance()->removeAllTextures();
         harness = std::make_unique<testing_support::Harness>(frame);
-        target = engine::SdlOffscreenTarget::create(int(frame.width), int(frame.height));
+        target = drawFramesOffscreen(frame);
         ASSERT_TRUE(target);
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameRenderer([this, director](const engine::DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
     }
     void TearDown() override {
+        engine::Director::getInstance()->setFrameRenderer(nullptr);
         harness.reset();
         target.reset();
         engine::TextureCache::getInstance()->removeAllTextures();

@@ -1,3 +1,4 @@
+#include "OffscreenSceneTest.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
@@ -31,12 +32,9 @@ const char* const routeMaster = "0,2020,P,はじまり,0,0\n1,2021,R1,小さな�
 class StoryScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
+        target = drawFramesOffscreen(Size(frameWidth, frameHeight));
         ASSERT_TRUE(target);
         Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
         // Where every scene of the game stands: on the visible area's origin.
         sandbox.host->setPosition(director->getVisibleOrigin());
         sandbox.writeMaster("stage_master.csv", stageMaster);

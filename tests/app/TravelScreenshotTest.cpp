@@ -2,6 +2,7 @@
 // fonts on the fixture masters, drawn off screen at 270 × 480 and compared with the references in
 // tests/fixtures/app. To remake a reference, run with ORVANTA_UPDATE_SCREENSHOTS=1 and look at the
 // picture before committing it.
+#include "OffscreenSceneTest.h"
 #include "core/SavedKeys.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
@@ -27,12 +28,9 @@ const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
 class TravelScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        target = SdlOffscreenTarget::create(frameWidth, frameHeight);
+        target = drawFramesOffscreen(Size(frameWidth, frameHeight));
         ASSERT_TRUE(target);
         Director* director = Director::getInstance();
-        director->setFrameRenderer([this, director](const DrawList& list) {
-            target->renderFrame(list, *director->getOpenGLView());
-        });
         parent = RecordingParentLayer::create();
         // Where every scene of the game stands: on the visible area's origin.
         parent->setPosition(director->getVisibleOrigin());

@@ -87,10 +87,12 @@ TEST_F(BottomTabViewTest, LockingFadesTheButtonsAndLabelOrTheWholeTab) {
         EXPECT_EQ(tab->getOpacity(), c.tabOpacity);
         EXPECT_EQ(tab->getChildByTag(BottomTabView::backgroundTag)->getOpacity(), c.backgroundOpacity);
         for (engine::Node* child : tab->getChildren()) {
-            if (child->getTag() != BottomTabView::backgroundTag)
+            if (child->getTag() != BottomTabView::backgroundTag) {
                 EXPECT_EQ(child->getDisplayedOpacity(), 0) << "child " << child->getTag();
-            if (auto* menu = dynamic_cast<engine::Menu*>(child))
+            }
+            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
                 EXPECT_FALSE(menu->isEnabled()) << "menu " << child->getTag();
+            }
         }
         tab->removeFromParent();
     }

@@ -192,10 +192,12 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         auto* icon = dynamic_cast<engine::Sprite*>(cell->getChildByTag(ProductsSideTableViewCell::iconTag));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->isVisible(), c.icon != none);
-        if (c.icon == shortOfFuel)
+        if (c.icon == shortOfFuel) {
             EXPECT_EQ(icon->getTexture(), cache->addImage("Images/game/tableview/not_enought_material_icon.png"));
-        if (c.icon == invalid)
+        }
+        if (c.icon == invalid) {
             EXPECT_EQ(icon->getTexture(), cache->addImage("Images/game/tableview/invalid_product_icon.png"));
+        }
         EXPECT_EQ(getText(cell, ProductsSideTableViewCell::costTag),
                   ProductsSideTableViewCell::createCostText(c.shownCost));
 

@@ -74,8 +74,9 @@ TEST(UpperTabBarLayoutTest, BandsFillTheBarFromLeftToRightWhateverTheirValues) {
             EXPECT_NEAR(segments[i].x, c.expected[i].x, 1e-3);
             EXPECT_NEAR(segments[i].width, c.expected[i].width, 1e-3);
             EXPECT_GE(segments[i].width, 0);
-            if (c.expected[i].band != leadIn)
+            if (c.expected[i].band != leadIn) {
                 EXPECT_NEAR(segments[i].labelX, c.expected[i].labelX, 1e-3);
+            }
         }
     }
 }
