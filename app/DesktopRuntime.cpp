@@ -66,6 +66,12 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     dataFolder = *data;
+    // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
+    // player's choice and opens.
+    if (!engine::UserDefault::openInstance(&error)) {
+        fail("unusable data folder: " + error);
+        return false;
+    }
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }

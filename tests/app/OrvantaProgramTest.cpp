@@ -11,12 +11,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -262,6 +264,37 @@ TEST_F(OrvantaProgramTest, UnusableDataFolderExitsWithStatusOneAndLeavesTheFileA
     }
 }
 
+// A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
+// folder, promptly (a FIFO is never opened for reading) and without touching what is there.
+TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
+    std::string deep = path("deep");
+    while (deep.size() < 560)
+        deep += "/" + std::string(60, 'd');
+    const struct {
+        const char* name;
+        std::string folder;
+        std::function<void(const std::string&)> makeStore;
+    } cases[] = {
+        {"FIFO", path("fifo"), [](const std::string& store) { mkfifo(store.c_str(), 0644); }},
+        {"folder", path("folder"), [](const std::string& store) { fs::create_directory(store); }},
+        {"device", path("device"), [](const std::string& store) { fs::create_symlink("/dev/null", store); }},
+        {"path too long for the store", deep, [](const std::string&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(c.folder);
+        const std::string store = c.folder + "/settings.sqlite3";
+        c.makeStore(store);
+        const fs::file_type before = fs::symlink_status(store).type();
+        ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", c.folder});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("unusable data folder: cannot open settings file " + store), std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::symlink_status(store).type(), before);
+    }
+}
+
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
 // program can open a real window on a machine without a screen.
 class VirtualDisplay {
@@ -335,6 +368,32 @@ TEST_F(OrvantaProgramTest, WindowRunWithoutADisplayExitsWithStatusOnePointingAtH
     ProgramRun run = runProgram({"--frames", "1", "--data-dir", path("data")}, {{"SDL_VIDEODRIVER", "x11"}});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+// SDL picks its invisible off-screen driver when no display answers: that is no window either. Asking
+// for that driver by name is the user's choice and runs.
+TEST_F(OrvantaProgramTest, WindowRunOnlyOnAnInvisibleDriverIsRefusedUnlessAskedFor) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        int exitStatus;
+    } cases[] = {
+        {"no display variable at all", {}, 1},
+        {"a stale DISPLAY", {{"DISPLAY", ":93"}}, 1},
+        {"the off-screen driver by name", {{"SDL_VIDEODRIVER", "offscreen"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> environment = c.environment;
+        environment["SDL_AUDIODRIVER"] = "dummy";
+        ProgramRun run = runProgram({"--frames", "2", "--data-dir", path("data")}, environment);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+        if (c.exitStatus != 0) {
+            EXPECT_NE(run.err.find("no window could be opened (no display?): run with --headless"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 TEST_F(OrvantaProgramTest, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
