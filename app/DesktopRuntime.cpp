@@ -2,6 +2,9 @@
 
 #include "app/FramePacer.h"
 #include "app/ResourceFolder.h"
+#include "app/TouchRecorder.h"
+#include "app/TouchReplayer.h"
+#include "app/TouchScript.h"
 #include "core/GameApplication.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -24,6 +27,7 @@
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -45,6 +49,8 @@ void DesktopRuntime::fail(const std::string& line) {
 }
 
 int DesktopRuntime::run() {
+    if (int status = prepareTouchFiles())
+        return status;
     if (!prepareFolders())
         return startFailureExitCode;
     int status = options.headless ? runHeadless() : runInWindow();
@@ -74,6 +80,38 @@ bool DesktopRuntime::prepareFolders() {
     }
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
+}
+
+int DesktopRuntime::prepareTouchFiles() {
+    std::string error;
+    if (!options.inputPath.empty()) {
+        std::vector<TouchScript::Touch> touches;
+        if (!TouchScript::load(options.inputPath, touches, &error)) {
+            fail(error);
+            return CommandLine::badFlagExitCode;
+        }
+        replayer = std::make_unique<TouchReplayer>(touches);
+    }
+    if (!options.recordPath.empty()) {
+        recorder = TouchRecorder::create(options.recordPath, &error);
+        if (!recorder) {
+            fail(error);
+            return startFailureExitCode;
+        }
+    }
+    return 0;
+}
+
+void DesktopRuntime::beginFrame(int frame, engine::GLView& view) {
+    if (recorder)
+        recorder->setFrame(frame);
+    if (replayer)
+        replayer->playFrame(frame, view);
+}
+
+void DesktopRuntime::startRecording(engine::GLView* view) {
+    if (recorder)
+        recorder->attach(view);
 }
 
 void DesktopRuntime::installDesktopServices() {
@@ -126,11 +164,14 @@ int DesktopRuntime::runHeadless() {
         offscreen->renderFrame(list, *view);
         onFrameDrawn();
     });
+    startRecording(view);
     launchGame();
 
-    int frames = options.frames.value_or(CommandLine::defaultHeadlessFrames);
-    for (int i = 0; i < frames; ++i) {
+    int frames = options.frames.value_or(
+        std::max(CommandLine::defaultHeadlessFrames, replayer ? replayer->getLastFrame() + 1 : 0));
+    for (int frame = 1; frame <= frames; ++frame) {
         headlessClock.advance(director->getAnimationInterval());
+        beginFrame(frame, *view);
         director->mainLoop();
     }
     enterBackground();
@@ -161,13 +202,20 @@ int DesktopRuntime::runInWindow() {
     router.setBackgroundCallback([this] { enterBackground(); });
     router.setForegroundCallback([this] { enterForeground(); });
     router.setScreenshotCallback([this] { screenshotRequested = true; });
+    startRecording(view);
     launchGame();
 
     // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.
+    // The mouse's touches of a turn are pumped in with that turn's number.
     FramePacer pacer(director->getAnimationInterval());
-    for (int turn = 1; window->pumpEvents(); ++turn) {
+    for (int turn = 1;; ++turn) {
+        if (recorder)
+            recorder->setFrame(turn);
+        if (!window->pumpEvents())
+            break;
         bool lastTurn = options.frames && turn >= *options.frames;
         captureNextFrame = lastTurn && !options.screenshotPath.empty();
+        beginFrame(turn, *view);
         director->mainLoop();
         if (lastTurn)
             break;
@@ -243,6 +291,8 @@ void DesktopRuntime::shutDown() {
     // The host activity first: it cancels its answers on the director's scheduler. Then the scenes, then
     // the game's state they used, the sound and the store (which checkpoints as it closes).
     Clipboard::setWriter({});
+    // Before the view goes with the director.
+    recorder.reset();
     HostActivity::setJavaActivity(nullptr);
     if (engine::Director::peekInstance())
         engine::Director::destroyInstance();

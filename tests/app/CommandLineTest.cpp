@@ -32,6 +32,8 @@ void expectSameOptions(const Options& actual, const Options& expected) {
     EXPECT_EQ(actual.mute, expected.mute);
     EXPECT_EQ(actual.help, expected.help);
     EXPECT_EQ(actual.version, expected.version);
+    EXPECT_EQ(actual.inputPath, expected.inputPath);
+    EXPECT_EQ(actual.recordPath, expected.recordPath);
 }
 
 TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
@@ -63,6 +65,13 @@ TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
          makeOptions([](Options& o) {
              o.frames = 7;
              o.window = {20, 30};
+         })},
+        {"a replay recorded again",
+         {"--headless", "--input", "touches.txt", "--record=again.txt"},
+         makeOptions([](Options& o) {
+             o.headless = true;
+             o.inputPath = "touches.txt";
+             o.recordPath = "again.txt";
          })},
         {"a seed beyond 32 bits", {"--seed", "9007199254740993"}, makeOptions([](Options& o) {
              o.seed = 9007199254740993;
@@ -107,6 +116,8 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithOneLineNamingTheProblem) {
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--mute=yes"}, "--mute takes no value"},
+        {{"--input="}, "--input needs a file of touches"},
+        {{"--record", ""}, "--record needs a file name"},
         {{"--screenshot", "shot.png"}, "--screenshot in a window needs --frames"},
     };
     for (const auto& c : cases) {
@@ -151,7 +162,7 @@ TEST(CommandLineTest, WindowSizesAreTwoPositiveWholeNumbersUpToTheCodecLimit) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::getUsage();
     for (const char* flag : {"--data-dir", "--window", "--headless", "--frames", "--screenshot", "--seed",
-                             "--mute", "--help", "--version"}) {
+                             "--mute", "--help", "--version", "--input", "--record"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
         std::vector<std::string> arguments{flag};
         CommandLine::Result result = CommandLine::parse(arguments);

@@ -295,6 +295,48 @@ TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne)
     }
 }
 
+// A bad touch file stops the program before it starts, naming the file and the line.
+TEST_F(OrvantaProgramTest, MalformedTouchFileExitsWithStatusTwoAtItsLine) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::string error;
+    } cases[] = {
+        {"unknown action", "# touches\n1 tap 10 10\n\n4 press 10 10\n", ":4: ACTION is down, move, up or tap"},
+        {"frame 0", "0 down 1 1\n", ":1: FRAME is a whole number from 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = path("bad.txt");
+        { std::ofstream(file) << c.content; }
+        ProgramRun run = runProgram({"--headless", "--input", file, "--data-dir", path("data")});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(file + c.error), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("data")));
+    }
+    ProgramRun missing = runProgram({"--headless", "--input", path("none.txt"), "--data-dir", path("data")});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find("cannot read touches from " + path("none.txt")), std::string::npos) << missing.err;
+}
+
+// A headless replay runs past its last touch and writes what it played, taps as their down and up.
+TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
+    std::string input = path("touches.txt");
+    std::string recorded = path("recorded.txt");
+    { std::ofstream(input) << "# two taps and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n"; }
+    ProgramRun run = runProgram({"--headless", "--seed", "5", "--input", input, "--record", recorded,
+                                 "--data-dir", path("data")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::ifstream file(recorded);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"60 down 55 282", "61 up 55 282", "200 down 10 10",
+                                               "201 move 20 30", "203 up 20 30"}));
+}
+
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
 // program can open a real window on a machine without a screen.
 class VirtualDisplay {
