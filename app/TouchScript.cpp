@@ -71,16 +71,19 @@ std::string parseLine(std::string line, std::vector<TouchScript::Touch>& touches
     return "";
 }
 
-// The touches of the text; false with the number of the first bad line and what is wrong with it.
-bool parseText(const std::string& text, std::vector<TouchScript::Touch>& touches, int& badLine,
-               std::string& problem) {
+// The touches of the text; false at the first bad line, with *error = where + its number + what is wrong.
+bool parseText(const std::string& text, const std::string& where, std::vector<TouchScript::Touch>& touches,
+               std::string* error) {
     std::vector<TouchScript::Touch> read;
     std::istringstream lines(text);
     std::string line;
-    for (badLine = 1; std::getline(lines, line); ++badLine) {
-        problem = parseLine(line, read);
-        if (!problem.empty())
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::string problem = parseLine(line, read);
+        if (!problem.empty()) {
+            if (error)
+                *error = where + std::to_string(number) + ": " + problem;
             return false;
+        }
     }
     touches = std::move(read);
     return true;
@@ -89,13 +92,7 @@ bool parseText(const std::string& text, std::vector<TouchScript::Touch>& touches
 } // namespace
 
 bool TouchScript::parse(const std::string& text, std::vector<Touch>& touches, std::string* error) {
-    int badLine = 0;
-    std::string problem;
-    if (parseText(text, touches, badLine, problem))
-        return true;
-    if (error)
-        *error = "line " + std::to_string(badLine) + ": " + problem;
-    return false;
+    return parseText(text, "line ", touches, error);
 }
 
 bool TouchScript::load(const std::string& path, std::vector<Touch>& touches, std::string* error) {
@@ -106,14 +103,8 @@ bool TouchScript::load(const std::string& path, std::vector<Touch>& touches, std
         return false;
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int badLine = 0;
-    std::string problem;
-    if (parseText(text, touches, badLine, problem))
-        return true;
-    // The form editors jump to.
-    if (error)
-        *error = path + ":" + std::to_string(badLine) + ": " + problem;
-    return false;
+    // "FILE:N: ...", the form editors jump to.
+    return parseText(text, path + ":", touches, error);
 }
 
 std::string TouchScript::formatLine(const Touch& touch) {

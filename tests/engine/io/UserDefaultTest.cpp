@@ -108,6 +108,14 @@ protected:
 
     std::string getStorePath() const { return (folder / "settings.sqlite3").string(); }
 
+    // An empty folder with only the store file holding these bytes, and no log lines yet.
+    void startWithStoreFile(const std::string& content) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        log.clear();
+        writeFile(getStorePath(), content);
+    }
+
     testing_support::TemporaryFolder temporaryFolder{"orvanta-store"};
     fs::path folder = temporaryFolder.getPath();
     testing_support::LogCapture log;
@@ -686,10 +694,7 @@ TEST_F(UserDefaultTest, ForeignDatabaseIsMovedAsideUntouchedWithoutNewCompanions
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        log.clear();
-        writeFile(getStorePath(), c.content);
+        startWithStoreFile(c.content);
         {
             auto store = UserDefault::openAt(getStorePath());
             EXPECT_TRUE(store->isPersistent());
@@ -728,10 +733,7 @@ TEST_F(UserDefaultTest, StoresOwnFilesAreAcceptedAsTheyAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        log.clear();
-        writeFile(getStorePath(), c.content);
+        startWithStoreFile(c.content);
         auto store = UserDefault::openAt(getStorePath());
         EXPECT_TRUE(store->isPersistent());
         EXPECT_EQ(store->getIntegerForKey("coins", -1), c.coins);
