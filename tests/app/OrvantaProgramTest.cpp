@@ -428,6 +428,8 @@ TEST_F(OrvantaProgramTest, WindowRunOnlyOnAnInvisibleDriverIsRefusedUnlessAskedF
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> environment = c.environment;
         environment["SDL_AUDIODRIVER"] = "dummy";
+        // As in the real window run: SDL's video libraries keep allocations the leak check cannot name.
+        environment["ASAN_OPTIONS"] = "detect_leaks=0";
         ProgramRun run = runProgram({"--frames", "2", "--data-dir", path("data")}, environment);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
         if (c.exitStatus != 0) {
