@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <set>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -180,6 +181,34 @@ int countPixelsUnlikeTheCorner(const engine::Image& image, int fromRow, int toRo
     return unlike;
 }
 
+// The lines of a touch file that are touches.
+std::vector<std::string> readTouchLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// Every row of a data folder's store but the wall times, which differ between any two runs.
+std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder) {
+    std::map<std::string, std::string> rows;
+    sqlite3* database = nullptr;
+    sqlite3_open_v2((dataFolder + "/settings.sqlite3").c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        bool isTime = key.ends_with("_DATE") || key.ends_with("_TIMESTAMP") || key.ends_with("_TIME");
+        if (!isTime)
+            rows[key] = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return rows;
+}
+
 TEST_F(OrvantaProgramTest, HeadlessRunDrawsTheGameIntoAScreenshotWithoutADisplay) {
     const struct {
         const char* name;
@@ -328,13 +357,16 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     ProgramRun run = runProgram({"--headless", "--seed", "5", "--input", input, "--record", recorded,
                                  "--data-dir", path("data")});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    std::ifstream file(recorded);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"60 down 55 282", "61 up 55 282", "200 down 10 10",
-                                               "201 move 20 30", "203 up 20 30"}));
+    EXPECT_EQ(readTouchLines(recorded), (std::vector<std::string>{"60 down 55 282", "61 up 55 282",
+                                                                  "200 down 10 10", "201 move 20 30",
+                                                                  "203 up 20 30"}));
+
+    // The recording replayed in a fresh data folder ends in the same store.
+    ProgramRun replay = runProgram({"--headless", "--seed", "5", "--input", recorded, "--data-dir", path("again")});
+    ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+    std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
@@ -403,6 +435,23 @@ TEST_F(OrvantaProgramTest, WindowRunOnARealDisplayDrawsAndQuitsCleanly) {
     int stripTop = image.height - image.height * 40 / 480;
     EXPECT_GT(countPixelsUnlikeTheCorner(image, stripTop, image.height),
               (image.height - stripTop) * image.width * 9 / 10);
+}
+
+// A window run writes the touches of each loop turn with that turn's number, so its file replays the
+// same frames headless.
+TEST_F(OrvantaProgramTest, WindowRunRecordsTouchesByTheTurnTheyCameIn) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.getDisplay().empty()) << "Xvfb did not start";
+    std::string input = path("touches.txt");
+    std::string recorded = path("recorded.txt");
+    { std::ofstream(input) << "5 tap 160 240\n20 down 10 400\n21 move 12.5 390\n22 up 12.5 390\n"; }
+    ProgramRun run = runProgram({"--frames", "30", "--input", input, "--record", recorded, "--data-dir", path("data")},
+                                {{"DISPLAY", display.getDisplay()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readTouchLines(recorded), (std::vector<std::string>{"5 down 160 240", "6 up 160 240", "20 down 10 400",
+                                                                  "21 move 12.5 390", "22 up 12.5 390"}));
 }
 
 // Without a display a window cannot open; the program says how to run without one.
