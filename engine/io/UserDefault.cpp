@@ -462,19 +462,30 @@ bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<
 }
 
 bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {
-    openInMemory();
+    closeConnection(false);
+    filePath.clear();
     sqlite3* source = nullptr;
     int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                  nullptr);
-    sqlite3_backup* copy = result == SQLITE_OK ? sqlite3_backup_init(database, "main", source, "main") : nullptr;
-    if (copy) {
-        sqlite3_backup_step(copy, -1);
-        result = sqlite3_backup_finish(copy);
+    if (result == SQLITE_OK)
+        result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            result = sqlite3_backup_finish(copy);
+        } else {
+            result = sqlite3_errcode(database);
+        }
     }
-    std::string reason = copy ? sqlite3_errstr(result) : (source ? sqlite3_errmsg(source) : sqlite3_errstr(result));
+    // The copy may be of an empty file: the table is made here if it has none.
+    if (result == SQLITE_OK)
+        result = prepareStore();
+    std::string reason = sqlite3_errstr(result);
     sqlite3_close_v2(source);
-    if (!copy || result != SQLITE_OK) {
+    if (result != SQLITE_OK) {
         *failure = "cannot read settings file " + path + " (" + reason + ")";
+        openInMemory();
         return false;
     }
     Log::write(logTag, "settings file " + path +

@@ -632,7 +632,15 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritab
             }
             if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
                 return 7;
-            return companionsAreLikeTheStore() ? 0 : 8;
+            if (!companionsAreLikeTheStore())
+                return 8;
+            // A read-only file that is still empty plays in memory all the same.
+            const std::string empty = (folder / "empty.sqlite3").string();
+            writeFile(empty, "");
+            chmod(empty.c_str(), 0444);
+            auto emptyStore = UserDefault::openAt(empty);
+            emptyStore->setIntegerForKey("coins", 3);
+            return !emptyStore->isPersistent() && emptyStore->getIntegerForKey("coins") == 3 ? 0 : 9;
         },
         true);
     if (failedStep == -1)
