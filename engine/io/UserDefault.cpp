@@ -125,26 +125,34 @@ StoreFile inspectFile(const std::string& path) {
     return file;
 }
 
+enum class Judgement { accepted, damaged, unreadable };
+
 // SQLite takes some tiny files for an empty database and would write over them, and a file whose write
-// version is above 2 opens read-only, so the header is judged here first: "" when it can be the store's.
-std::string judgeHeader(const std::string& path) {
+// version is above 2 opens read-only, so the header is judged here first; *failure says what is wrong.
+Judgement judgeHeader(const std::string& path, std::string* failure) {
     static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     const size_t headerSize = 100;
     int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::string("cannot read it: ") + std::strerror(errno);
+    if (descriptor < 0) {
+        *failure = std::string("cannot read it: ") + std::strerror(errno);
+        return Judgement::unreadable;
+    }
     unsigned char header[headerSize];
     ssize_t length = pread(descriptor, header, headerSize, 0);
     close(descriptor);
-    if (length != ssize_t(headerSize) || std::memcmp(header, magic, sizeof magic) != 0)
-        return "not a database file";
+    if (length != ssize_t(headerSize) || std::memcmp(header, magic, sizeof magic) != 0) {
+        *failure = "not a database file";
+        return Judgement::damaged;
+    }
     // Bytes 18 and 19: the versions a program needs to write and to read the file (1 rollback, 2 WAL).
-    for (int offset : {18, 19})
-        if (header[offset] != 1 && header[offset] != 2)
-            return "file format version " + std::to_string(header[offset]) + " at byte " +
-                   std::to_string(offset);
-    return "";
+    for (int offset : {18, 19}) {
+        if (header[offset] != 1 && header[offset] != 2) {
+            *failure = "file format version " + std::to_string(header[offset]) + " at byte " + std::to_string(offset);
+            return Judgement::damaged;
+        }
+    }
+    return Judgement::accepted;
 }
 
 // An SQLite URI that reads the main file as it lies on disk: no locks, no journal, no companion files
@@ -182,9 +190,8 @@ int runStatement(sqlite3* database, const char* sql, std::string* firstValue = n
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
-// The one table of the store, as SQLite keeps its text.
-const char* const storeTableSql =
-    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// The one table of the store; SQLite keeps its text as "CREATE TABLE " and this.
+const std::string storeTable = "settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // *verdict is "" when the database holds nothing yet or the store's exact table; else why it is another
 // program's file. Objects beside the store's table (a tool's log table and trigger) change nothing the
@@ -204,7 +211,7 @@ int checkSchema(sqlite3* database, std::string* verdict) {
             return std::string(text ? reinterpret_cast<const char*>(text) : "");
         };
         if (column(0) == "table" && column(1) == "settings") {
-            hasStoreTable = column(2) == storeTableSql;
+            hasStoreTable = column(2) == "CREATE TABLE " + storeTable;
             if (!hasStoreTable)
                 *verdict = "its settings table is not the store's (" + column(2) + ")";
         } else if (other.empty()) {
@@ -216,8 +223,6 @@ int checkSchema(sqlite3* database, std::string* verdict) {
         *verdict = "it holds " + other + " and no settings table";
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
-
-enum class Judgement { accepted, damaged, unreadable };
 
 // Damage shows as "not a database" or "corrupt" from the first statements.
 Judgement classifyFailure(sqlite3* database, int code, std::string* failure) {
@@ -355,10 +360,9 @@ int UserDefault::prepareStore() {
     // crash of the program, and only a power loss may drop the latest ones. The journal keeps up to 4 MB
     // after a checkpoint so that later commits overwrite it in place instead of growing the file.
     const char* synchronous = isSynchronousFull() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    const std::string createTable = "CREATE TABLE IF NOT EXISTS " + storeTable;
     const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0",
-                                    "PRAGMA journal_size_limit=4194304",
-                                    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) "
-                                    "WITHOUT ROWID"};
+                                    "PRAGMA journal_size_limit=4194304", createTable.c_str()};
     for (const char* sql : settings) {
         int result = runStatement(database, sql);
         if (result != SQLITE_OK)
@@ -409,8 +413,9 @@ bool UserDefault::openFile(const std::string& path, std::string* failure) {
     std::string reason;
     Judgement judgement = Judgement::accepted;
     if (file.exists && file.size > 0) {
-        reason = judgeHeader(path);
-        judgement = reason.empty() ? judgeContent(path, &reason) : Judgement::damaged;
+        judgement = judgeHeader(path, &reason);
+        if (judgement == Judgement::accepted)
+            judgement = judgeContent(path, &reason);
     }
     if (judgement == Judgement::unreadable) {
         *failure = unusable + " (" + reason + ")";

@@ -648,6 +648,30 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritab
     EXPECT_EQ(failedStep, 0);
 }
 
+// A store the player cannot read is theirs all the same: never moved aside as damaged, only refused.
+TEST_F(UserDefaultTest, StoreFileThatCannotBeReadIsRefusedAndLeftWhereItIs) {
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    DataFolder::setOverride(folder.string());
+    const std::string path = getStorePath();
+    int failedStep = runInChild(
+        [&] {
+            { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
+            chmod(path.c_str(), 0200);
+            std::string failure;
+            if (UserDefault::openInstance(&failure))
+                return 1;
+            if (failure.find("cannot open settings file " + path) == std::string::npos)
+                return 2;
+            chmod(path.c_str(), 0644);
+            return UserDefault::openAt(path)->getIntegerForKey("coins") == 7 ? 0 : 3;
+        },
+        true);
+    if (failedStep == -1)
+        GTEST_SKIP() << "cannot run a child as the user nobody here";
+    EXPECT_EQ(failedStep, 0);
+    EXPECT_TRUE(readMovedAsideFiles(folder).empty());
+}
+
 // What an earlier build left: a read-only -shm beside a writable store. The store takes writes again.
 TEST_F(UserDefaultTest, CompanionWithOtherPermissionsThanTheStoreIsGivenTheStores) {
     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
