@@ -20,13 +20,16 @@ namespace engine {
 //
 // Kinds do not convert: a text read as an integer, or an integer read as text, reads as missing and gives
 // the default; so does an integer outside the range of int. A file is judged before anything changes it:
-// one that is not the store's (not a database, damaged, an unknown format version, other tables or a
-// settings table of another shape) is moved aside exactly as found as "<file>.damaged-YYYYmmdd-HHMMSS[-N]"
-// with the -wal/-shm companions it had, one log line says so, and a fresh store is opened. A read-only
-// file is read into memory without creating anything beside it. When the file cannot be the store (not a
-// regular file, a path SQLite cannot open, a store that cannot take writes) the store lives in memory for
-// the rest of the process; openAt and getInstance log one line, openInstance hands the reason back. A
-// failing statement logs one line and the call gives the default.
+// one that is not the store's (not a database, damaged, an unknown format version, a settings table of
+// another shape, or other tables and no settings table) is moved aside exactly as found as
+// "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with the -wal/-shm companions it had, one log line says so, and a
+// fresh store is opened. Other programs' objects beside the store's exact table are left alone. A
+// read-only file is read into memory as it lies on disk (its journal unread), creating nothing beside
+// it; companions with other permissions than the file are given the file's. When the file cannot be the
+// store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot take one write
+// transaction) the store lives in memory for the rest of the process; openAt and getInstance log one
+// line, openInstance hands the reason back. A failing statement logs one line and the call gives the
+// default.
 //
 // Checkpoints never run on the write path: the application calls checkpoint() at quiet moments (going to
 // the background, every few seconds) and the store checkpoints when it closes. As a safety net for programs
