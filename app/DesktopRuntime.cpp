@@ -28,6 +28,8 @@
 #include "platform/HostActivity.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -167,8 +169,9 @@ int DesktopRuntime::runHeadless() {
     startRecording(view);
     launchGame();
 
-    int frames = options.frames.value_or(
-        std::max(CommandLine::defaultHeadlessFrames, replayer ? replayer->getLastFrame() + 1 : 0));
+    // A replay runs to the frame after its last touch, so that a last tap's up is seen.
+    int64_t replayEnd = replayer ? int64_t(replayer->getLastFrame()) + 1 : 0;
+    int frames = options.frames.value_or(int(std::clamp<int64_t>(replayEnd, CommandLine::defaultHeadlessFrames, INT_MAX)));
     for (int frame = 1; frame <= frames; ++frame) {
         headlessClock.advance(director->getAnimationInterval());
         beginFrame(frame, *view);
