@@ -171,7 +171,8 @@ int DesktopRuntime::runHeadless() {
 
     // A replay runs to the frame after its last touch, so that a last tap's up is seen.
     int64_t replayEnd = replayer ? int64_t(replayer->getLastFrame()) + 1 : 0;
-    int frames = options.frames.value_or(int(std::clamp<int64_t>(replayEnd, CommandLine::defaultHeadlessFrames, INT_MAX)));
+    int frames = options.frames.value_or(
+        int(std::clamp<int64_t>(replayEnd, CommandLine::defaultHeadlessFrames, INT_MAX)));
     for (int frame = 1; frame <= frames; ++frame) {
         headlessClock.advance(director->getAnimationInterval());
         beginFrame(frame, *view);

@@ -13,12 +13,12 @@ TouchReplayer::TouchReplayer(const std::vector<TouchScript::Touch>& touches) {
         }
         steps.push_back({touch.frame, TouchScript::Action::DOWN, touch.position});
         // A tap in the script's last possible frame has no next frame to lift in.
-        steps.push_back({touch.frame < INT_MAX ? touch.frame + 1 : touch.frame, TouchScript::Action::UP,
-                         touch.position});
+        steps.push_back(
+            {touch.frame < INT_MAX ? touch.frame + 1 : touch.frame, TouchScript::Action::UP, touch.position});
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const TouchScript::Touch& a, const TouchScript::Touch& b) {
-        return a.frame < b.frame;
-    });
+    std::stable_sort(
+        steps.begin(), steps.end(),
+        [](const TouchScript::Touch& a, const TouchScript::Touch& b) { return a.frame < b.frame; });
 }
 
 void TouchReplayer::playFrame(int frame, engine::GLView& view) {

@@ -26,7 +26,8 @@ constexpr struct {
 
 std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream words(line);
-    return std::vector<std::string>(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+    return std::vector<std::string>(std::istream_iterator<std::string>(words),
+                                    std::istream_iterator<std::string>());
 }
 
 bool readFrame(const std::string& word, int& frame) {
@@ -64,8 +65,8 @@ std::string parseLine(std::string line, std::vector<TouchScript::Touch>& touches
     for (int axis = 0; axis < 2; ++axis) {
         float& value = axis == 0 ? touch.position.x : touch.position.y;
         if (!readCoordinate(words[2 + axis], value))
-            return std::string(axis == 0 ? "X" : "Y") + " is a number of design units, not \"" + words[2 + axis] +
-                   "\"";
+            return std::string(axis == 0 ? "X" : "Y") + " is a number of design units, not \"" +
+                   words[2 + axis] + "\"";
     }
     touches.push_back(touch);
     return "";

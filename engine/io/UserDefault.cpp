@@ -148,7 +148,8 @@ Judgement judgeHeader(const std::string& path, std::string* failure) {
     // Bytes 18 and 19: the versions a program needs to write and to read the file (1 rollback, 2 WAL).
     for (int offset : {18, 19}) {
         if (header[offset] != 1 && header[offset] != 2) {
-            *failure = "file format version " + std::to_string(header[offset]) + " at byte " + std::to_string(offset);
+            *failure = "file format version " + std::to_string(header[offset]) + " at byte " +
+                       std::to_string(offset);
             return Judgement::damaged;
         }
     }
@@ -198,8 +199,8 @@ const std::string storeTable = "settings (key TEXT PRIMARY KEY NOT NULL, value) 
 // store relies on and are left alone.
 int checkSchema(sqlite3* database, std::string* verdict) {
     sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(database, "SELECT type, name, sql FROM sqlite_master", -1, &statement,
-                                    nullptr);
+    int result =
+        sqlite3_prepare_v2(database, "SELECT type, name, sql FROM sqlite_master", -1, &statement, nullptr);
     if (result != SQLITE_OK)
         return result;
     std::string other;
@@ -321,7 +322,7 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
 
     auto classify = [&](int code) {
         return classifyFailure(database, code, failure) == Judgement::damaged ? OpenResult::damaged
-                                                                               : OpenResult::failed;
+                                                                              : OpenResult::failed;
     };
     // The journal may hold pages the untouched reading did not see.
     std::string verdict;
@@ -470,8 +471,8 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
     closeConnection(false);
     filePath.clear();
     sqlite3* source = nullptr;
-    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (result == SQLITE_OK)
         result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
     if (result == SQLITE_OK) {
@@ -493,8 +494,9 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
         openInMemory();
         return false;
     }
-    Log::write(logTag, "settings file " + path +
-                           " is read-only: it is read as it is, and settings are kept in memory for this run");
+    Log::write(logTag,
+               "settings file " + path +
+                   " is read-only: it is read as it is, and settings are kept in memory for this run");
     return true;
 }
 

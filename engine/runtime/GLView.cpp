@@ -73,20 +73,23 @@ Vec2 GLView::observeTouch(TouchPhase phase, const Vec2& pixel) const {
 }
 
 void GLView::handleTouchBegin(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, observeTouch(TouchPhase::BEGAN, pixel));
+    Vec2 point = observeTouch(TouchPhase::BEGAN, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, point);
 }
 
 void GLView::handleTouchMove(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, observeTouch(TouchPhase::MOVED, pixel));
+    Vec2 point = observeTouch(TouchPhase::MOVED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, point);
 }
 
 void GLView::handleTouchEnd(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, observeTouch(TouchPhase::ENDED, pixel));
+    Vec2 point = observeTouch(TouchPhase::ENDED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, point);
 }
 
 void GLView::handleTouchCancel(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(
-        0, observeTouch(TouchPhase::CANCELLED, pixel));
+    Vec2 point = observeTouch(TouchPhase::CANCELLED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, point);
 }
 
 } // namespace engine

@@ -331,7 +331,8 @@ TEST_F(OrvantaProgramTest, MalformedTouchFileExitsWithStatusTwoAtItsLine) {
         std::string content;
         std::string error;
     } cases[] = {
-        {"unknown action", "# touches\n1 tap 10 10\n\n4 press 10 10\n", ":4: ACTION is down, move, up or tap"},
+        {"unknown action", "# touches\n1 tap 10 10\n\n4 press 10 10\n",
+         ":4: ACTION is down, move, up or tap"},
         {"frame 0", "0 down 1 1\n", ":1: FRAME is a whole number from 1"},
     };
     for (const auto& c : cases) {
@@ -346,23 +347,28 @@ TEST_F(OrvantaProgramTest, MalformedTouchFileExitsWithStatusTwoAtItsLine) {
     }
     ProgramRun missing = runProgram({"--headless", "--input", path("none.txt"), "--data-dir", path("data")});
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_NE(missing.err.find("cannot read touches from " + path("none.txt")), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot read touches from " + path("none.txt")), std::string::npos)
+        << missing.err;
 }
 
 // A headless replay runs past its last touch and writes what it played, taps as their down and up.
 TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     std::string input = path("touches.txt");
     std::string recorded = path("recorded.txt");
-    { std::ofstream(input) << "# two taps and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n"; }
-    ProgramRun run = runProgram({"--headless", "--seed", "5", "--input", input, "--record", recorded,
-                                 "--data-dir", path("data")});
+    {
+        std::ofstream(input)
+            << "# two taps and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n";
+    }
+    ProgramRun run = runProgram(
+        {"--headless", "--seed", "5", "--input", input, "--record", recorded, "--data-dir", path("data")});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(readTouchLines(recorded), (std::vector<std::string>{"60 down 55 282", "61 up 55 282",
-                                                                  "200 down 10 10", "201 move 20 30",
-                                                                  "203 up 20 30"}));
+    EXPECT_EQ(readTouchLines(recorded),
+              (std::vector<std::string>{"60 down 55 282", "61 up 55 282", "200 down 10 10", "201 move 20 30",
+                                        "203 up 20 30"}));
 
     // The recording replayed in a fresh data folder ends in the same store.
-    ProgramRun replay = runProgram({"--headless", "--seed", "5", "--input", recorded, "--data-dir", path("again")});
+    ProgramRun replay =
+        runProgram({"--headless", "--seed", "5", "--input", recorded, "--data-dir", path("again")});
     ASSERT_EQ(replay.exitStatus, 0) << replay.err;
     std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
     EXPECT_FALSE(first.empty());
@@ -445,13 +451,15 @@ TEST_F(OrvantaProgramTest, WindowRunRecordsTouchesByTheTurnTheyCameIn) {
     std::string input = path("touches.txt");
     std::string recorded = path("recorded.txt");
     { std::ofstream(input) << "5 tap 160 240\n20 down 10 400\n21 move 12.5 390\n22 up 12.5 390\n"; }
-    ProgramRun run = runProgram({"--frames", "30", "--input", input, "--record", recorded, "--data-dir", path("data")},
-                                {{"DISPLAY", display.getDisplay()},
-                                 {"SDL_AUDIODRIVER", "dummy"},
-                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ProgramRun run =
+        runProgram({"--frames", "30", "--input", input, "--record", recorded, "--data-dir", path("data")},
+                   {{"DISPLAY", display.getDisplay()},
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(readTouchLines(recorded), (std::vector<std::string>{"5 down 160 240", "6 up 160 240", "20 down 10 400",
-                                                                  "21 move 12.5 390", "22 up 12.5 390"}));
+    EXPECT_EQ(readTouchLines(recorded),
+              (std::vector<std::string>{"5 down 160 240", "6 up 160 240", "20 down 10 400",
+                                        "21 move 12.5 390", "22 up 12.5 390"}));
 }
 
 // Without a display a window cannot open; the program says how to run without one.

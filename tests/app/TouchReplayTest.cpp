@@ -35,7 +35,8 @@ public:
         addButton(layer, aX, aY, [this] {
             fired.push_back("A");
             engine::UserDefault* store = this->sandbox.core.getStore();
-            store->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", store->getIntegerForKey("SAVED_KEY_CURRENT_MONEY") + 10);
+            store->setIntegerForKey("SAVED_KEY_CURRENT_MONEY",
+                                    store->getIntegerForKey("SAVED_KEY_CURRENT_MONEY") + 10);
         });
         addButton(layer, bX, bY, [this] {
             fired.push_back("B");
@@ -170,10 +171,15 @@ TEST(TouchScriptTest, ParsesTouchesAndRefusesBadLinesWithTheirNumber) {
     } cases[] = {
         {"every action, comments, blanks and tabs",
          "# header\n\n1 down 0 0\n2\tmove 10.5 -3\n3 up 320 480 # lifted\r\n60 tap 55 282\n",
-         {{1, Action::DOWN, {0, 0}}, {2, Action::MOVE, {10.5f, -3}}, {3, Action::UP, {320, 480}},
+         {{1, Action::DOWN, {0, 0}},
+          {2, Action::MOVE, {10.5f, -3}},
+          {3, Action::UP, {320, 480}},
           {60, Action::TAP, {55, 282}}},
          nullptr},
-        {"frames in any order", "5 tap 1 1\n2 tap 2 2\n", {{5, Action::TAP, {1, 1}}, {2, Action::TAP, {2, 2}}}, nullptr},
+        {"frames in any order",
+         "5 tap 1 1\n2 tap 2 2\n",
+         {{5, Action::TAP, {1, 1}}, {2, Action::TAP, {2, 2}}},
+         nullptr},
         {"frame 0", "1 tap 1 1\n0 tap 1 1\n", {}, "line 2: FRAME is a whole number from 1, not \"0\""},
         {"a word for a frame", "first tap 1 1", {}, "line 1: FRAME"},
         {"frame past int", "99999999999 tap 1 1", {}, "line 1: FRAME"},
@@ -201,9 +207,10 @@ TEST(TouchScriptTest, ParsesTouchesAndRefusesBadLinesWithTheirNumber) {
 
 TEST(TouchScriptTest, WrittenLinesReadBackAsTheSameTouches) {
     using Action = TouchScript::Action;
-    const std::vector<TouchScript::Touch> touches = {
-        {1, Action::DOWN, {0, 0}}, {7, Action::MOVE, {55.25f, 282.5f}}, {8, Action::UP, {-12.125f, 480}},
-        {2147483647, Action::TAP, {319.875f, 0.5f}}};
+    const std::vector<TouchScript::Touch> touches = {{1, Action::DOWN, {0, 0}},
+                                                     {7, Action::MOVE, {55.25f, 282.5f}},
+                                                     {8, Action::UP, {-12.125f, 480}},
+                                                     {2147483647, Action::TAP, {319.875f, 0.5f}}};
     std::string text;
     for (const TouchScript::Touch& touch : touches)
         text += TouchScript::formatLine(touch) + "\n";

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int value = input.takeInt();
     std::string name = input.takeText('\0');
     std::string text = input.takeRest();
-    NativeCallBacker::onSingletonCallBack(NativeCallBacker::getCallBackObjNumber(), name.c_str(), text.c_str(),
-                                          value);
+    NativeCallBacker::onSingletonCallBack(NativeCallBacker::getCallBackObjNumber(), name.c_str(),
+                                          text.c_str(), value);
     engine::Director::getInstance()->mainLoop();
     return 0;
 }

@@ -7,10 +7,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool silenced = (FuzzInput::silenceLog(), true);
     (void)silenced;
-    static const char* const names[] = {
-        "ORVANTA_AD_PUBLISHER_ID",  "ORVANTA_AD_MEDIA_ID",   "ORVANTA_AD_BANNER_SPOT_ID",
-        "ORVANTA_AD_MENU_FULL_SCREEN_SPOT_ID", "ORVANTA_AD_EVENT_FULL_SCREEN_SPOT_ID",
-        "ORVANTA_STORE_PAGE_URL",   "ORVANTA_AD_PAGE_URL"};
+    static const char* const names[] = {"ORVANTA_AD_PUBLISHER_ID",
+                                        "ORVANTA_AD_MEDIA_ID",
+                                        "ORVANTA_AD_BANNER_SPOT_ID",
+                                        "ORVANTA_AD_MENU_FULL_SCREEN_SPOT_ID",
+                                        "ORVANTA_AD_EVENT_FULL_SCREEN_SPOT_ID",
+                                        "ORVANTA_STORE_PAGE_URL",
+                                        "ORVANTA_AD_PAGE_URL"};
     FuzzInput input(data, size);
     for (const char* name : names) {
         std::string value = input.takeText('\n');

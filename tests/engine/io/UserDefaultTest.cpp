@@ -706,8 +706,9 @@ TEST_F(UserDefaultTest, ForeignDatabaseIsMovedAsideUntouchedWithoutNewCompanions
         bytes[offset] = value;
         return bytes;
     };
-    const std::string storeTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                                   "INSERT INTO settings VALUES ('coins', 5);";
+    const std::string storeTable =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('coins', 5);";
     const std::string store = makeDatabase(folder, storeTable);
     const std::string walStore = makeDatabase(folder, "PRAGMA journal_mode=WAL;" + storeTable);
     const struct {
@@ -715,11 +716,13 @@ TEST_F(UserDefaultTest, ForeignDatabaseIsMovedAsideUntouchedWithoutNewCompanions
         std::string content;
     } cases[] = {
         {"settings table without the primary key",
-         makeDatabase(folder, "CREATE TABLE settings (key TEXT, value); INSERT INTO settings VALUES ('coins', 5)")},
+         makeDatabase(folder,
+                      "CREATE TABLE settings (key TEXT, value); INSERT INTO settings VALUES ('coins', 5)")},
         {"other tables and no settings table", makeDatabase(folder, "CREATE TABLE scores (name, points)")},
         {"a settings table of another shape with the primary key",
          makeDatabase(folder, "CREATE TABLE settings (key TEXT PRIMARY KEY, value, note)")},
-        {"a foreign database in WAL mode", makeDatabase(folder, "PRAGMA journal_mode=WAL; CREATE TABLE t (x)")},
+        {"a foreign database in WAL mode",
+         makeDatabase(folder, "PRAGMA journal_mode=WAL; CREATE TABLE t (x)")},
         {"a write version above 2", withHeaderByte(walStore, 18, 3)},
         {"a read version above 2", withHeaderByte(store, 19, 3)},
         {"a header cut short", store.substr(0, 60)},
@@ -747,19 +750,25 @@ TEST_F(UserDefaultTest, ForeignDatabaseIsMovedAsideUntouchedWithoutNewCompanions
 
 // The store's own files, rollback or WAL, with or without rows, open as they are.
 TEST_F(UserDefaultTest, StoresOwnFilesAreAcceptedAsTheyAre) {
-    const std::string storeTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    const std::string storeTable =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
     const struct {
         const char* name;
         std::string content;
         int coins;
     } cases[] = {
-        {"rollback journal", makeDatabase(folder, storeTable + "INSERT INTO settings VALUES ('coins', 5)"), 5},
-        {"WAL", makeDatabase(folder, "PRAGMA journal_mode=WAL;" + storeTable + "INSERT INTO settings VALUES ('coins', 6)"), 6},
+        {"rollback journal", makeDatabase(folder, storeTable + "INSERT INTO settings VALUES ('coins', 5)"),
+         5},
+        {"WAL",
+         makeDatabase(folder,
+                      "PRAGMA journal_mode=WAL;" + storeTable + "INSERT INTO settings VALUES ('coins', 6)"),
+         6},
         {"no table yet", makeDatabase(folder, "PRAGMA user_version=1"), -1},
         {"beside another program's table and trigger",
-         makeDatabase(folder, storeTable + "INSERT INTO settings VALUES ('coins', 8); CREATE TABLE seen (key);"
-                                           "CREATE TRIGGER note AFTER INSERT ON settings BEGIN "
-                                           "INSERT INTO seen VALUES (new.key); END"),
+         makeDatabase(folder, storeTable +
+                                  "INSERT INTO settings VALUES ('coins', 8); CREATE TABLE seen (key);"
+                                  "CREATE TRIGGER note AFTER INSERT ON settings BEGIN "
+                                  "INSERT INTO seen VALUES (new.key); END"),
          8},
         {"empty file", "", -1},
     };
