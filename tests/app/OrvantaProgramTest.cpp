@@ -357,7 +357,7 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     std::string recorded = path("recorded.txt");
     {
         std::ofstream(input)
-            << "# two taps and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n";
+            << "# a tap and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n";
     }
     ProgramRun run = runProgram(
         {"--headless", "--seed", "5", "--input", input, "--record", recorded, "--data-dir", path("data")});
