@@ -98,6 +98,28 @@ private:
     sqlite3* database = nullptr;
 };
 
+// Runs `body` in a child process (as the unprivileged user "nobody" when asked and this process is
+// root), so that a check which would block or needs real file permissions cannot hang or fool the test.
+// The child's exit status: 0 when every step held, else the number of the first step that failed; -1
+// when the child could not become "nobody".
+int runInChild(const std::function<int()>& body, bool asUnprivileged = false) {
+    pid_t child = fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        // A check that blocks shows as a failed test, not a hung one.
+        alarm(20);
+        if (asUnprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(255);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
 // A fresh folder per test and the store's log lines captured.
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -107,6 +129,15 @@ protected:
     }
 
     std::string getStorePath() const { return (folder / "settings.sqlite3").string(); }
+
+    // Runs body in a child as the unprivileged player "nobody", who owns the test's folder and the
+    // data folder's store there (see runInChild for the result).
+    int runAsPlayer(const std::function<int()>& body) {
+        if (chown(folder.c_str(), 65534, 65534) != 0)
+            return -1;
+        DataFolder::setOverride(folder.string());
+        return runInChild(body, true);
+    }
 
     // An empty folder with only the store file holding these bytes, and no log lines yet.
     void startWithStoreFile(const std::string& content) {
@@ -499,28 +530,6 @@ TEST_F(UserDefaultTest, SharedInstanceWithoutAUsableDataFolderStaysInMemory) {
     EXPECT_EQ(log.getLines().size(), 1u);
 }
 
-// Runs `body` in a child process (as the unprivileged user "nobody" when asked and this process is
-// root), so that a check which would block or needs real file permissions cannot hang or fool the test.
-// The child's exit status: 0 when every step held, else the number of the first step that failed; -1
-// when the child could not become "nobody".
-int runInChild(const std::function<int()>& body, bool asUnprivileged = false) {
-    pid_t child = fork();
-    if (child < 0)
-        return -2;
-    if (child == 0) {
-        // A check that blocks shows as a failed test, not a hung one.
-        alarm(20);
-        if (asUnprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(255);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
-}
-
 mode_t getPermissions(const fs::path& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
@@ -588,8 +597,6 @@ TEST_F(UserDefaultTest, StorePathTooLongForSqliteIsAnUnusableDataFolder) {
 
 // The store as an unprivileged player has it: read-only by their choice, then made writable again.
 TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritableAgain) {
-    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-    DataFolder::setOverride(folder.string());
     const std::string path = getStorePath();
     auto companionsAreLikeTheStore = [path] {
         for (const char* suffix : {"-wal", "-shm", "-journal"})
@@ -597,52 +604,50 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritab
                 return false;
         return true;
     };
-    int failedStep = runInChild(
-        [&] {
-            {
-                auto store = UserDefault::openAt(path);
-                store->setIntegerForKey("coins", 7);
-            }
-            chmod(path.c_str(), 0444);
-            {
-                std::string failure;
-                if (!UserDefault::openInstance(&failure))
-                    return 1;
-                UserDefault* store = UserDefault::getInstance();
-                if (store->isPersistent() || store->getIntegerForKey("coins") != 7)
-                    return 2;
-                // The run plays on in memory.
-                store->setIntegerForKey("coins", 8);
-                if (store->getIntegerForKey("coins") != 8)
-                    return 3;
-                UserDefault::destroyInstance();
-            }
-            if (!companionsAreLikeTheStore())
-                return 4;
-            chmod(path.c_str(), 0644);
-            {
-                std::string failure;
-                if (!UserDefault::openInstance(&failure))
-                    return 5;
-                UserDefault* store = UserDefault::getInstance();
-                if (!store->isPersistent() || store->getIntegerForKey("coins") != 7)
-                    return 6;
-                store->setIntegerForKey("coins", 9);
-                UserDefault::destroyInstance();
-            }
-            if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
-                return 7;
-            if (!companionsAreLikeTheStore())
-                return 8;
-            // A read-only file that is still empty plays in memory all the same.
-            const std::string empty = (folder / "empty.sqlite3").string();
-            writeFile(empty, "");
-            chmod(empty.c_str(), 0444);
-            auto emptyStore = UserDefault::openAt(empty);
-            emptyStore->setIntegerForKey("coins", 3);
-            return !emptyStore->isPersistent() && emptyStore->getIntegerForKey("coins") == 3 ? 0 : 9;
-        },
-        true);
+    int failedStep = runAsPlayer([&] {
+        {
+            auto store = UserDefault::openAt(path);
+            store->setIntegerForKey("coins", 7);
+        }
+        chmod(path.c_str(), 0444);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 1;
+            UserDefault* store = UserDefault::getInstance();
+            if (store->isPersistent() || store->getIntegerForKey("coins") != 7)
+                return 2;
+            // The run plays on in memory.
+            store->setIntegerForKey("coins", 8);
+            if (store->getIntegerForKey("coins") != 8)
+                return 3;
+            UserDefault::destroyInstance();
+        }
+        if (!companionsAreLikeTheStore())
+            return 4;
+        chmod(path.c_str(), 0644);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 5;
+            UserDefault* store = UserDefault::getInstance();
+            if (!store->isPersistent() || store->getIntegerForKey("coins") != 7)
+                return 6;
+            store->setIntegerForKey("coins", 9);
+            UserDefault::destroyInstance();
+        }
+        if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
+            return 7;
+        if (!companionsAreLikeTheStore())
+            return 8;
+        // A read-only file that is still empty plays in memory all the same.
+        const std::string empty = (folder / "empty.sqlite3").string();
+        writeFile(empty, "");
+        chmod(empty.c_str(), 0444);
+        auto emptyStore = UserDefault::openAt(empty);
+        emptyStore->setIntegerForKey("coins", 3);
+        return !emptyStore->isPersistent() && emptyStore->getIntegerForKey("coins") == 3 ? 0 : 9;
+    });
     if (failedStep == -1)
         GTEST_SKIP() << "cannot run a child as the user nobody here";
     EXPECT_EQ(failedStep, 0);
@@ -650,22 +655,18 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritab
 
 // A store the player cannot read is theirs all the same: never moved aside as damaged, only refused.
 TEST_F(UserDefaultTest, StoreFileThatCannotBeReadIsRefusedAndLeftWhereItIs) {
-    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-    DataFolder::setOverride(folder.string());
     const std::string path = getStorePath();
-    int failedStep = runInChild(
-        [&] {
-            { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
-            chmod(path.c_str(), 0200);
-            std::string failure;
-            if (UserDefault::openInstance(&failure))
-                return 1;
-            if (failure.find("cannot open settings file " + path) == std::string::npos)
-                return 2;
-            chmod(path.c_str(), 0644);
-            return UserDefault::openAt(path)->getIntegerForKey("coins") == 7 ? 0 : 3;
-        },
-        true);
+    int failedStep = runAsPlayer([&] {
+        { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
+        chmod(path.c_str(), 0200);
+        std::string failure;
+        if (UserDefault::openInstance(&failure))
+            return 1;
+        if (failure.find("cannot open settings file " + path) == std::string::npos)
+            return 2;
+        chmod(path.c_str(), 0644);
+        return UserDefault::openAt(path)->getIntegerForKey("coins") == 7 ? 0 : 3;
+    });
     if (failedStep == -1)
         GTEST_SKIP() << "cannot run a child as the user nobody here";
     EXPECT_EQ(failedStep, 0);
@@ -674,26 +675,22 @@ TEST_F(UserDefaultTest, StoreFileThatCannotBeReadIsRefusedAndLeftWhereItIs) {
 
 // What an earlier build left: a read-only -shm beside a writable store. The store takes writes again.
 TEST_F(UserDefaultTest, CompanionWithOtherPermissionsThanTheStoreIsGivenTheStores) {
-    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-    DataFolder::setOverride(folder.string());
     const std::string path = getStorePath();
-    int failedStep = runInChild(
-        [&] {
-            { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
-            writeFile(path + "-shm", "");
-            chmod((path + "-shm").c_str(), 0444);
-            {
-                std::string failure;
-                if (!UserDefault::openInstance(&failure))
-                    return 1;
-                UserDefault::getInstance()->setIntegerForKey("coins", 9);
-                UserDefault::destroyInstance();
-            }
-            if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
-                return 2;
-            return fs::exists(path + "-shm") && getPermissions(path + "-shm") != getPermissions(path) ? 3 : 0;
-        },
-        true);
+    int failedStep = runAsPlayer([&] {
+        { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
+        writeFile(path + "-shm", "");
+        chmod((path + "-shm").c_str(), 0444);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 1;
+            UserDefault::getInstance()->setIntegerForKey("coins", 9);
+            UserDefault::destroyInstance();
+        }
+        if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
+            return 2;
+        return fs::exists(path + "-shm") && getPermissions(path + "-shm") != getPermissions(path) ? 3 : 0;
+    });
     if (failedStep == -1)
         GTEST_SKIP() << "cannot run a child as the user nobody here";
     EXPECT_EQ(failedStep, 0);
