@@ -7,7 +7,21 @@
 
 namespace {
 
-enum class Flag { DATA_DIR, WINDOW, HEADLESS, FRAMES, SCREENSHOT, SEED, MUTE, HELP, VERSION, PLAY_EVENT, EVENT_TYPE };
+enum class Flag {
+    DATA_DIR,
+    WINDOW,
+    HEADLESS,
+    FRAMES,
+    SCREENSHOT,
+    SEED,
+    MUTE,
+    HELP,
+    VERSION,
+    PLAY_EVENT,
+    EVENT_TYPE,
+    INPUT,
+    RECORD
+};
 
 struct FlagSpec {
     const char* name;
@@ -27,6 +41,8 @@ constexpr FlagSpec flagSpecs[] = {
     {"--version", Flag::VERSION, false},
     {"--play-event", Flag::PLAY_EVENT, true},
     {"--event-type", Flag::EVENT_TYPE, true},
+    {"--input", Flag::INPUT, true},
+    {"--record", Flag::RECORD, true},
 };
 
 const FlagSpec* findFlag(const std::string& name) {
@@ -84,6 +100,16 @@ std::string apply(const FlagSpec& spec, const std::string& value, CommandLine::O
             return "";
         }
         return name + " wants a whole number, not " + quoted(value);
+    case Flag::INPUT:
+        if (value.empty())
+            return name + " needs a file of touches";
+        options.inputPath = value;
+        return "";
+    case Flag::RECORD:
+        if (value.empty())
+            return name + " needs a file name";
+        options.recordPath = value;
+        return "";
     case Flag::HEADLESS:
         options.headless = true;
         return "";
@@ -179,6 +205,9 @@ std::string CommandLine::getUsage() {
            "  --screenshot FILE  write the last frame as a PNG (a window needs --frames)\n"
            "  --seed N           make the game's random numbers repeatable\n"
            "  --mute             no sound\n"
+           "  --input FILE       replay the touches in FILE, one \"FRAME down|move|up|tap X Y\" a line\n"
+           "                     (design units, origin at the visible area's bottom left)\n"
+           "  --record FILE      write the run's touches to FILE in the same format\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
            "  --play-event NAME  play the script events/NAME in the event scene; in a window R\n"

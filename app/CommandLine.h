@@ -37,6 +37,9 @@ public:
         // Where the last frame goes as a PNG; empty for none.
         std::string screenshotPath;
         std::optional<int64_t> seed;
+        // Touches to replay (TouchScript) and the file the run's touches are written to; empty for none.
+        std::string inputPath;
+        std::string recordPath;
         bool mute = false;
         bool help = false;
         bool version = false;

@@ -3,6 +3,9 @@
 #include "app/EventPreview.h"
 #include "app/FramePacer.h"
 #include "app/ResourceFolder.h"
+#include "app/TouchRecorder.h"
+#include "app/TouchReplayer.h"
+#include "app/TouchScript.h"
 #include "core/GameApplication.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -25,6 +28,9 @@
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -46,6 +52,8 @@ void DesktopRuntime::fail(const std::string& line) {
 }
 
 int DesktopRuntime::run() {
+    if (int status = prepareTouchFiles())
+        return status;
     if (!prepareFolders())
         return startFailureExitCode;
     int status = options.headless ? runHeadless() : runInWindow();
@@ -67,8 +75,46 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     dataFolder = *data;
+    // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
+    // player's choice and opens.
+    if (!engine::UserDefault::openInstance(&error)) {
+        fail("unusable data folder: " + error);
+        return false;
+    }
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
+}
+
+int DesktopRuntime::prepareTouchFiles() {
+    std::string error;
+    if (!options.inputPath.empty()) {
+        std::vector<TouchScript::Touch> touches;
+        if (!TouchScript::load(options.inputPath, touches, &error)) {
+            fail(error);
+            return CommandLine::badFlagExitCode;
+        }
+        replayer = std::make_unique<TouchReplayer>(touches);
+    }
+    if (!options.recordPath.empty()) {
+        recorder = TouchRecorder::create(options.recordPath, &error);
+        if (!recorder) {
+            fail(error);
+            return startFailureExitCode;
+        }
+    }
+    return 0;
+}
+
+void DesktopRuntime::beginFrame(int frame, engine::GLView& view) {
+    if (recorder)
+        recorder->setFrame(frame);
+    if (replayer)
+        replayer->playFrame(frame, view);
+}
+
+void DesktopRuntime::startRecording(engine::GLView* view) {
+    if (recorder)
+        recorder->attach(view);
 }
 
 void DesktopRuntime::installDesktopServices() {
@@ -123,11 +169,16 @@ int DesktopRuntime::runHeadless() {
         offscreen->renderFrame(list, *view);
         onFrameDrawn();
     });
+    startRecording(view);
     launchGame();
 
-    int frames = options.frames.value_or(CommandLine::defaultHeadlessFrames);
-    for (int i = 0; i < frames; ++i) {
+    // A replay runs to the frame after its last touch, so that a last tap's up is seen.
+    int64_t replayEnd = replayer ? int64_t(replayer->getLastFrame()) + 1 : 0;
+    int frames = options.frames.value_or(
+        int(std::clamp<int64_t>(replayEnd, CommandLine::defaultHeadlessFrames, INT_MAX)));
+    for (int frame = 1; frame <= frames; ++frame) {
         headlessClock.advance(director->getAnimationInterval());
+        beginFrame(frame, *view);
         director->mainLoop();
     }
     enterBackground();
@@ -160,13 +211,20 @@ int DesktopRuntime::runInWindow() {
     router.setScreenshotCallback([this] { screenshotRequested = true; });
     if (!options.playEvent.empty())
         router.setReloadCallback([this] { EventPreview::reload(options.playEvent); });
+    startRecording(view);
     launchGame();
 
     // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.
+    // The mouse's touches of a turn are pumped in with that turn's number.
     FramePacer pacer(director->getAnimationInterval());
-    for (int turn = 1; window->pumpEvents(); ++turn) {
+    for (int turn = 1;; ++turn) {
+        if (recorder)
+            recorder->setFrame(turn);
+        if (!window->pumpEvents())
+            break;
         bool lastTurn = options.frames && turn >= *options.frames;
         captureNextFrame = lastTurn && !options.screenshotPath.empty();
+        beginFrame(turn, *view);
         director->mainLoop();
         if (lastTurn)
             break;
@@ -242,6 +300,8 @@ void DesktopRuntime::shutDown() {
     // The host activity first: it cancels its answers on the director's scheduler. Then the scenes, then
     // the game's state they used, the sound and the store (which checkpoints as it closes).
     Clipboard::setWriter({});
+    // Before the view goes with the director.
+    recorder.reset();
     HostActivity::setJavaActivity(nullptr);
     if (engine::Director::peekInstance())
         engine::Director::destroyInstance();

@@ -9,6 +9,8 @@
 #include <string>
 
 class GameApplication;
+class TouchRecorder;
+class TouchReplayer;
 
 namespace engine {
 class DrawList;
@@ -22,6 +24,10 @@ class SdlWindow;
 // and the sound, creates and launches the one GameApplication, runs the frames in a window (60 a second,
 // the mouse as touch, F12 screenshots, minimise and focus as background and foreground) or off screen on
 // a manual clock, and shuts everything down in order. One per process at a time; main thread only.
+//
+// --input FILE replays a touch script (TouchScript) into the view before each frame; a headless run
+// without --frames then lasts at least until the frame after its last touch. --record FILE writes the
+// run's touches, the mouse's and the replayed ones, in the same format.
 //
 // --seed N: the root scene seeds srand48 from the clock while the launch runs, so the runtime seeds with N
 // just before the launch (for draws made while the scenes are built) and again right after it; the clock
@@ -48,6 +54,11 @@ public:
 private:
     // The folders, checked before the engine reads or writes anything; false after the error line.
     bool prepareFolders();
+    // Reads --input and opens --record; the exit status after the error line, or 0.
+    int prepareTouchFiles();
+    // What every run does before its frame: the replayed touches, and the frame the recorder notes.
+    void beginFrame(int frame, engine::GLView& view);
+    void startRecording(engine::GLView* view);
     void installDesktopServices();
     // The platform's entry once the library is loaded: one log line, then the one application object.
     void startNativeLibrary();
@@ -65,6 +76,8 @@ private:
     CommandLine::Options options;
     std::string dataFolder;
     std::unique_ptr<GameApplication> application;
+    std::unique_ptr<TouchReplayer> replayer;
+    std::unique_ptr<TouchRecorder> recorder;
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::SdlOffscreenTarget> offscreen;
     // The headless run's time: the wall time at start, then 1/60 s a frame.

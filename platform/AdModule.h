@@ -8,9 +8,9 @@
 // SDK, the desktop recorder) must never fail the game. Main thread only.
 class AdModule {
 public:
-    // The installed module; never null (the desktop module unless another was installed).
+    // The installed module; never null: until a program installs one, calls go nowhere.
     static AdModule* getInstance();
-    // Installs the module the game calls from now on; null brings back the desktop module.
+    // Installs the module the game calls from now on; null brings back the module that does nothing.
     static void setInstance(std::unique_ptr<AdModule> module);
 
     virtual ~AdModule() = default;

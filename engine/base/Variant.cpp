@@ -1,5 +1,7 @@
 #include "engine/base/Variant.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +11,17 @@ namespace {
 
 const VariantList emptyList;
 const VariantMap emptyMap;
+
+// A float outside int has no defined conversion: it saturates at the nearest end, and NaN reads 0.
+int toSaturatedInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    return int(value);
+}
 
 std::string formatNumber(double value) {
     char buffer[64];
@@ -64,9 +77,9 @@ int Variant::asInt() const {
     case Type::INTEGER:
         return intValue;
     case Type::FLOAT:
-        return int(floatValue);
+        return toSaturatedInt(floatValue);
     case Type::DOUBLE:
-        return int(doubleValue);
+        return toSaturatedInt(doubleValue);
     case Type::BOOLEAN:
         return boolValue ? 1 : 0;
     case Type::STRING:

@@ -4,6 +4,8 @@
 #include "engine/io/FileUtils.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -103,6 +105,12 @@ BMFontConfiguration* BMFontConfiguration::createWithString(const std::string& te
 
 namespace {
 
+// start + length within a page side of `side` pixels (unknown when 0 or less: then within int).
+bool fitsOnPage(int start, int length, int side) {
+    int64_t end = int64_t(start) + int64_t(length);
+    return end <= (side > 0 ? int64_t(side) : int64_t(INT_MAX));
+}
+
 std::map<std::string, RefPtr<BMFontConfiguration>>& getCache() {
     static std::map<std::string, RefPtr<BMFontConfiguration>> cache;
     return cache;
@@ -198,9 +206,9 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& fntP
                       readInt(line, "xadvance", glyph.xAdvance) && readOptionalInt(line, "page", glyph.page);
             ok = ok && id >= 0 && id <= 0x10FFFF && glyph.x >= 0 && glyph.y >= 0 && glyph.width >= 0 &&
                  glyph.height >= 0 && glyph.page >= 0 && glyph.page <= 255;
-            // A rectangle off the page would sample outside the picture.
-            ok = ok && (scaleW <= 0 || glyph.x + glyph.width <= scaleW) &&
-                 (scaleH <= 0 || glyph.y + glyph.height <= scaleH);
+            // A rectangle off the page would sample outside the picture; the sums are taken in 64 bits
+            // so that huge numbers cannot wrap onto the page.
+            ok = ok && fitsOnPage(glyph.x, glyph.width, scaleW) && fitsOnPage(glyph.y, glyph.height, scaleH);
             if (!ok) {
                 error = lineError(fntPath, lineNumber, "bad char line");
                 return false;

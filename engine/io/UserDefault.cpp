@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 
@@ -61,9 +64,11 @@ std::string getTimestamp() {
     return text;
 }
 
-// Moves a damaged store and its companions to "<path>.damaged-<time>[-N]". Returns the new name, or ""
-// with *failure set when the main file could not be moved.
-std::string moveAside(const std::string& path, std::string* failure) {
+// Moves a damaged store and its own companions (those that were beside it before the store looked at
+// it) to "<path>.damaged-<time>[-N]". Returns the new name, or "" with *failure set when the main file
+// could not be moved.
+std::string moveAside(const std::string& path, const std::vector<std::string>& ownCompanions,
+                      std::string* failure) {
     const std::string base = path + ".damaged-" + getTimestamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
@@ -79,10 +84,11 @@ std::string moveAside(const std::string& path, std::string* failure) {
             return "";
         }
         // A journal left beside the fresh store would be replayed into it, so one that cannot follow
-        // the damaged file is removed.
+        // the damaged file, or that the check itself left, is removed.
         for (const char* suffix : companionSuffixes) {
             std::string companion = path + suffix;
-            if (pathExists(companion) && !moveWithoutReplacing(companion, target + suffix))
+            bool isOwn = std::find(ownCompanions.begin(), ownCompanions.end(), suffix) != ownCompanions.end();
+            if (pathExists(companion) && (!isOwn || !moveWithoutReplacing(companion, target + suffix)))
                 unlink(companion.c_str());
         }
         return target;
@@ -91,18 +97,80 @@ std::string moveAside(const std::string& path, std::string* failure) {
     return "";
 }
 
-// SQLite takes some tiny files for an empty database and would write over them, so the header is
-// checked here first. A missing or empty file is a new store.
-bool looksLikeDatabase(const std::string& path) {
+// What the open path learns about the file before SQLite sees it.
+struct StoreFile {
+    bool exists = false;
+    bool isRegular = false;
+    bool isWritable = false;
+    off_t size = 0;
+    mode_t permissions = 0;
+    // The -wal/-shm/-journal files beside it at that moment: the only companions it may leave with.
+    std::vector<std::string> companions;
+};
+
+StoreFile inspectFile(const std::string& path) {
+    StoreFile file;
+    struct stat status;
+    // stat, not open: opening a FIFO for reading would wait for a writer forever.
+    if (stat(path.c_str(), &status) != 0)
+        return file;
+    file.exists = true;
+    file.isRegular = S_ISREG(status.st_mode);
+    file.isWritable = access(path.c_str(), W_OK) == 0;
+    file.size = status.st_size;
+    file.permissions = status.st_mode & 07777;
+    for (const char* suffix : companionSuffixes)
+        if (pathExists(path + suffix))
+            file.companions.push_back(suffix);
+    return file;
+}
+
+enum class Judgement { accepted, damaged, unreadable };
+
+// SQLite takes some tiny files for an empty database and would write over them, and a file whose write
+// version is above 2 opens read-only, so the header is judged here first; *failure says what is wrong.
+Judgement judgeHeader(const std::string& path, std::string* failure) {
     static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return true;
-    char header[sizeof magic];
-    size_t length = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return length == 0 || (length == sizeof header && std::memcmp(header, magic, sizeof magic) == 0);
+    const size_t headerSize = 100;
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *failure = std::string("cannot read it: ") + std::strerror(errno);
+        return Judgement::unreadable;
+    }
+    unsigned char header[headerSize];
+    ssize_t length = pread(descriptor, header, headerSize, 0);
+    close(descriptor);
+    if (length != ssize_t(headerSize) || std::memcmp(header, magic, sizeof magic) != 0) {
+        *failure = "not a database file";
+        return Judgement::damaged;
+    }
+    // Bytes 18 and 19: the versions a program needs to write and to read the file (1 rollback, 2 WAL).
+    for (int offset : {18, 19}) {
+        if (header[offset] != 1 && header[offset] != 2) {
+            *failure = "file format version " + std::to_string(header[offset]) + " at byte " +
+                       std::to_string(offset);
+            return Judgement::damaged;
+        }
+    }
+    return Judgement::accepted;
+}
+
+// An SQLite URI that reads the main file as it lies on disk: no locks, no journal, no companion files
+// created, nothing written.
+std::string makeUntouchedUri(const std::string& path) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += digits[c >> 4];
+            uri += digits[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // Runs one statement to the end; the first column of the first row goes to *firstValue.
@@ -123,21 +191,103 @@ int runStatement(sqlite3* database, const char* sql, std::string* firstValue = n
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
+// The one table of the store; SQLite keeps its text as "CREATE TABLE " and this.
+const std::string storeTable = "settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// *verdict is "" when the database holds nothing yet or the store's exact table; else why it is another
+// program's file. Objects beside the store's table (a tool's log table and trigger) change nothing the
+// store relies on and are left alone.
+int checkSchema(sqlite3* database, std::string* verdict) {
+    sqlite3_stmt* statement = nullptr;
+    int result =
+        sqlite3_prepare_v2(database, "SELECT type, name, sql FROM sqlite_master", -1, &statement, nullptr);
+    if (result != SQLITE_OK)
+        return result;
+    std::string other;
+    bool hasStoreTable = false;
+    verdict->clear();
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        auto column = [statement](int index) {
+            const unsigned char* text = sqlite3_column_text(statement, index);
+            return std::string(text ? reinterpret_cast<const char*>(text) : "");
+        };
+        if (column(0) == "table" && column(1) == "settings") {
+            hasStoreTable = column(2) == "CREATE TABLE " + storeTable;
+            if (!hasStoreTable)
+                *verdict = "its settings table is not the store's (" + column(2) + ")";
+        } else if (other.empty()) {
+            other = column(0) + " \"" + column(1) + "\"";
+        }
+    }
+    sqlite3_finalize(statement);
+    if (verdict->empty() && !hasStoreTable && !other.empty())
+        *verdict = "it holds " + other + " and no settings table";
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+// Damage shows as "not a database" or "corrupt" from the first statements.
+Judgement classifyFailure(sqlite3* database, int code, std::string* failure) {
+    *failure = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Judgement::damaged : Judgement::unreadable;
+}
+
+// Judges the file's pages and tables without changing a byte of it or creating anything beside it.
+Judgement judgeContent(const std::string& path, std::string* failure) {
+    sqlite3* reader = nullptr;
+    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &reader,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Judgement judgement = Judgement::accepted;
+    std::string verdict;
+    if (result != SQLITE_OK) {
+        judgement = classifyFailure(reader, result, failure);
+    } else if ((result = runStatement(reader, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
+        judgement = classifyFailure(reader, result, failure);
+    } else if (verdict != "ok") {
+        *failure = "integrity check: " + verdict;
+        judgement = Judgement::damaged;
+    } else if ((result = checkSchema(reader, &verdict)) != SQLITE_OK) {
+        judgement = classifyFailure(reader, result, failure);
+    } else if (!verdict.empty()) {
+        *failure = "not the settings store: " + verdict;
+        judgement = Judgement::damaged;
+    }
+    sqlite3_close_v2(reader);
+    return judgement;
+}
+
+// Companions left by an earlier run with other permissions than the store (a run against a read-only
+// store leaves a read-only -shm) would keep the store from taking writes: they get the store's.
+void matchCompanionPermissions(const std::string& path, const StoreFile& file) {
+    for (const std::string& suffix : file.companions) {
+        std::string companion = path + suffix;
+        struct stat status;
+        if (stat(companion.c_str(), &status) != 0 || (status.st_mode & 07777) == file.permissions)
+            continue;
+        if (chmod(companion.c_str(), file.permissions) == 0)
+            Log::write(logTag, "gave " + companion + " the permissions of the settings file");
+    }
+}
+
 } // namespace
 
 UserDefault* UserDefault::getInstance() {
     if (!sharedInstance) {
-        std::string error;
-        std::optional<std::string> path = DataFolder::resolveSettingsPath(&error);
-        if (path) {
-            sharedInstance = openAt(*path);
-        } else {
-            Log::write(logTag, error + "; settings are kept in memory for this run");
-            sharedInstance.reset(new UserDefault);
-            sharedInstance->openInMemory();
-        }
+        std::string failure;
+        if (!openInstance(&failure))
+            Log::write(logTag, failure + "; settings are kept in memory for this run");
     }
     return sharedInstance.get();
+}
+
+bool UserDefault::openInstance(std::string* failure) {
+    sharedInstance.reset(new UserDefault);
+    std::optional<std::string> path = DataFolder::resolveSettingsPath(failure);
+    if (!path) {
+        sharedInstance->openInMemory();
+        return false;
+    }
+    return sharedInstance->openFile(*path, failure);
 }
 
 void UserDefault::destroyInstance() {
@@ -146,7 +296,9 @@ void UserDefault::destroyInstance() {
 
 std::unique_ptr<UserDefault> UserDefault::openAt(const std::string& path) {
     std::unique_ptr<UserDefault> store(new UserDefault);
-    store->openFile(path);
+    std::string failure;
+    if (!store->openFile(path, &failure))
+        Log::write(logTag, failure + "; settings are kept in memory for this run");
     return store;
 }
 
@@ -164,10 +316,6 @@ UserDefault::~UserDefault() {
 }
 
 UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std::string* failure) {
-    if (path != ":memory:" && !looksLikeDatabase(path)) {
-        *failure = "not a database file";
-        return OpenResult::damaged;
-    }
     int result =
         sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
@@ -177,21 +325,15 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
     sqlite3_extended_result_codes(database, 1);
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
 
-    // Damage shows as "not a database" or "corrupt" from the first statements; a database without our
-    // table's shape ("no such column") is another program's file and is set aside the same way.
-    auto classify = [&](int code, bool isSchemaStep) {
-        *failure = sqlite3_errmsg(database);
-        int primary = code & 0xff;
-        bool isDamaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-                         (isSchemaStep && primary == SQLITE_ERROR);
-        return isDamaged ? OpenResult::damaged : OpenResult::failed;
+    auto classify = [&](int code) {
+        return classifyFailure(database, code, failure) == Judgement::damaged ? OpenResult::damaged
+                                                                              : OpenResult::failed;
     };
-
-    // The check runs before anything writes, so a damaged file is moved aside exactly as it was found.
+    // The journal may hold pages the untouched reading did not see.
     std::string verdict;
     result = runStatement(database, "PRAGMA quick_check", &verdict);
     if (result != SQLITE_OK)
-        return classify(result, false);
+        return classify(result);
     if (verdict != "ok") {
         *failure = "integrity check: " + verdict;
         return OpenResult::damaged;
@@ -200,26 +342,38 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
     std::string journalMode;
     result = runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
     if (result != SQLITE_OK)
-        return classify(result, false);
+        return classify(result);
     if (journalMode != "wal" && path != ":memory:")
         Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not WAL");
+    result = prepareStore();
+    if (result != SQLITE_OK)
+        return classify(result);
 
+    // A store that cannot take writes (a companion it cannot write, a full or read-only file system)
+    // would drop every change with only a log line: one write transaction tells before the game starts.
+    result = runStatement(database, "BEGIN IMMEDIATE");
+    if (result == SQLITE_OK)
+        result = runStatement(database, "ROLLBACK");
+    if (result != SQLITE_OK) {
+        *failure = std::string("it cannot take writes: ") + sqlite3_errmsg(database);
+        return OpenResult::failed;
+    }
+    return OpenResult::opened;
+}
+
+int UserDefault::prepareStore() {
     // NORMAL in WAL mode writes each commit to the journal without an fsync: the commit survives a
     // crash of the program, and only a power loss may drop the latest ones. The journal keeps up to 4 MB
     // after a checkpoint so that later commits overwrite it in place instead of growing the file.
     const char* synchronous = isSynchronousFull() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    const std::string createTable = "CREATE TABLE IF NOT EXISTS " + storeTable;
     const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0",
-                                    "PRAGMA journal_size_limit=4194304"};
+                                    "PRAGMA journal_size_limit=4194304", createTable.c_str()};
     for (const char* sql : settings) {
-        result = runStatement(database, sql);
+        int result = runStatement(database, sql);
         if (result != SQLITE_OK)
-            return classify(result, false);
+            return result;
     }
-
-    result = runStatement(
-        database, "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-    if (result != SQLITE_OK)
-        return classify(result, true);
 
     const struct {
         sqlite3_stmt** statement;
@@ -230,15 +384,12 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         {&deleteStatement, "DELETE FROM settings WHERE key = ?1"},
     };
     for (const auto& entry : statements) {
-        result =
+        int result =
             sqlite3_prepare_v3(database, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr);
         if (result != SQLITE_OK)
-            return classify(result, true);
+            return result;
     }
-
-    if (sqlite3_db_readonly(database, "main") == 1)
-        Log::write(logTag, "settings file " + path + " is read-only; changes will not be saved");
-    return OpenResult::opened;
+    return SQLITE_OK;
 }
 
 void UserDefault::closeConnection(bool checkpointFirst) {
@@ -257,47 +408,105 @@ void UserDefault::closeConnection(bool checkpointFirst) {
     database = nullptr;
 }
 
-void UserDefault::openFile(const std::string& path) {
-    std::string failure;
-    OpenResult result = openConnection(path, &failure);
+bool UserDefault::openFile(const std::string& path, std::string* failure) {
+    const std::string unusable = "cannot open settings file " + path;
+    StoreFile file = inspectFile(path);
+    if (file.exists && !file.isRegular) {
+        *failure = unusable + " (it is not a regular file)";
+        openInMemory();
+        return false;
+    }
+    std::string reason;
+    Judgement judgement = Judgement::accepted;
+    if (file.exists && file.size > 0) {
+        judgement = judgeHeader(path, &reason);
+        if (judgement == Judgement::accepted)
+            judgement = judgeContent(path, &reason);
+    }
+    if (judgement == Judgement::unreadable) {
+        *failure = unusable + " (" + reason + ")";
+        openInMemory();
+        return false;
+    }
+    if (judgement == Judgement::damaged)
+        return replaceDamagedFile(path, file.companions, reason, failure);
+    if (file.exists && !file.isWritable)
+        return openReadOnlyCopy(path, failure);
+
+    matchCompanionPermissions(path, file);
+    OpenResult result = openConnection(path, &reason);
     if (result == OpenResult::opened) {
         filePath = path;
-        return;
+        return true;
     }
     closeConnection(false);
+    if (result == OpenResult::damaged)
+        return replaceDamagedFile(path, file.companions, reason, failure);
+    *failure = unusable + " (" + reason + ")";
+    openInMemory();
+    return false;
+}
 
-    if (result == OpenResult::failed) {
-        Log::write(logTag, "cannot open settings file " + path + " (" + failure +
-                               "); settings are kept in memory for this run");
-        openInMemory();
-        return;
-    }
-
+bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
+                                     const std::string& damage, std::string* failure) {
     std::string moveFailure;
-    std::string aside = moveAside(path, &moveFailure);
+    std::string aside = moveAside(path, companions, &moveFailure);
     if (aside.empty()) {
-        Log::write(logTag, "settings file " + path + " is damaged (" + failure +
-                               ") and cannot be moved aside (" + moveFailure +
-                               "); settings are kept in memory for this run");
+        *failure = "settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
+                   moveFailure + ")";
         openInMemory();
-        return;
+        return false;
     }
 
     std::string freshFailure;
     if (openConnection(path, &freshFailure) == OpenResult::opened) {
-        Log::write(logTag, "settings file " + path + " was damaged (" + failure + "); moved it to " + aside +
+        Log::write(logTag, "settings file " + path + " was damaged (" + damage + "); moved it to " + aside +
                                " and started a fresh store");
         filePath = path;
-        return;
+        return true;
     }
     closeConnection(false);
-    Log::write(logTag, "settings file " + path + " was damaged (" + failure + ") and moved to " + aside +
-                           ", but a fresh store cannot be opened (" + freshFailure +
-                           "); settings are kept in memory for this run");
+    *failure = "settings file " + path + " was damaged (" + damage + ") and moved to " + aside +
+               ", but a fresh store cannot be opened (" + freshFailure + ")";
     openInMemory();
+    return false;
+}
+
+bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {
+    closeConnection(false);
+    filePath.clear();
+    sqlite3* source = nullptr;
+    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            result = sqlite3_backup_finish(copy);
+        } else {
+            result = sqlite3_errcode(database);
+        }
+    }
+    // The copy may be of an empty file: the table is made here if it has none.
+    if (result == SQLITE_OK)
+        result = prepareStore();
+    std::string reason = sqlite3_errstr(result);
+    sqlite3_close_v2(source);
+    if (result != SQLITE_OK) {
+        *failure = "cannot read settings file " + path + " (" + reason + ")";
+        openInMemory();
+        return false;
+    }
+    Log::write(logTag,
+               "settings file " + path +
+                   " is read-only: it is read as it is, and settings are kept in memory for this run");
+    return true;
 }
 
 void UserDefault::openInMemory() {
+    closeConnection(false);
     filePath.clear();
     std::string failure;
     // Without even an in-memory database every read gives its default and writes do nothing.

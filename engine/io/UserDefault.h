@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,10 +19,17 @@ namespace engine {
 // shell) may write the file and the next read sees it. A write waits up to two seconds for another writer.
 //
 // Kinds do not convert: a text read as an integer, or an integer read as text, reads as missing and gives
-// the default; so does an integer outside the range of int. A file that is not a store, or is damaged, is
-// moved aside as "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with its -wal/-shm companions, one log line says so,
-// and a fresh store is opened. When no file can be opened at all, one log line says so and the store lives
-// in memory for the rest of the process. A failing statement logs one line and the call gives the default.
+// the default; so does an integer outside the range of int. A file is judged before anything changes it:
+// one that is not the store's (not a database, damaged, an unknown format version, a settings table of
+// another shape, or other tables and no settings table) is moved aside exactly as found as
+// "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with the -wal/-shm companions it had, one log line says so, and a
+// fresh store is opened. Other programs' objects beside the store's exact table are left alone. A
+// read-only file is read into memory as it lies on disk (its journal unread), creating nothing beside
+// it; companions with other permissions than the file are given the file's. When the file cannot be the
+// store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot take one write
+// transaction) the store lives in memory for the rest of the process; openAt and getInstance log one
+// line, openInstance hands the reason back. A failing statement logs one line and the call gives the
+// default.
 //
 // Checkpoints never run on the write path: the application calls checkpoint() at quiet moments (going to
 // the background, every few seconds) and the store checkpoints when it closes. As a safety net for programs
@@ -32,6 +40,10 @@ class UserDefault {
 public:
     // The store in the data folder (DataFolder), opened on first use. Owned by the class.
     static UserDefault* getInstance();
+    // Opens the shared store now (the program does, before anything reads it). False, with the reason in
+    // *failure and no log line, when the data folder's file cannot be the store: the store then lives in
+    // memory. A read-only file is the player's choice and opens (in memory, read as it is).
+    static bool openInstance(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
     static void destroyInstance();
     // A store on an explicit file, owned by the caller; never null. The folder must exist.
@@ -79,8 +91,14 @@ private:
 
     UserDefault() = default;
     OpenResult openConnection(const std::string& path, std::string* failure);
+    // Journal settings, the table and the prepared statements; an SQLite result code.
+    int prepareStore();
     void closeConnection(bool checkpointFirst);
-    void openFile(const std::string& path);
+    // False with *failure set when the file cannot be the store; the store is then in memory.
+    bool openFile(const std::string& path, std::string* failure);
+    bool replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
+                            const std::string& damage, std::string* failure);
+    bool openReadOnlyCopy(const std::string& path, std::string* failure);
     void openInMemory();
     // Steps the select for a key; returns the statement on a row (caller resets) or null.
     sqlite3_stmt* findValue(const std::string& key);

@@ -36,9 +36,13 @@ bool isSpace(char32_t c) {
 // Wrapping is judged to a thousandth of a unit so a text that exactly fills its box stays on one line.
 constexpr float widthTolerance = 0.001f;
 
+// Trailing spaces are left out: aligned text must not shift for spaces nobody sees.
 float measure(const std::u32string& line, const FontMetrics& metrics) {
+    size_t end = line.size();
+    while (end > 0 && isSpace(line[end - 1]))
+        --end;
     float width = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
+    for (size_t i = 0; i < end; ++i) {
         if (i > 0)
             width += metrics.getKerning(line[i - 1], line[i]);
         width += metrics.getAdvance(line[i]);

@@ -65,20 +65,31 @@ Vec2 GLView::convertPointToPixel(const Vec2& point) const {
     return Vec2((point.x - origin.x) * scale, frameSize.height - (point.y - origin.y) * scale);
 }
 
+Vec2 GLView::observeTouch(TouchPhase phase, const Vec2& pixel) const {
+    Vec2 point = convertPixelToPoint(pixel);
+    if (touchObserver)
+        touchObserver(phase, point);
+    return point;
+}
+
 void GLView::handleTouchBegin(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, convertPixelToPoint(pixel));
+    Vec2 point = observeTouch(TouchPhase::BEGAN, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(0, point);
 }
 
 void GLView::handleTouchMove(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, convertPixelToPoint(pixel));
+    Vec2 point = observeTouch(TouchPhase::MOVED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(0, point);
 }
 
 void GLView::handleTouchEnd(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, convertPixelToPoint(pixel));
+    Vec2 point = observeTouch(TouchPhase::ENDED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(0, point);
 }
 
 void GLView::handleTouchCancel(const Vec2& pixel) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, convertPixelToPoint(pixel));
+    Vec2 point = observeTouch(TouchPhase::CANCELLED, pixel);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, point);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -43,14 +44,23 @@ public:
     void handleTouchEnd(const Vec2& pixel);
     void handleTouchCancel(const Vec2& pixel);
 
+    enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+    using TouchObserver = std::function<void(TouchPhase phase, const Vec2& point)>;
+    // Sees each touch that comes in through the entry points above, in points, just before it is
+    // dispatched (the desktop program records them); an empty observer stops it.
+    void setTouchObserver(TouchObserver observer) { touchObserver = std::move(observer); }
+
 private:
     GLView(const std::string& name, const Size& frameSize);
     void updateScale();
+    // The point of the pixel, shown to the observer.
+    Vec2 observeTouch(TouchPhase phase, const Vec2& pixel) const;
 
     std::string viewName;
     Size frameSize;
     Size designSize;
     float scale = 1;
+    TouchObserver touchObserver;
 };
 
 } // namespace engine

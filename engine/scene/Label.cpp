@@ -196,9 +196,9 @@ void Label::draw(DrawList& list, const AffineTransform& transform) {
         if (wide <= 0 || high <= 0)
             continue;
         float u0 = std::clamp(float(glyph.pixelX) / wide, 0.0f, 1.0f);
-        float u1 = std::clamp(float(glyph.pixelX + glyph.pixelWidth) / wide, 0.0f, 1.0f);
+        float u1 = std::clamp((float(glyph.pixelX) + float(glyph.pixelWidth)) / wide, 0.0f, 1.0f);
         float v0 = std::clamp(float(glyph.pixelY) / high, 0.0f, 1.0f);
-        float v1 = std::clamp(float(glyph.pixelY + glyph.pixelHeight) / high, 0.0f, 1.0f);
+        float v1 = std::clamp((float(glyph.pixelY) + float(glyph.pixelHeight)) / high, 0.0f, 1.0f);
         const Rect& r = glyph.rect;
         std::array<Vertex, 4> quad{
             Vertex{transform.apply(Vec2(r.getMinX(), r.getMinY())), Vec2(u0, v1), color},

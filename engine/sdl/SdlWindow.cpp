@@ -23,11 +23,26 @@ void fitToScreen(int& width, int& height) {
     height = std::max(1, int(height * shrink));
 }
 
+// SDL falls back to a driver that shows nothing when no display answers; a window there is invisible,
+// so it counts as no display unless SDL_VIDEODRIVER asked for that driver by name.
+bool isInvisibleDriverNobodyAskedFor(const char* driver) {
+    if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0))
+        return false;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return !requested || SDL_strcasecmp(requested, driver) != 0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::format("SdlWindow", "no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (isInvisibleDriverNobodyAskedFor(driver)) {
+        Log::format("SdlWindow", "no display: only SDL's %s video driver answered", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     int width = std::max(1, settings.width);

@@ -34,6 +34,8 @@ void expectSameOptions(const Options& actual, const Options& expected) {
     EXPECT_EQ(actual.version, expected.version);
     EXPECT_EQ(actual.playEvent, expected.playEvent);
     EXPECT_EQ(actual.eventType, expected.eventType);
+    EXPECT_EQ(actual.inputPath, expected.inputPath);
+    EXPECT_EQ(actual.recordPath, expected.recordPath);
 }
 
 TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
@@ -65,6 +67,13 @@ TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
          makeOptions([](Options& o) {
              o.frames = 7;
              o.window = {20, 30};
+         })},
+        {"a replay recorded again",
+         {"--headless", "--input", "touches.txt", "--record=again.txt"},
+         makeOptions([](Options& o) {
+             o.headless = true;
+             o.inputPath = "touches.txt";
+             o.recordPath = "again.txt";
          })},
         {"a seed beyond 32 bits", {"--seed", "9007199254740993"}, makeOptions([](Options& o) {
              o.seed = 9007199254740993;
@@ -116,6 +125,8 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithOneLineNamingTheProblem) {
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--mute=yes"}, "--mute takes no value"},
+        {{"--input="}, "--input needs a file of touches"},
+        {{"--record", ""}, "--record needs a file name"},
         {{"--screenshot", "shot.png"}, "--screenshot in a window needs --frames"},
         {{"--play-event", "../e0_enter.txt"}, "--play-event wants a script name under events/"},
         {{"--play-event", "story/e0.txt"}, "not \"story/e0.txt\""},
@@ -165,7 +176,7 @@ TEST(CommandLineTest, WindowSizesAreTwoPositiveWholeNumbersUpToTheCodecLimit) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::getUsage();
     for (const char* flag : {"--data-dir", "--window", "--headless", "--frames", "--screenshot", "--seed",
-                             "--mute", "--help", "--version"}) {
+                             "--mute", "--help", "--version", "--input", "--record"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
         std::vector<std::string> arguments{flag};
         CommandLine::Result result = CommandLine::parse(arguments);

@@ -12,12 +12,15 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
 #include <set>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -179,6 +182,34 @@ int countPixelsUnlikeTheCorner(const engine::Image& image, int fromRow, int toRo
     return unlike;
 }
 
+// The lines of a touch file that are touches.
+std::vector<std::string> readTouchLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// Every row of a data folder's store but the wall times, which differ between any two runs.
+std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder) {
+    std::map<std::string, std::string> rows;
+    sqlite3* database = nullptr;
+    sqlite3_open_v2((dataFolder + "/settings.sqlite3").c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        bool isTime = key.ends_with("_DATE") || key.ends_with("_TIMESTAMP") || key.ends_with("_TIME");
+        if (!isTime)
+            rows[key] = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return rows;
+}
+
 TEST_F(OrvantaProgramTest, HeadlessRunDrawsTheGameIntoAScreenshotWithoutADisplay) {
     const struct {
         const char* name;
@@ -319,6 +350,88 @@ TEST_F(OrvantaProgramTest, UnusableDataFolderExitsWithStatusOneAndLeavesTheFileA
     }
 }
 
+// A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
+// folder, promptly (a FIFO is never opened for reading) and without touching what is there.
+TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
+    std::string deep = path("deep");
+    while (deep.size() < 560)
+        deep += "/" + std::string(60, 'd');
+    const struct {
+        const char* name;
+        std::string folder;
+        std::function<void(const std::string&)> makeStore;
+    } cases[] = {
+        {"FIFO", path("fifo"), [](const std::string& store) { mkfifo(store.c_str(), 0644); }},
+        {"folder", path("folder"), [](const std::string& store) { fs::create_directory(store); }},
+        {"device", path("device"), [](const std::string& store) { fs::create_symlink("/dev/null", store); }},
+        {"path too long for the store", deep, [](const std::string&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(c.folder);
+        const std::string store = c.folder + "/settings.sqlite3";
+        c.makeStore(store);
+        const fs::file_type before = fs::symlink_status(store).type();
+        ProgramRun run = runProgram({"--headless", "--frames", "1", "--data-dir", c.folder});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find("unusable data folder: cannot open settings file " + store), std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::symlink_status(store).type(), before);
+    }
+}
+
+// A bad touch file stops the program before it starts, naming the file and the line.
+TEST_F(OrvantaProgramTest, MalformedTouchFileExitsWithStatusTwoAtItsLine) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::string error;
+    } cases[] = {
+        {"unknown action", "# touches\n1 tap 10 10\n\n4 press 10 10\n",
+         ":4: ACTION is down, move, up or tap"},
+        {"frame 0", "0 down 1 1\n", ":1: FRAME is a whole number from 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = path("bad.txt");
+        { std::ofstream(file) << c.content; }
+        ProgramRun run = runProgram({"--headless", "--input", file, "--data-dir", path("data")});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(file + c.error), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("data")));
+    }
+    ProgramRun missing = runProgram({"--headless", "--input", path("none.txt"), "--data-dir", path("data")});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find("cannot read touches from " + path("none.txt")), std::string::npos)
+        << missing.err;
+}
+
+// A headless replay runs past its last touch and writes what it played, taps as their down and up.
+TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
+    std::string input = path("touches.txt");
+    std::string recorded = path("recorded.txt");
+    {
+        std::ofstream(input)
+            << "# a tap and a drag\n60 tap 55 282\n200 down 10 10\n201 move 20 30\n203 up 20 30\n";
+    }
+    ProgramRun run = runProgram(
+        {"--headless", "--seed", "5", "--input", input, "--record", recorded, "--data-dir", path("data")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readTouchLines(recorded),
+              (std::vector<std::string>{"60 down 55 282", "61 up 55 282", "200 down 10 10", "201 move 20 30",
+                                        "203 up 20 30"}));
+
+    // The recording replayed in a fresh data folder ends in the same store.
+    ProgramRun replay =
+        runProgram({"--headless", "--seed", "5", "--input", recorded, "--data-dir", path("again")});
+    ASSERT_EQ(replay.exitStatus, 0) << replay.err;
+    std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
+}
+
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
 // program can open a real window on a machine without a screen.
 class VirtualDisplay {
@@ -387,11 +500,58 @@ TEST_F(OrvantaProgramTest, WindowRunOnARealDisplayDrawsAndQuitsCleanly) {
               (image.height - stripTop) * image.width * 9 / 10);
 }
 
+// A window run writes the touches of each loop turn with that turn's number, so its file replays the
+// same frames headless.
+TEST_F(OrvantaProgramTest, WindowRunRecordsTouchesByTheTurnTheyCameIn) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.getDisplay().empty()) << "Xvfb did not start";
+    std::string input = path("touches.txt");
+    std::string recorded = path("recorded.txt");
+    { std::ofstream(input) << "5 tap 160 240\n20 down 10 400\n21 move 12.5 390\n22 up 12.5 390\n"; }
+    ProgramRun run =
+        runProgram({"--frames", "30", "--input", input, "--record", recorded, "--data-dir", path("data")},
+                   {{"DISPLAY", display.getDisplay()},
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readTouchLines(recorded),
+              (std::vector<std::string>{"5 down 160 240", "6 up 160 240", "20 down 10 400",
+                                        "21 move 12.5 390", "22 up 12.5 390"}));
+}
+
 // Without a display a window cannot open; the program says how to run without one.
 TEST_F(OrvantaProgramTest, WindowRunWithoutADisplayExitsWithStatusOnePointingAtHeadless) {
     ProgramRun run = runProgram({"--frames", "1", "--data-dir", path("data")}, {{"SDL_VIDEODRIVER", "x11"}});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+// SDL picks its invisible off-screen driver when no display answers: that is no window either. Asking
+// for that driver by name is the user's choice and runs.
+TEST_F(OrvantaProgramTest, WindowRunOnlyOnAnInvisibleDriverIsRefusedUnlessAskedFor) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        int exitStatus;
+    } cases[] = {
+        {"no display variable at all", {}, 1},
+        {"a stale DISPLAY", {{"DISPLAY", ":93"}}, 1},
+        {"the off-screen driver by name", {{"SDL_VIDEODRIVER", "offscreen"}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> environment = c.environment;
+        environment["SDL_AUDIODRIVER"] = "dummy";
+        // As in the real window run: SDL's video libraries keep allocations the leak check cannot name.
+        environment["ASAN_OPTIONS"] = "detect_leaks=0";
+        ProgramRun run = runProgram({"--frames", "2", "--data-dir", path("data")}, environment);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+        if (c.exitStatus != 0) {
+            EXPECT_NE(run.err.find("no window could be opened (no display?): run with --headless"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 TEST_F(OrvantaProgramTest, HelpAndVersionAnswerOnStandardOutputAndExitZero) {

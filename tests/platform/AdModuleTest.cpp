@@ -28,9 +28,15 @@ private:
 };
 
 TEST(AdModuleTest, TheGameAlwaysHasAModuleToCall) {
+    // The platform layer installs no desktop module of its own: the program does.
     AdModule::setInstance(nullptr);
-    auto* desktop = dynamic_cast<DesktopAdModule*>(AdModule::getInstance());
-    ASSERT_NE(desktop, nullptr);
+    ASSERT_NE(AdModule::getInstance(), nullptr);
+    EXPECT_EQ(dynamic_cast<DesktopAdModule*>(AdModule::getInstance()), nullptr);
+    AdModule::getInstance()->show("560011");
+
+    auto installedDesktop = std::make_unique<DesktopAdModule>();
+    DesktopAdModule* desktop = installedDesktop.get();
+    AdModule::setInstance(std::move(installedDesktop));
     AdModule::getInstance()->show("560011");
     EXPECT_EQ(desktop->getShows().size(), 1u);
 
@@ -42,7 +48,7 @@ TEST(AdModuleTest, TheGameAlwaysHasAModuleToCall) {
     EXPECT_EQ(calls, (std::vector<std::string>{"test off", "inline 560010", "banner 560010"}));
 
     AdModule::setInstance(nullptr);
-    EXPECT_NE(dynamic_cast<DesktopAdModule*>(AdModule::getInstance()), nullptr);
+    EXPECT_EQ(dynamic_cast<DesktopAdModule*>(AdModule::getInstance()), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/base/Variant.h"
 
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 
@@ -19,6 +22,30 @@ TEST(Variant, ConvertsBetweenKindsTheCLibraryWay) {
         SCOPED_TRACE(c.asString);
         EXPECT_EQ(c.value.asInt(), c.asInt);
         EXPECT_EQ(c.value.asString(), c.asString);
+    }
+}
+
+TEST(Variant, FloatsOutsideIntSaturateAndNanReadsZero) {
+    struct Case {
+        const char* name;
+        Variant value;
+        int asInt;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"float NaN", Variant(float(nan)), 0},
+        {"double NaN", Variant(nan), 0},
+        {"float far above", Variant(3e10f), INT_MAX},
+        {"double just above", Variant(2147483648.0), INT_MAX},
+        {"double far below", Variant(-1e300), INT_MIN},
+        {"float infinity", Variant(-std::numeric_limits<float>::infinity()), INT_MIN},
+        {"double at the top", Variant(2147483647.0), INT_MAX},
+        {"double just inside the bottom", Variant(-2147483647.5), -2147483647},
+        {"float in range", Variant(-2.75f), -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value.asInt(), c.asInt);
     }
 }
 

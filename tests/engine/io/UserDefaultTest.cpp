@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -21,6 +22,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +98,28 @@ private:
     sqlite3* database = nullptr;
 };
 
+// Runs `body` in a child process (as the unprivileged user "nobody" when asked and this process is
+// root), so that a check which would block or needs real file permissions cannot hang or fool the test.
+// The child's exit status: 0 when every step held, else the number of the first step that failed; -1
+// when the child could not become "nobody".
+int runInChild(const std::function<int()>& body, bool asUnprivileged = false) {
+    pid_t child = fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        // A check that blocks shows as a failed test, not a hung one.
+        alarm(20);
+        if (asUnprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(255);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
 // A fresh folder per test and the store's log lines captured.
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -105,6 +129,23 @@ protected:
     }
 
     std::string getStorePath() const { return (folder / "settings.sqlite3").string(); }
+
+    // Runs body in a child as the unprivileged player "nobody", who owns the test's folder and the
+    // data folder's store there (see runInChild for the result).
+    int runAsPlayer(const std::function<int()>& body) {
+        if (chown(folder.c_str(), 65534, 65534) != 0)
+            return -1;
+        DataFolder::setOverride(folder.string());
+        return runInChild(body, true);
+    }
+
+    // An empty folder with only the store file holding these bytes, and no log lines yet.
+    void startWithStoreFile(const std::string& content) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        log.clear();
+        writeFile(getStorePath(), content);
+    }
 
     testing_support::TemporaryFolder temporaryFolder{"orvanta-store"};
     fs::path folder = temporaryFolder.getPath();
@@ -487,6 +528,256 @@ TEST_F(UserDefaultTest, SharedInstanceWithoutAUsableDataFolderStaysInMemory) {
     store->setIntegerForKey("coins", 3);
     EXPECT_EQ(store->getIntegerForKey("coins"), 3);
     EXPECT_EQ(log.getLines().size(), 1u);
+}
+
+mode_t getPermissions(const fs::path& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A database file made by another program: the statements run in a fresh file, which is then read back.
+std::string makeDatabase(const fs::path& folder, const std::string& sql) {
+    const fs::path scratch = folder / "scratch.sqlite3";
+    fs::remove(scratch);
+    {
+        OtherConnection other(scratch.string());
+        EXPECT_EQ(other.run(sql), SQLITE_OK) << sql;
+    }
+    std::string bytes = readFile(scratch);
+    fs::remove(scratch);
+    return bytes;
+}
+
+TEST_F(UserDefaultTest, AnythingButARegularFileIsRefusedWithoutBeingOpened) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"device behind a link", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        DataFolder::setOverride(folder.string());
+        c.make(getStorePath());
+        const fs::file_type before = fs::symlink_status(getStorePath()).type();
+        int failedStep = runInChild([this] {
+            std::string failure;
+            if (UserDefault::openInstance(&failure))
+                return 1;
+            if (failure.find("not a regular file") == std::string::npos)
+                return 2;
+            UserDefault* store = UserDefault::getInstance();
+            store->setIntegerForKey("coins", 4);
+            return !store->isPersistent() && store->getIntegerForKey("coins") == 4 ? 0 : 3;
+        });
+        EXPECT_EQ(failedStep, 0);
+        EXPECT_EQ(fs::symlink_status(getStorePath()).type(), before);
+        EXPECT_TRUE(readMovedAsideFiles(folder).empty());
+    }
+}
+
+TEST_F(UserDefaultTest, StorePathTooLongForSqliteIsAnUnusableDataFolder) {
+    fs::path deep = folder;
+    while (deep.string().size() < 560)
+        deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    DataFolder::setOverride(deep.string());
+    std::string failure;
+    EXPECT_FALSE(UserDefault::openInstance(&failure));
+    EXPECT_NE(failure.find("cannot open settings file " + (deep / "settings.sqlite3").string()),
+              std::string::npos)
+        << failure;
+    EXPECT_FALSE(UserDefault::getInstance()->isPersistent());
+    EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
+}
+
+// The store as an unprivileged player has it: read-only by their choice, then made writable again.
+TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritableAgain) {
+    const std::string path = getStorePath();
+    auto companionsAreLikeTheStore = [path] {
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            if (fs::exists(path + suffix) && getPermissions(path + suffix) != getPermissions(path))
+                return false;
+        return true;
+    };
+    int failedStep = runAsPlayer([&] {
+        {
+            auto store = UserDefault::openAt(path);
+            store->setIntegerForKey("coins", 7);
+        }
+        chmod(path.c_str(), 0444);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 1;
+            UserDefault* store = UserDefault::getInstance();
+            if (store->isPersistent() || store->getIntegerForKey("coins") != 7)
+                return 2;
+            // The run plays on in memory.
+            store->setIntegerForKey("coins", 8);
+            if (store->getIntegerForKey("coins") != 8)
+                return 3;
+            UserDefault::destroyInstance();
+        }
+        if (!companionsAreLikeTheStore())
+            return 4;
+        chmod(path.c_str(), 0644);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 5;
+            UserDefault* store = UserDefault::getInstance();
+            if (!store->isPersistent() || store->getIntegerForKey("coins") != 7)
+                return 6;
+            store->setIntegerForKey("coins", 9);
+            UserDefault::destroyInstance();
+        }
+        if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
+            return 7;
+        if (!companionsAreLikeTheStore())
+            return 8;
+        // A read-only file that is still empty plays in memory all the same.
+        const std::string empty = (folder / "empty.sqlite3").string();
+        writeFile(empty, "");
+        chmod(empty.c_str(), 0444);
+        auto emptyStore = UserDefault::openAt(empty);
+        emptyStore->setIntegerForKey("coins", 3);
+        return !emptyStore->isPersistent() && emptyStore->getIntegerForKey("coins") == 3 ? 0 : 9;
+    });
+    if (failedStep == -1)
+        GTEST_SKIP() << "cannot run a child as the user nobody here";
+    EXPECT_EQ(failedStep, 0);
+}
+
+// A store the player cannot read is theirs all the same: never moved aside as damaged, only refused.
+TEST_F(UserDefaultTest, StoreFileThatCannotBeReadIsRefusedAndLeftWhereItIs) {
+    const std::string path = getStorePath();
+    int failedStep = runAsPlayer([&] {
+        { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
+        chmod(path.c_str(), 0200);
+        std::string failure;
+        if (UserDefault::openInstance(&failure))
+            return 1;
+        if (failure.find("cannot open settings file " + path) == std::string::npos)
+            return 2;
+        chmod(path.c_str(), 0644);
+        return UserDefault::openAt(path)->getIntegerForKey("coins") == 7 ? 0 : 3;
+    });
+    if (failedStep == -1)
+        GTEST_SKIP() << "cannot run a child as the user nobody here";
+    EXPECT_EQ(failedStep, 0);
+    EXPECT_TRUE(readMovedAsideFiles(folder).empty());
+}
+
+// What an earlier build left: a read-only -shm beside a writable store. The store takes writes again.
+TEST_F(UserDefaultTest, CompanionWithOtherPermissionsThanTheStoreIsGivenTheStores) {
+    const std::string path = getStorePath();
+    int failedStep = runAsPlayer([&] {
+        { UserDefault::openAt(path)->setIntegerForKey("coins", 7); }
+        writeFile(path + "-shm", "");
+        chmod((path + "-shm").c_str(), 0444);
+        {
+            std::string failure;
+            if (!UserDefault::openInstance(&failure))
+                return 1;
+            UserDefault::getInstance()->setIntegerForKey("coins", 9);
+            UserDefault::destroyInstance();
+        }
+        if (UserDefault::openAt(path)->getIntegerForKey("coins") != 9)
+            return 2;
+        return fs::exists(path + "-shm") && getPermissions(path + "-shm") != getPermissions(path) ? 3 : 0;
+    });
+    if (failedStep == -1)
+        GTEST_SKIP() << "cannot run a child as the user nobody here";
+    EXPECT_EQ(failedStep, 0);
+}
+
+// Files that are databases but not the store's: judged before anything changes them, then moved aside
+// byte for byte with nothing beside them they did not have.
+TEST_F(UserDefaultTest, ForeignDatabaseIsMovedAsideUntouchedWithoutNewCompanions) {
+    auto withHeaderByte = [](std::string bytes, size_t offset, char value) {
+        bytes[offset] = value;
+        return bytes;
+    };
+    const std::string storeTable =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES ('coins', 5);";
+    const std::string store = makeDatabase(folder, storeTable);
+    const std::string walStore = makeDatabase(folder, "PRAGMA journal_mode=WAL;" + storeTable);
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"settings table without the primary key",
+         makeDatabase(folder,
+                      "CREATE TABLE settings (key TEXT, value); INSERT INTO settings VALUES ('coins', 5)")},
+        {"other tables and no settings table", makeDatabase(folder, "CREATE TABLE scores (name, points)")},
+        {"a settings table of another shape with the primary key",
+         makeDatabase(folder, "CREATE TABLE settings (key TEXT PRIMARY KEY, value, note)")},
+        {"a foreign database in WAL mode",
+         makeDatabase(folder, "PRAGMA journal_mode=WAL; CREATE TABLE t (x)")},
+        {"a write version above 2", withHeaderByte(walStore, 18, 3)},
+        {"a read version above 2", withHeaderByte(store, 19, 3)},
+        {"a header cut short", store.substr(0, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithStoreFile(c.content);
+        {
+            auto store = UserDefault::openAt(getStorePath());
+            EXPECT_TRUE(store->isPersistent());
+            EXPECT_FALSE(store->hasKey("coins"));
+            store->setIntegerForKey("coins", 100);
+            store->setIntegerForKey("coins", 101);
+        }
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_NE(log.getLines()[0].find("damaged"), std::string::npos) << log.getLines()[0];
+        std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
+        ASSERT_EQ(movedAside.size(), 1u);
+        EXPECT_TRUE(movedAside.begin()->second == c.content) << "the moved-aside file was changed";
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(folder / (movedAside.begin()->first + suffix))) << suffix;
+        EXPECT_EQ(UserDefault::openAt(getStorePath())->getIntegerForKey("coins"), 101);
+    }
+}
+
+// The store's own files, rollback or WAL, with or without rows, open as they are.
+TEST_F(UserDefaultTest, StoresOwnFilesAreAcceptedAsTheyAre) {
+    const std::string storeTable =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    const struct {
+        const char* name;
+        std::string content;
+        int coins;
+    } cases[] = {
+        {"rollback journal", makeDatabase(folder, storeTable + "INSERT INTO settings VALUES ('coins', 5)"),
+         5},
+        {"WAL",
+         makeDatabase(folder,
+                      "PRAGMA journal_mode=WAL;" + storeTable + "INSERT INTO settings VALUES ('coins', 6)"),
+         6},
+        {"no table yet", makeDatabase(folder, "PRAGMA user_version=1"), -1},
+        {"beside another program's table and trigger",
+         makeDatabase(folder, storeTable +
+                                  "INSERT INTO settings VALUES ('coins', 8); CREATE TABLE seen (key);"
+                                  "CREATE TRIGGER note AFTER INSERT ON settings BEGIN "
+                                  "INSERT INTO seen VALUES (new.key); END"),
+         8},
+        {"empty file", "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithStoreFile(c.content);
+        auto store = UserDefault::openAt(getStorePath());
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(store->getIntegerForKey("coins", -1), c.coins);
+        EXPECT_TRUE(log.getLines().empty()) << log.getLines().front();
+        EXPECT_TRUE(readMovedAsideFiles(folder).empty());
+    }
 }
 
 // Saves and restores the variables the data folder depends on.

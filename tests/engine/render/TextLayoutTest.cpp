@@ -169,6 +169,30 @@ TEST_F(TextLayoutTest, AlignsLinesInsideTheBox) {
     }
 }
 
+TEST_F(TextLayoutTest, TrailingSpacesNeitherWidenNorShiftALine) {
+    struct Case {
+        const char* text;
+        TextHAlignment h;
+        float boxWidth;
+        float width, firstX;
+    } cases[] = {
+        {"ab   ", TextHAlignment::CENTER, 100, 20, 40},
+        {"ab   ", TextHAlignment::RIGHT, 100, 20, 80},
+        {"ab \nabcd  ", TextHAlignment::RIGHT, 0, 20, 20},
+        {"a b ", TextHAlignment::LEFT, 0, 25, 0},
+        {"   ", TextHAlignment::CENTER, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayout layout = layOut(c.text, c.boxWidth, 0, c.h);
+        ASSERT_FALSE(layout.getLineWidths().empty());
+        EXPECT_EQ(layout.getLineWidths()[0], c.width);
+        if (!layout.getGlyphs().empty()) {
+            EXPECT_EQ(layout.getGlyphs()[0].pen.x, c.firstX);
+        }
+    }
+}
+
 TEST(TextLayoutUtf8Test, DecodesAndReplacesBrokenSequences) {
     struct Case {
         const char* name;

@@ -1,0 +1,132 @@
+#include "app/TouchScript.h"
+
+#include "engine/runtime/GLView.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The layout width the views are written in; the screen scale maps it onto the visible width.
+constexpr float layoutWidth = 320;
+
+constexpr struct {
+    const char* name;
+    TouchScript::Action action;
+} actionNames[] = {
+    {"down", TouchScript::Action::DOWN},
+    {"move", TouchScript::Action::MOVE},
+    {"up", TouchScript::Action::UP},
+    {"tap", TouchScript::Action::TAP},
+};
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream words(line);
+    return std::vector<std::string>(std::istream_iterator<std::string>(words),
+                                    std::istream_iterator<std::string>());
+}
+
+bool readFrame(const std::string& word, int& frame) {
+    const char* end = word.data() + word.size();
+    auto [stop, failure] = std::from_chars(word.data(), end, frame);
+    return failure == std::errc() && stop == end && frame >= 1;
+}
+
+bool readCoordinate(const std::string& word, float& value) {
+    const char* end = word.data() + word.size();
+    auto [stop, failure] = std::from_chars(word.data(), end, value);
+    return failure == std::errc() && stop == end && std::isfinite(value);
+}
+
+// "" when the line is a touch or nothing (comment, blank); else what is wrong with it.
+std::string parseLine(std::string line, std::vector<TouchScript::Touch>& touches) {
+    line = line.substr(0, line.find('#'));
+    std::vector<std::string> words = splitWords(line);
+    if (words.empty())
+        return "";
+    if (words.size() != 4)
+        return "wants FRAME ACTION X Y, found " + std::to_string(words.size()) + " words";
+    TouchScript::Touch touch;
+    if (!readFrame(words[0], touch.frame))
+        return "FRAME is a whole number from 1, not \"" + words[0] + "\"";
+    bool known = false;
+    for (const auto& entry : actionNames) {
+        if (words[1] == entry.name) {
+            touch.action = entry.action;
+            known = true;
+        }
+    }
+    if (!known)
+        return "ACTION is down, move, up or tap, not \"" + words[1] + "\"";
+    for (int axis = 0; axis < 2; ++axis) {
+        float& value = axis == 0 ? touch.position.x : touch.position.y;
+        if (!readCoordinate(words[2 + axis], value))
+            return std::string(axis == 0 ? "X" : "Y") + " is a number of design units, not \"" +
+                   words[2 + axis] + "\"";
+    }
+    touches.push_back(touch);
+    return "";
+}
+
+// The touches of the text; false at the first bad line, with *error = where + its number + what is wrong.
+bool parseText(const std::string& text, const std::string& where, std::vector<TouchScript::Touch>& touches,
+               std::string* error) {
+    std::vector<TouchScript::Touch> read;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::string problem = parseLine(line, read);
+        if (!problem.empty()) {
+            if (error)
+                *error = where + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    touches = std::move(read);
+    return true;
+}
+
+} // namespace
+
+bool TouchScript::parse(const std::string& text, std::vector<Touch>& touches, std::string* error) {
+    return parseText(text, "line ", touches, error);
+}
+
+bool TouchScript::load(const std::string& path, std::vector<Touch>& touches, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error)
+            *error = "cannot read touches from " + path;
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // "FILE:N: ...", the form editors jump to.
+    return parseText(text, path + ":", touches, error);
+}
+
+std::string TouchScript::formatLine(const Touch& touch) {
+    const char* name = "tap";
+    for (const auto& entry : actionNames)
+        if (entry.action == touch.action)
+            name = entry.name;
+    char line[96];
+    std::snprintf(line, sizeof line, "%d %s %.6g %.6g", touch.frame, name, double(touch.position.x),
+                  double(touch.position.y));
+    return line;
+}
+
+engine::Vec2 TouchScript::toPoint(const engine::GLView& view, const engine::Vec2& designPosition) {
+    float screenScale = view.getVisibleSize().width / layoutWidth;
+    engine::Vec2 origin = view.getVisibleOrigin();
+    return engine::Vec2(origin.x + designPosition.x * screenScale, origin.y + designPosition.y * screenScale);
+}
+
+engine::Vec2 TouchScript::toDesignPosition(const engine::GLView& view, const engine::Vec2& point) {
+    float screenScale = view.getVisibleSize().width / layoutWidth;
+    engine::Vec2 origin = view.getVisibleOrigin();
+    return engine::Vec2((point.x - origin.x) / screenScale, (point.y - origin.y) / screenScale);
+}
