@@ -20,7 +20,9 @@ enum class Flag {
     PLAY_EVENT,
     EVENT_TYPE,
     INPUT,
-    RECORD
+    RECORD,
+    AUTOPLAY,
+    REPORT
 };
 
 struct FlagSpec {
@@ -43,6 +45,8 @@ constexpr FlagSpec flagSpecs[] = {
     {"--event-type", Flag::EVENT_TYPE, true},
     {"--input", Flag::INPUT, true},
     {"--record", Flag::RECORD, true},
+    {"--autoplay", Flag::AUTOPLAY, false},
+    {"--report", Flag::REPORT, true},
 };
 
 const FlagSpec* findFlag(const std::string& name) {
@@ -109,6 +113,14 @@ std::string apply(const FlagSpec& spec, const std::string& value, CommandLine::O
         if (value.empty())
             return name + " needs a file name";
         options.recordPath = value;
+        return "";
+    case Flag::REPORT:
+        if (value.empty())
+            return name + " needs a file name";
+        options.reportPath = value;
+        return "";
+    case Flag::AUTOPLAY:
+        options.autoplay = true;
         return "";
     case Flag::HEADLESS:
         options.headless = true;
@@ -178,6 +190,11 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     if (!options.headless && !options.screenshotPath.empty() && !options.frames && !options.help &&
         !options.version)
         result.error = "--screenshot in a window needs --frames N (or use --headless)";
+    if (!options.autoplay && !options.reportPath.empty())
+        result.error = "--report is written by --autoplay only";
+    // The autoplay plays by itself, off screen: touches from a file or a window would fight it.
+    if (options.autoplay && (!options.inputPath.empty() || !options.playEvent.empty()))
+        result.error = "--autoplay plays by itself: no --input or --play-event with it";
     return result;
 }
 
@@ -208,6 +225,10 @@ std::string CommandLine::getUsage() {
            "  --input FILE       replay the touches in FILE, one \"FRAME down|move|up|tap X Y\" a line\n"
            "                     (design units, origin at the visible area's bottom left)\n"
            "  --record FILE      write the run's touches to FILE in the same format\n"
+           "  --autoplay         play the whole game off screen until every route and ending is\n"
+           "                     reached (exit 0) or --frames N have run (default "
+           + std::to_string(defaultAutoPlayFrames) + ", exit 1)\n"
+           "  --report FILE      with --autoplay: write what it played as JSON\n"
            "  --help             this text\n"
            "  --version          the program's version\n"
            "  --play-event NAME  play the script events/NAME in the event scene; in a window R\n"

@@ -19,6 +19,8 @@ public:
     static constexpr int maxWindowSide = 8192;
     // --play-event without --event-type: an event between routes.
     static constexpr int defaultPreviewEventType = 2;
+    // The autoplay's frame limit without --frames: a run stuck this long ends with exit 1.
+    static constexpr int defaultAutoPlayFrames = 3'000'000;
 
     struct WindowSize {
         int width = defaultWindowWidth;
@@ -46,6 +48,9 @@ public:
         // The event preview: a script under events/ played in the event scene, of the event type.
         std::string playEvent;
         int eventType = defaultPreviewEventType;
+        // Plays the game by itself off screen (AutoPlayer); the JSON report goes to reportPath if given.
+        bool autoplay = false;
+        std::string reportPath;
     };
 
     // Options, or the one line that says what is wrong with the arguments (without the program name).

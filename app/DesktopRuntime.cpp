@@ -1,5 +1,6 @@
 #include "app/DesktopRuntime.h"
 
+#include "app/AutoPlayer.h"
 #include "app/EventPreview.h"
 #include "app/FramePacer.h"
 #include "app/ResourceFolder.h"
@@ -29,9 +30,13 @@
 #include "platform/HostActivity.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -52,6 +57,8 @@ void DesktopRuntime::fail(const std::string& line) {
 }
 
 int DesktopRuntime::run() {
+    if (options.autoplay)
+        options.headless = true;
     if (int status = prepareTouchFiles())
         return status;
     if (!prepareFolders())
@@ -68,6 +75,8 @@ bool DesktopRuntime::prepareFolders() {
         fail(error);
         return false;
     }
+    if (options.autoplay && options.dataDir.empty() && !makeTemporaryDataFolder())
+        return false;
     engine::DataFolder::setOverride(options.dataDir);
     std::optional<std::string> data = engine::DataFolder::resolve(&error);
     if (!data) {
@@ -165,12 +174,17 @@ int DesktopRuntime::runHeadless() {
     engine::GLView* view =
         engine::GLView::createWithFrameSize(viewName, engine::Size(float(frame.width), float(frame.height)));
     director->setOpenGLView(view);
-    director->setFrameRenderer([this, view](const engine::DrawList& list) {
-        offscreen->renderFrame(list, *view);
+    // The autoplay draws only when a picture is asked of it.
+    bool draws = !options.autoplay || !options.screenshotPath.empty();
+    director->setFrameRenderer([this, view, draws](const engine::DrawList& list) {
+        if (draws)
+            offscreen->renderFrame(list, *view);
         onFrameDrawn();
     });
     startRecording(view);
     launchGame();
+    if (options.autoplay)
+        return runAutoPlay(*view);
 
     // A replay runs to the frame after its last touch, so that a last tap's up is seen.
     int64_t replayEnd = replayer ? int64_t(replayer->getLastFrame()) + 1 : 0;
@@ -185,6 +199,54 @@ int DesktopRuntime::runHeadless() {
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
         return startFailureExitCode;
     return EXIT_SUCCESS;
+}
+
+bool DesktopRuntime::makeTemporaryDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        fail("cannot make a temporary data folder for the autoplay: " + std::string(std::strerror(errno)));
+        return false;
+    }
+    options.dataDir = pattern;
+    engine::Log::write(logTag, "autoplay data folder: " + pattern);
+    return true;
+}
+
+int DesktopRuntime::runAutoPlay(engine::GLView& view) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    engine::Director* director = engine::Director::getInstance();
+    AutoPlayer player;
+    const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);
+    int frame = 0;
+    double gameSeconds = 0;
+    while (frame < limit && !player.hasReachedAll()) {
+        ++frame;
+        double step = director->getAnimationInterval() + player.takeIdleSeconds();
+        headlessClock.advance(step);
+        gameSeconds += step;
+        player.playFrame(view);
+        director->mainLoop();
+    }
+    enterBackground();
+    AutoPlayReport report = player.makeReport();
+    report.frames = frame;
+    report.gameSeconds = gameSeconds;
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::string error;
+    if (!options.reportPath.empty() && !report.writeFile(options.reportPath, &error))
+        fail(error);
+    if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
+        return startFailureExitCode;
+    std::vector<int> missing = player.getUnreached();
+    if (missing.empty()) {
+        engine::Log::format(logTag, "autoplay: every route and ending reached in %d frames", frame);
+        return error.empty() ? EXIT_SUCCESS : startFailureExitCode;
+    }
+    std::string list;
+    for (int id : missing)
+        list += (list.empty() ? "" : ", ") + std::to_string(id);
+    fail("autoplay: could not reach route " + list + " within " + std::to_string(frame) + " frames");
+    return startFailureExitCode;
 }
 
 int DesktopRuntime::runInWindow() {

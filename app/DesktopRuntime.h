@@ -29,6 +29,9 @@ class SdlWindow;
 // without --frames then lasts at least until the frame after its last touch. --record FILE writes the
 // run's touches, the mouse's and the replayed ones, in the same format.
 //
+// --autoplay plays the whole game off screen (AutoPlayer) on the manual clock, skipping the clock ahead
+// while the game only waits, and draws nothing unless --screenshot asks for the last frame.
+//
 // --seed N: the root scene seeds srand48 from the clock while the launch runs, so the runtime seeds with N
 // just before the launch (for draws made while the scenes are built) and again right after it; the clock
 // itself stays real, because the game also keeps wall times in its saved state.
@@ -65,6 +68,10 @@ private:
     void launchGame();
     int runInWindow();
     int runHeadless();
+    // --autoplay without --data-dir plays in a new folder under the system's temporary one.
+    bool makeTemporaryDataFolder();
+    // Plays until everything is reached or the frame limit; 0 when everything was, else 1.
+    int runAutoPlay(engine::GLView& view);
     void onWindowFrame(const engine::DrawList& list);
     void onFrameDrawn();
     void enterBackground();

@@ -1,0 +1,609 @@
+#include "app/AutoPlayer.h"
+
+#include "core/SavedKeys.h"
+#include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "framework/CommonDialogView.h"
+#include "framework/ExternalShareManager.h"
+#include "game/BottomTabView.h"
+#include "game/GameMainScene.h"
+#include "game/HuntMaterialView.h"
+#include "game/ProductsSideTableView.h"
+#include "game/ProductsSideTableViewCell.h"
+#include "host/DesktopMovieOverlay.h"
+#include "platform/PurchaseItemView.h"
+#include "powerup/PowerUpProductView.h"
+#include "powerup/PowerUpView.h"
+#include "powerup/ProductColumns.h"
+#include "story/EndingEventView.h"
+#include "story/EventSelectView.h"
+#include "story/TextEventView.h"
+#include "timetravel/InfoView.h"
+#include "timetravel/RouteMaster.h"
+#include "timetravel/TimeLineView.h"
+#include "timetravel/TimeTravelEffectView.h"
+#include "tutorial/TextTutorialView.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int lastStageRouteId = 60;
+constexpr int lastStageKeyProduct = 20;
+constexpr int trueEndingRouteId = 202;
+constexpr int maxPuts = 6;
+// Frames a drag takes, and the frames left for a scroll view to come to rest after it.
+constexpr int dragFrames = 6;
+constexpr int dragSettleFrames = 40;
+
+bool isShown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
+// The last shown node of the type in drawing order: the one a player sees on top.
+template <typename View>
+View* findTop(engine::Node* root) {
+    if (!root || !root->isVisible())
+        return nullptr;
+    View* found = dynamic_cast<View*>(root);
+    for (engine::Node* child : root->getChildren())
+        if (View* inner = findTop<View>(child))
+            found = inner;
+    return found;
+}
+
+template <typename View>
+void findAll(engine::Node* root, std::vector<View*>& found) {
+    if (!root || !root->isVisible())
+        return;
+    if (View* view = dynamic_cast<View*>(root))
+        found.push_back(view);
+    for (engine::Node* child : root->getChildren())
+        findAll(child, found);
+}
+
+// What a tap on the node presses: the item of a one-item menu, else the node itself.
+engine::Node* getPressable(engine::Node* node) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(node))
+        if (!menu->getChildren().empty())
+            return menu->getChildren().front();
+    return node;
+}
+
+bool isEnabledButton(engine::Node* node) {
+    auto* menu = dynamic_cast<engine::Menu*>(node);
+    auto* item = dynamic_cast<engine::MenuItem*>(getPressable(node));
+    return node && isShown(node) && (!menu || menu->isEnabled()) && (!item || item->isEnabled());
+}
+
+engine::Vec2 getCentre(engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+bool isOnScreen(const engine::Vec2& point) {
+    engine::Size screen = engine::Director::getInstance()->getWinSize();
+    return point.x > 4 && point.y > 4 && point.x < screen.width - 4 && point.y < screen.height - 4;
+}
+
+int readStored(const char* stem, int index) {
+    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(stem, index));
+}
+
+// The menus that are direct children of the view, in the order they were added.
+std::vector<engine::Node*> getDirectMenus(engine::Node* view) {
+    std::vector<engine::Node*> menus;
+    for (engine::Node* child : view->getChildren())
+        if (dynamic_cast<engine::Menu*>(child) && isShown(child))
+            menus.push_back(child);
+    return menus;
+}
+
+std::vector<int> getRouteIds() {
+    std::vector<int> ids;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        ids.push_back(VelmUtil::getColumnInt(row, 0));
+    return ids;
+}
+
+bool hasUnseenBranch(int routeId) {
+    for (const MasterRow& row : RouteMaster::getBranches(routeId))
+        if (!VelmGlobalData::checkRoute(VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
+            return true;
+    return false;
+}
+
+} // namespace
+
+AutoPlayer::AutoPlayer() = default;
+
+void AutoPlayer::playFrame(engine::GLView& view) {
+    if (!steps.empty()) {
+        while (!steps.empty() && steps.front().delay <= 0) {
+            const Step step = steps.front();
+            steps.pop_front();
+            engine::Vec2 pixel = view.convertPointToPixel(step.point);
+            if (step.action == 0)
+                view.handleTouchBegin(pixel);
+            else if (step.action == 1)
+                view.handleTouchMove(pixel);
+            else
+                view.handleTouchEnd(pixel);
+        }
+        if (!steps.empty())
+            --steps.front().delay;
+        return;
+    }
+    if (wait > 0) {
+        --wait;
+        return;
+    }
+    engine::Node* root = engine::Director::getInstance()->getRunningScene();
+    noteEvents(root);
+    decide(root);
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP money=%d route=%d exp=%d div=%d amp=%d steps=%zu wait=%d idle=%g\n", VelmGlobalData::getMoney(), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), VelmGlobalData::checkArchive(1), steps.size(), wait, idleSeconds);
+}
+
+double AutoPlayer::takeIdleSeconds() {
+    double seconds = idleSeconds;
+    idleSeconds = 0;
+    return seconds;
+}
+
+void AutoPlayer::tapPoint(const engine::Vec2& point) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP tap %g %g\n", point.x, point.y);
+    steps.push_back({0, 0, point});
+    steps.push_back({1, 2, point});
+    wait = settleFrames;
+}
+
+void AutoPlayer::tap(engine::Node* node) {
+    tapPoint(getCentre(getPressable(node)));
+}
+
+void AutoPlayer::drag(const engine::Vec2& from, const engine::Vec2& to) {
+    steps.push_back({0, 0, from});
+    for (int i = 1; i <= dragFrames; ++i)
+        steps.push_back({1, 1, from + (to - from) * (float(i) / dragFrames)});
+    steps.push_back({1, 2, to});
+    wait = dragSettleFrames;
+}
+
+void AutoPlayer::reach(engine::Node* node, const engine::Vec2& dragAnchor) {
+    engine::Vec2 centre = getCentre(getPressable(node));
+    if (isOnScreen(centre)) {
+        tap(node);
+        return;
+    }
+    engine::Size screen = engine::Director::getInstance()->getWinSize();
+    // At most a third of the screen a drag, so the scroll view never flings past the target.
+    float dx = std::clamp(screen.width / 2 - centre.x, -screen.width / 3, screen.width / 3);
+    float dy = std::clamp(screen.height / 2 - centre.y, -screen.height / 3, screen.height / 3);
+    bool horizontal = centre.x < 0 || centre.x > screen.width;
+    engine::Vec2 delta = horizontal ? engine::Vec2(dx, 0) : engine::Vec2(0, dy);
+    drag(dragAnchor, dragAnchor + delta);
+}
+
+void AutoPlayer::noteEvents(engine::Node* root) {
+    TextEventView* event = findTop<TextEventView>(root);
+    if (!event || event == lastEventView)
+        return;
+    lastEventView = event;
+    if (seenEvents.insert(event->getEventFileName()).second)
+        eventsPlayed.push_back(event->getEventFileName());
+}
+
+void AutoPlayer::decide(engine::Node* root) {
+    if (findTop<DesktopMovieOverlay>(root)) {
+        wait = settleFrames; // the movie is watched to its end
+        return;
+    }
+    if (CommonDialogView* dialog = findTop<CommonDialogView>(root)) {
+        engine::Node* yes = dialog->getChildByTag(CommonDialogView::yesButtonTag);
+        engine::Node* close = dialog->getChildByTag(CommonDialogView::closeButtonTag);
+        // A tutorial-level question is the review prompt: the autoplay never leaves for the store page.
+        bool question = dialog->getLocalZOrder() == CommonDialogView::tutorialZOrder && yes && close;
+        engine::Node* answer = question || !yes ? close : yes;
+        if (answer)
+            tap(answer);
+        else
+            wait = settleFrames;
+        return;
+    }
+    if (TextTutorialView* tutorial = findTop<TextTutorialView>(root)) {
+        if (tutorial->isBusy())
+            wait = 2;
+        else
+            tapPoint(getCentre(tutorial->getChildByTag(TextTutorialView::windowTag)
+                                   ? tutorial->getChildByTag(TextTutorialView::windowTag)
+                                   : tutorial));
+        return;
+    }
+    if (EndingEventView* ending = findTop<EndingEventView>(root)) {
+        if (engine::Node* back = ending->getChildByTag(EndingEventView::backButtonTag))
+            tap(back);
+        else
+            wait = settleFrames;
+        return;
+    }
+    if (TextEventView* event = findTop<TextEventView>(root)) {
+        tapPoint(getCentre(event));
+        return;
+    }
+    if (EventSelectView* list = findTop<EventSelectView>(root)) {
+        if (!onReplayList(list))
+            wait = settleFrames;
+        return;
+    }
+    if (findTop<TimeTravelEffectView>(root)) {
+        wait = settleFrames;
+        return;
+    }
+    GameMainScene* main = findTop<GameMainScene>(root);
+    if (!main || !onMainScene(root, main))
+        wait = settleFrames;
+}
+
+bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
+    if (PurchaseItemView* shop = findTop<PurchaseItemView>(root))
+        return onShop(shop);
+    if (PowerUpView* panel = findTop<PowerUpView>(root))
+        return onPowerUp(panel);
+    if (ProductsSideTableView* strip = findTop<ProductsSideTableView>(root))
+        return onProducts(strip);
+    if (InfoView* info = findTop<InfoView>(root))
+        return onInfo(info);
+
+    std::vector<HuntMaterialView*> materials;
+    findAll(main, materials);
+    for (HuntMaterialView* material : materials) {
+        if (!material->isPicked() && isOnScreen(getCentre(material))) {
+            tap(material);
+            return true;
+        }
+    }
+    BottomTabView* bottom = findTop<BottomTabView>(main);
+    if (!bottom)
+        return false;
+    auto pressButton = [&](int number) {
+        engine::Node* button = bottom->getChildByTag(BottomTabView::firstButtonTag + number - 1);
+        if (getenv("AP_TRACE")) fprintf(stderr, "AP button %d\n", number);
+        if (!isEnabledButton(button))
+            return false;
+        tap(button);
+        return true;
+    };
+    if (hasReachedAll())
+        return false;
+    // The shop once, when the first steps are behind: a purchase, a movie to its end and a share.
+    if (!purchaseTried && VelmGlobalData::getTutorialState(1) != 0 && pressButton(5)) {
+        boostItemsBeforeShop = VelmGlobalData::getCurrentPurchaseItemValue();
+        return true;
+    }
+    if (wantsPowerUp()) {
+        powerUpPages = 0;
+        return pressButton(1);
+    }
+    Pick pick = choosePut();
+    if (pick.productId != 0) {
+        if (VelmGlobalData::checkIsEnoughMoney(pick.cost))
+            return pressButton(2);
+    } else if (VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) == 0) {
+        travelRoute = chooseTravelRoute();
+        if (travelRoute >= 0)
+            return pressButton(3);
+    }
+    // A seen event replayed from the list, once.
+    if (!replayStarted && !eventsPlayed.empty() && !replayWanted) {
+        replayWanted = true;
+        travelRoute = -1;
+        return pressButton(3);
+    }
+    idleSeconds = idleStepSeconds;
+    return false;
+}
+
+bool AutoPlayer::onShop(engine::Node* shop) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP onShop\n");
+    engine::Node* buy = shop->getChildByTag(PurchaseItemView::firstBuyButtonTag);
+    if (!purchaseTried && buy && isEnabledButton(buy)) {
+        purchaseTried = true;
+        tap(buy);
+        return true;
+    }
+    if (shop->getChildByTag(PurchaseItemView::purchaseOverlayTag))
+        return false;
+    auto pressCoolDown = [&](int tag, bool& done) {
+        engine::Node* view = shop->getChildByTag(tag);
+        std::vector<engine::Menu*> menus;
+        findAll(view, menus);
+        if (done || menus.empty() || !isEnabledButton(menus.front()))
+            return false;
+        done = true;
+        tap(menus.front());
+        return true;
+    };
+    if (pressCoolDown(PurchaseItemView::movieButtonTag, movieWatched) ||
+        pressCoolDown(PurchaseItemView::shareButtonTag, shared))
+        return true;
+    purchaseTried = true;
+    if (boostItemsBeforeShop >= 0 && VelmGlobalData::getCurrentPurchaseItemValue() > boostItemsBeforeShop)
+        ++purchases;
+    boostItemsBeforeShop = -1;
+    // The close button is the shop's last button, after the packs.
+    std::vector<engine::Node*> menus = getDirectMenus(shop);
+    if (menus.empty())
+        return false;
+    tap(menus.back());
+    return true;
+}
+
+bool AutoPlayer::onPowerUp(engine::Node* panel) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP onPowerUp\n");
+    int level = VelmGlobalData::checkArchive(1);
+    engine::Node* amplifier = panel->getChildByTag(PowerUpView::powerUpButtonTag);
+    if (level < PowerUpView::maxLevel && amplifier && isEnabledButton(amplifier) &&
+        VelmGlobalData::checkIsEnoughMoney(ExternalShareManager::sharedManager()->getAmplifierCost(level))) {
+        tap(amplifier);
+        return true;
+    }
+    std::vector<PowerUpProductView*> cards;
+    findAll(panel, cards);
+    for (PowerUpProductView* card : cards) {
+        bool bought = readStored(SavedKeys::PURCHAED_PRODUCT_LIST, card->getProductId()) != 0;
+        std::vector<engine::Menu*> menus;
+        findAll(card, menus);
+        if (!bought && !menus.empty() && VelmGlobalData::checkIsEnoughMoney(card->getPrice())) {
+            tap(menus.front());
+            return true;
+        }
+    }
+    engine::Node* modules = panel->getChildByTag(PowerUpView::moduleLayerTag);
+    engine::Node* next = modules ? modules->getChildByTag(PowerUpView::nextButtonTag) : nullptr;
+    if (next && isEnabledButton(next) && powerUpPages < 50) {
+        ++powerUpPages;
+        tap(next);
+        return true;
+    }
+    if (engine::Node* close = panel->getChildByTag(PowerUpView::closeButtonTag)) {
+        tap(close);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::onProducts(engine::Node* strip) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP onProducts\n");
+    auto* table = dynamic_cast<ProductsSideTableView*>(strip);
+    Pick pick = choosePut();
+    if (pick.productId != 0 && VelmGlobalData::checkIsEnoughMoney(pick.cost) &&
+        VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) < maxPuts) {
+        std::vector<ProductsSideTableViewCell*> cells;
+        findAll(strip, cells);
+        const MasterTable& rows = table->getProductRows();
+        for (ProductsSideTableViewCell* cell : cells) {
+            ssize_t index = cell->getIdx();
+            if (index < 0 || size_t(index) >= rows.size() ||
+                VelmUtil::getColumnInt(rows[size_t(index)], 0) != pick.productId)
+                continue;
+            // Cells have no size of their own: the strip knows it.
+            engine::Size size = table->tableCellSizeForIndex(nullptr, index);
+            engine::Vec2 centre = cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+            if (isOnScreen(centre))
+                tapPoint(centre);
+            else
+                drag(engine::Vec2(160, centre.y), engine::Vec2(centre.x < 0 ? 260 : 60, centre.y));
+            return true;
+            return true;
+        }
+        // Not drawn yet: drag the strip towards its far end, where the cards not shown lie.
+        if (engine::Node* tableNode = strip->getChildByTag(ProductsSideTableView::tableTag)) {
+            engine::Vec2 centre = getCentre(tableNode);
+            drag(engine::Vec2(250, centre.y), engine::Vec2(70, centre.y));
+            return true;
+        }
+    }
+    // The close button is the strip's last button.
+    std::vector<engine::Node*> menus = getDirectMenus(strip);
+    if (menus.empty() || !isEnabledButton(menus.back()))
+        return false;
+    tap(menus.back());
+    return true;
+}
+
+bool AutoPlayer::onInfo(engine::Node* info) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP onInfo\n");
+    std::vector<engine::Node*> menus = getDirectMenus(info);
+    if (replayWanted && !replayStarted && menus.size() >= 2) {
+        tap(menus[1]);
+        return true;
+    }
+    if (travelRoute >= 0) {
+        std::vector<engine::MenuItem*> items;
+        findAll(info->getChildByTag(InfoView::timeLineTag), items);
+        for (engine::MenuItem* item : items) {
+            if (item->getTag() != travelRoute || !item->isEnabled())
+                continue;
+            engine::Vec2 anchor(160, getCentre(item).y);
+            if (isOnScreen(getCentre(item))) {
+                ++timeLineTravels;
+                travelRoute = -1;
+            }
+            reach(item, anchor);
+            return true;
+        }
+        travelRoute = -1;
+    }
+    if (menus.empty())
+        return false;
+    tap(menus.front());
+    return true;
+}
+
+bool AutoPlayer::onReplayList(engine::Node* list) {
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP onReplayList\n");
+    if (!replayStarted) {
+        std::vector<engine::MenuItem*> items;
+        findAll(list->getChildByTag(EventSelectView::rowLayerTag), items);
+        for (engine::MenuItem* item : items) {
+            if (item->isEnabled() && isOnScreen(getCentre(item))) {
+                replayStarted = true;
+                ++replays;
+                tap(item);
+                return true;
+            }
+        }
+        replayStarted = true;
+    }
+    std::vector<engine::Node*> menus = getDirectMenus(list);
+    if (menus.empty())
+        return false;
+    tap(menus.back());
+    return true;
+}
+
+bool AutoPlayer::isLastStageMode() const {
+    return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID) == lastStageRouteId &&
+           readStored(SavedKeys::FOUND_PRODUCT_LIST, lastStageKeyProduct) != 0 &&
+           !VelmGlobalData::checkRoute(trueEndingRouteId);
+}
+
+std::vector<AutoPlayer::Pick> AutoPlayer::getPuttable() const {
+    bool lastStage = isLastStageMode();
+    std::vector<Pick> picks;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
+        int id = VelmUtil::getColumnInt(row, 0);
+        if (readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0)
+            continue;
+        int slot = VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn);
+        Pick pick{id, VelmUtil::getColumnInt(row, int(ProductColumns::PUT_COST)),
+                  VelmUtil::getColumnInt(row, int(ProductColumns::WORLD_LINE_POINTS))};
+        if (lastStage) {
+            if (slot == 0 || readStored(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot) != 0)
+                continue;
+            pick.cost = ProductsSideTableView::lastStageCost;
+        }
+        picks.push_back(pick);
+    }
+    return picks;
+}
+
+int AutoPlayer::chooseTargetRoute(int routeId, int divergence, int putsLeft) const {
+    std::vector<Pick> picks = getPuttable();
+    if (picks.empty())
+        return -1;
+    auto [low, high] = std::minmax_element(picks.begin(), picks.end(),
+                                           [](const Pick& a, const Pick& b) { return a.points < b.points; });
+    for (const MasterRow& row : RouteMaster::getBranches(routeId)) {
+        int destination = VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn));
+        RouteMaster::Band band = RouteMaster::getBand(row);
+        bool reachable = divergence + putsLeft * low->points <= band.high &&
+                         divergence + putsLeft * high->points >= band.low;
+        if (!VelmGlobalData::checkRoute(destination) && reachable)
+            return destination;
+    }
+    return -1;
+}
+
+AutoPlayer::Pick AutoPlayer::choosePut() const {
+    int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    int divergence = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
+    int putsLeft = maxPuts - VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP);
+    if (putsLeft <= 0)
+        return {};
+    int target = chooseTargetRoute(routeId, divergence, putsLeft);
+    bool midway = putsLeft < maxPuts;
+    if (target < 0 && !midway)
+        return {};
+    // Midway with nothing unseen left in reach: finish the route towards any band.
+    RouteMaster::Band band{INT_MIN / 4, INT_MAX / 4};
+    for (const MasterRow& row : RouteMaster::getBranches(routeId))
+        if (VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn)) == target)
+            band = RouteMaster::getBand(row);
+    std::vector<Pick> picks = getPuttable();
+    if (picks.empty())
+        return {};
+    auto [low, high] = std::minmax_element(picks.begin(), picks.end(),
+                                           [](const Pick& a, const Pick& b) { return a.points < b.points; });
+    // The cheapest put after which the rest can still land in the band.
+    const Pick* best = nullptr;
+    for (const Pick& pick : picks) {
+        int after = divergence + pick.points;
+        int rest = putsLeft - 1;
+        bool fits = after + rest * low->points <= band.high && after + rest * high->points >= band.low;
+        if (fits && (!best || pick.cost < best->cost))
+            best = &pick;
+    }
+    return best ? *best : *low;
+}
+
+bool AutoPlayer::wantsPowerUp() const {
+    int level = VelmGlobalData::checkArchive(1);
+    if (level < PowerUpView::maxLevel &&
+        VelmGlobalData::checkIsEnoughMoney(ExternalShareManager::sharedManager()->getAmplifierCost(level)))
+        return true;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
+        int id = VelmUtil::getColumnInt(row, 0);
+        if (readStored(SavedKeys::FOUND_PRODUCT_LIST, id) != 0 &&
+            readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0 &&
+            VelmGlobalData::checkIsEnoughMoney(VelmUtil::getColumnInt(row, int(ProductColumns::MODULE_PRICE))))
+            return true;
+    }
+    return false;
+}
+
+int AutoPlayer::chooseTravelRoute() const {
+    int current = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    for (int id : getRouteIds()) {
+        if (id == current || id >= RouteMaster::firstEndingRouteId || !VelmGlobalData::checkRoute(id))
+            continue;
+        if (hasUnseenBranch(id) && chooseTargetRoute(id, 0, maxPuts) >= 0)
+            return id;
+    }
+    return -1;
+}
+
+bool AutoPlayer::hasReachedAll() const {
+    return getUnreached().empty();
+}
+
+std::vector<int> AutoPlayer::getUnreached() const {
+    std::vector<int> missing;
+    for (int id : getRouteIds())
+        if (!VelmGlobalData::checkRoute(id))
+            missing.push_back(id);
+    return missing;
+}
+
+AutoPlayReport AutoPlayer::makeReport() const {
+    AutoPlayReport report;
+    for (int id : getRouteIds()) {
+        if (!VelmGlobalData::checkRoute(id))
+            continue;
+        (id >= RouteMaster::firstEndingRouteId ? report.endingsReached : report.routesReached).push_back(id);
+    }
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getTutorialTable()) {
+        int id = VelmUtil::getColumnInt(row, 0);
+        if (VelmGlobalData::getTutorialState(id) != 0)
+            report.tutorialsShown.push_back(id);
+    }
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable())
+        if (readStored(SavedKeys::PURCHAED_PRODUCT_LIST, VelmUtil::getColumnInt(row, 0)) != 0)
+            ++report.modulesBought;
+    report.amplifierLevel = VelmGlobalData::checkArchive(1);
+    report.eventsPlayed = eventsPlayed;
+    report.timeLineTravels = timeLineTravels;
+    report.replays = replays;
+    report.purchases = purchases;
+    return report;
+}

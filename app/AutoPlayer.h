@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/AutoPlayReport.h"
+#include "engine/base/Geometry.h"
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GLView;
+class Node;
+} // namespace engine
+
+class GameMainScene;
+
+// Plays the whole game as a player would: before each frame it looks at the running scene's node tree
+// (dialogs, tutorials, story events, panels, the materials on the stage), decides one touch and sends
+// it through the view's touch entry points, as the touch replay does. It never calls a scene's handler;
+// it reads the store and the masters only to decide. The plan comes from the masters: which band of
+// which route is still unseen, which products sum into it, where on the time line to travel back to.
+// Main thread only; one per run.
+class AutoPlayer {
+public:
+    // Frames between two decisions, so fades and slides have begun before the next look.
+    static constexpr int settleFrames = 12;
+    // Seconds the clock skips while the stage waits for its next material.
+    static constexpr double idleStepSeconds = 20;
+
+    AutoPlayer();
+
+    // Sends this frame's touches, deciding the next ones when none are due; call before the frame.
+    void playFrame(engine::GLView& view);
+    // The seconds the clock may skip before the next frame (0 unless the game is only waiting).
+    double takeIdleSeconds();
+    // Every route and ending of the route master is in the store.
+    bool hasReachedAll() const;
+    // The routes and endings of the route master the store has not seen, in master order.
+    std::vector<int> getUnreached() const;
+    // The report, its store-backed fields read now.
+    AutoPlayReport makeReport() const;
+
+private:
+    struct Step {
+        int delay;
+        int action; // 0 down, 1 move, 2 up
+        engine::Vec2 point;
+    };
+    struct Pick {
+        int productId = 0;
+        int cost = 0;
+        int points = 0;
+    };
+
+    void decide(engine::Node* root);
+    void noteEvents(engine::Node* root);
+    bool onMainScene(engine::Node* root, GameMainScene* main);
+    bool onPowerUp(engine::Node* panel);
+    bool onProducts(engine::Node* strip);
+    bool onInfo(engine::Node* info);
+    bool onShop(engine::Node* shop);
+    bool onReplayList(engine::Node* list);
+
+    void tap(engine::Node* node);
+    void tapPoint(const engine::Vec2& point);
+    void drag(const engine::Vec2& from, const engine::Vec2& to);
+    // Taps it when it is on screen, else drags its scroll view towards it.
+    void reach(engine::Node* node, const engine::Vec2& dragAnchor);
+
+    // What the next put should be on this route, or productId 0 when no band can be steered into.
+    Pick choosePut() const;
+    // The unseen destination of this route whose band is still reachable, or -1.
+    int chooseTargetRoute(int routeId, int divergence, int putsLeft) const;
+    std::vector<Pick> getPuttable() const;
+    bool wantsPowerUp() const;
+    // A seen route, other than the current, whose branches still lead somewhere unseen; -1 for none.
+    int chooseTravelRoute() const;
+    bool isLastStageMode() const;
+
+    std::deque<Step> steps;
+    int wait = 0;
+    double idleSeconds = 0;
+    engine::Node* lastEventView = nullptr;
+    std::set<std::string> seenEvents;
+    std::vector<std::string> eventsPlayed;
+    int timeLineTravels = 0;
+    int replays = 0;
+    int purchases = 0;
+    int boostItemsBeforeShop = -1;
+    bool movieWatched = false;
+    bool shared = false;
+    bool purchaseTried = false;
+    bool replayWanted = false;
+    bool replayStarted = false;
+    int travelRoute = -1;
+    int powerUpPages = 0;
+};
