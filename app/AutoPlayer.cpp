@@ -133,6 +133,7 @@ void AutoPlayer::playFrame(engine::GLView& view) {
             const Step step = steps.front();
             steps.pop_front();
             engine::Vec2 pixel = view.convertPointToPixel(step.point);
+            if (getenv("AP_TRACE")) { auto* sv = findTop<engine::ScrollView>(engine::Director::getInstance()->getRunningScene()); fprintf(stderr, "AP step %d %g %g off %g\n", step.action, step.point.x, step.point.y, sv ? sv->getContentOffset().x : 0.f); }
             if (step.action == 0)
                 view.handleTouchBegin(pixel);
             else if (step.action == 1)
@@ -181,6 +182,7 @@ void AutoPlayer::drag(const engine::Vec2& from, const engine::Vec2& to) {
 
 void AutoPlayer::reach(engine::Node* node, const engine::Vec2& dragAnchor) {
     engine::Vec2 centre = getCentre(getPressable(node));
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP reach %g %g\n", centre.x, centre.y);
     if (isOnScreen(centre)) {
         tap(node);
         return;
@@ -196,9 +198,11 @@ void AutoPlayer::reach(engine::Node* node, const engine::Vec2& dragAnchor) {
 
 void AutoPlayer::noteEvents(engine::Node* root) {
     TextEventView* event = findTop<TextEventView>(root);
-    if (!event || event == lastEventView)
+    // A new view may take the address of the one before it: the file name tells them apart as well.
+    if (!event || (event == lastEventView && event->getEventFileName() == lastEventFile))
         return;
     lastEventView = event;
+    lastEventFile = event->getEventFileName();
     if (seenEvents.insert(event->getEventFileName()).second)
         eventsPlayed.push_back(event->getEventFileName());
 }
@@ -424,6 +428,7 @@ bool AutoPlayer::onProducts(engine::Node* strip) {
 bool AutoPlayer::onInfo(engine::Node* info) {
     if (getenv("AP_TRACE")) fprintf(stderr, "AP onInfo\n");
     std::vector<engine::Node*> menus = getDirectMenus(info);
+    if (getenv("AP_TRACE")) fprintf(stderr, "AP info menus=%zu travel=%d children=%zu\n", menus.size(), travelRoute, info->getChildrenCount());
     if (replayWanted && !replayStarted && menus.size() >= 2) {
         tap(menus[1]);
         return true;
@@ -434,7 +439,9 @@ bool AutoPlayer::onInfo(engine::Node* info) {
         for (engine::MenuItem* item : items) {
             if (item->getTag() != travelRoute || !item->isEnabled())
                 continue;
-            engine::Vec2 anchor(160, getCentre(item).y);
+            // Dragged by the time line's axis, above the travel buttons, which would take the touch.
+            engine::Vec2 anchor(160, getCentre(item).y + 140);
+            if (getenv("AP_TRACE")) { auto* sv = dynamic_cast<engine::ScrollView*>(info->getChildByTag(InfoView::timeLineTag)->getChildByTag(TimeLineView::scrollViewTag)); if (sv) fprintf(stderr, "AP offset %g min %g max %g pos %g %g\n", sv->getContentOffset().x, sv->getMinContainerOffset().x, sv->getMaxContainerOffset().x, sv->convertToWorldSpace(engine::Vec2()).x, sv->convertToWorldSpace(engine::Vec2()).y); }
             if (isOnScreen(getCentre(item))) {
                 ++timeLineTravels;
                 travelRoute = -1;

@@ -82,6 +82,7 @@ private:
     int wait = 0;
     double idleSeconds = 0;
     engine::Node* lastEventView = nullptr;
+    std::string lastEventFile;
     std::set<std::string> seenEvents;
     std::vector<std::string> eventsPlayed;
     int timeLineTravels = 0;
