@@ -68,7 +68,7 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
     if (lineBreak != 0)
         name = VelmUtil::createChLineString(name, lineBreak);
     if (engine::Label* label =
-            ViewHelper::createBMLabel(name, nameFont, engine::Color3B(0, 0, 0), nameSize)) {
+            ViewHelper::createBMLabel(name, nameFont, engine::Color3B{0, 0, 0}, nameSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         addChild(label);
         ViewHelper::setCenter(label, 50, 20);
