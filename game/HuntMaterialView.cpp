@@ -12,8 +12,8 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
+#include "game/GameViewEvents.h"
 #include "framework/ViewParam.h"
-#include "game/MainSceneEvents.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -110,7 +110,7 @@ void HuntMaterialView::stepFloat() {
 void HuntMaterialView::stepAfterPick() {
     ++pickCounter;
     if (pickCounter == reportFrame && parentCallBack)
-        parentCallBack->eventFromView(MainSceneEvents::MATERIAL_PICKED, this);
+        parentCallBack->eventFromView(GameViewEvents::MATERIAL_PICKED, this);
     else if (pickCounter == removeFrame)
         removeFromParent();
 }
