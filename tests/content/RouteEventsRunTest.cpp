@@ -17,6 +17,7 @@
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct StoryPoint {
     bool afterDawn;
     int expectedScene;
 };
+
+// gtest names a failing case by its script, not by the bytes of the struct.
+void PrintTo(const StoryPoint& point, std::ostream* out) {
+    *out << point.name;
+}
 
 void storeInt(const std::string& key, int value) {
     Variant stored(value);
