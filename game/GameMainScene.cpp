@@ -28,17 +28,19 @@
 #include "game/GameViewEvents.h"
 #include "game/HuntMaterialView.h"
 #include "game/IdleView.h"
-#include "game/MainSceneEvents.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
 #include "platform/ImobileMaioBridge.h"
 #include "platform/PurchaseItemView.h"
+#include "powerup/PowerUpEvents.h"
 #include "powerup/PowerUpView.h"
+#include "story/StoryEvents.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
 #include "timetravel/TimeTravelEffectView.h"
+#include "timetravel/TimeTravelEvents.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -93,7 +95,7 @@ constexpr float panelFadeDelay = 0.2f;
 constexpr float initFadeDuration = 0.22f;
 constexpr float hitRadius = 80;
 
-const engine::Color3B fuelColor(80, 160, 130);
+const engine::Color3B fuelColor{80, 160, 130};
 
 // Banner centres by index, relative to the stage line.
 const engine::Vec2 bannerOffsets[] = {{160, -180}, {130, -170}, {200, -185},
@@ -636,8 +638,8 @@ bool GameMainScene::handleWarpGuard(const char* eventName) {
     // While the warp runs the strip slides away and the tab is locked: nothing may put, close or press.
     static const char* const blocked[] = {
         GameViewEvents::BOTTOM_BUTTON_PRESSED,     GameViewEvents::PRODUCT_CELL_SELECTED,
-        GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, MainSceneEvents::CLOSE_POWER_UP_VIEW,
-        MainSceneEvents::CLOSE_PURCHASE_ITEM_VIEW, MainSceneEvents::CLOSE_INFO_VIEW,
+        GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, PowerUpEvents::CLOSE_POWER_UP_VIEW,
+        ViewEvents::CLOSE_PURCHASE_ITEM_VIEW, TimeTravelEvents::CLOSE_INFO_VIEW,
     };
     if (!timeTravelling)
         return false;
@@ -655,7 +657,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         return;
     auto is = [eventName](const char* name) { return std::strcmp(eventName, name) == 0; };
     int value = 0;
-    if (is(MainSceneEvents::MATERIAL_PICKED)) {
+    if (is(GameViewEvents::MATERIAL_PICKED)) {
         onMaterialPicked(param);
     } else if (is(GameViewEvents::BOTTOM_BUTTON_PRESSED)) {
         if (readIntParam(eventName, param, &value))
@@ -666,22 +668,22 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(GameViewEvents::PRODUCT_CELL_SELECTED)) {
         if (readIntParam(eventName, param, &value))
             execPutProduct(value);
-    } else if (is(MainSceneEvents::TIME_TRAVEL_EFFECT_FINISH)) {
+    } else if (is(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH)) {
         if (readIntParam(eventName, param, &value))
             if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
                 root->changeSceneFromChild(value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
-    } else if (is(MainSceneEvents::TEXT_EVENT_FINISH)) {
+    } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
-    } else if (is(MainSceneEvents::CLOSE_POWER_UP_VIEW)) {
+    } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {
         onClosePowerUpView();
-    } else if (is(MainSceneEvents::CLOSE_PURCHASE_ITEM_VIEW)) {
+    } else if (is(ViewEvents::CLOSE_PURCHASE_ITEM_VIEW)) {
         onClosePurchaseItemView();
-    } else if (is(MainSceneEvents::CLOSE_INFO_VIEW)) {
+    } else if (is(TimeTravelEvents::CLOSE_INFO_VIEW)) {
         onPanelClosed();
         drawReviewDialog();
-    } else if (is(MainSceneEvents::SOME_THING_POWER_UP)) {
+    } else if (is(PowerUpEvents::SOME_THING_POWER_UP)) {
         onSomeThingPowerUp(param);
-    } else if (is(MainSceneEvents::EXEC_TIME_TRAVEL)) {
+    } else if (is(TimeTravelEvents::EXEC_TIME_TRAVEL)) {
         if (readIntParam(eventName, param, &value)) {
             // The chosen route and the warp's reset are one group: a kill between them must not keep
             // the new route with the old route's progress.
@@ -689,7 +691,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
             storeInteger(SavedKeys::CURRENT_ROUTE_ID, value);
             startTimeTravel(warpByTimeLine);
         }
-    } else if (is(MainSceneEvents::START_AD_MOVIE_EVENT)) {
+    } else if (is(ViewEvents::START_AD_MOVIE_EVENT)) {
         // A request that never went out gets the answers of a host without a movie, so the shop's
         // waiting overlay does not stay up for ever.
         if (!ImobileMaioBridge::exec())
@@ -784,7 +786,7 @@ void GameMainScene::onClosePurchaseItemView() {
 void GameMainScene::onSomeThingPowerUp(void* param) {
     updateFuelInfo();
     int spent = 0;
-    if (param && readIntParam(MainSceneEvents::SOME_THING_POWER_UP, param, &spent))
+    if (param && readIntParam(PowerUpEvents::SOME_THING_POWER_UP, param, &spent))
         if (UpperTabView* upper = getUpperTab())
             upper->drawAddFuelEffect(-spent);
     emotionLevel = VelmGlobalData::checkArchive(1);
@@ -952,7 +954,7 @@ void GameMainScene::startTimeTravel(int mode) {
     // Without the effect the warp is over at once and the route's event scene comes next.
     if (!effect) {
         Variant toEventScene(1);
-        eventFromView(MainSceneEvents::TIME_TRAVEL_EFFECT_FINISH, &toEventScene);
+        eventFromView(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH, &toEventScene);
     }
 }
 

@@ -10,5 +10,7 @@ inline constexpr const char* BOTTOM_BUTTON_PRESSED = "bottomButtonPressed";
 inline constexpr const char* PRODUCT_CELL_SELECTED = "onProductsSideTableViewCellSelected";
 // no parameter: the product strip closed itself
 inline constexpr const char* CLOSE_PRODUCTS_SIDE_TABLE = "onCloseProductsSideTableView";
+// the HuntMaterialView itself, ten frames after it was picked
+inline constexpr const char* MATERIAL_PICKED = "onMaterialPicked";
 
 } // namespace GameViewEvents

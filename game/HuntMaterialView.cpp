@@ -12,8 +12,8 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
+#include "game/GameViewEvents.h"
 #include "framework/ViewParam.h"
-#include "game/MainSceneEvents.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,7 +68,7 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
     if (lineBreak != 0)
         name = VelmUtil::createChLineString(name, lineBreak);
     if (engine::Label* label =
-            ViewHelper::createBMLabel(name, nameFont, engine::Color3B(0, 0, 0), nameSize)) {
+            ViewHelper::createBMLabel(name, nameFont, engine::Color3B{0, 0, 0}, nameSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
         addChild(label);
         ViewHelper::setCenter(label, 50, 20);
@@ -110,7 +110,7 @@ void HuntMaterialView::stepFloat() {
 void HuntMaterialView::stepAfterPick() {
     ++pickCounter;
     if (pickCounter == reportFrame && parentCallBack)
-        parentCallBack->eventFromView(MainSceneEvents::MATERIAL_PICKED, this);
+        parentCallBack->eventFromView(GameViewEvents::MATERIAL_PICKED, this);
     else if (pickCounter == removeFrame)
         removeFromParent();
 }

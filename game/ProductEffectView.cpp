@@ -20,7 +20,7 @@ constexpr const char* background = "Images/game/product_feed_effect.png";
 constexpr const char* textFont = "app_fonts/product_font.fnt";
 constexpr const char* boostText = "加速装置起動！";
 constexpr float textSize = 1.1f;
-const engine::Color3B boostTint(255, 100, 100);
+const engine::Color3B boostTint{255, 100, 100};
 
 constexpr float zoomFactor = 1.8f;
 constexpr float entrance = 0.2f;
@@ -52,7 +52,7 @@ bool ProductEffectView::setUp(void* param, VelmCallBack* parent) {
     if (engine::Sprite* sprite =
             ViewHelper::createSimpleSprite(background, engine::Size(448, 176), engine::Vec2(160, 80), true))
         addChild(sprite);
-    engine::Color3B color = productId == boostBanner ? boostTint : engine::Color3B(0, 0, 0);
+    engine::Color3B color = productId == boostBanner ? boostTint : engine::Color3B{0, 0, 0};
     if (engine::Label* label =
             ViewHelper::createBMLabel(createBannerText(productId), textFont, color, textSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);

@@ -111,7 +111,7 @@ void PowerUpView::addAmplifierArea() {
     const engine::Size gaugeSize(150, 30);
     if (engine::Sprite* track =
             ViewHelper::createSimpleSprite(PowerUpFiles::LEVELS, gaugeSize, {30, 350}, false)) {
-        track->setColor(engine::Color3B(128, 128, 128));
+        track->setColor(engine::Color3B{128, 128, 128});
         addChild(track);
     }
     if (engine::Sprite* fill =
@@ -267,7 +267,7 @@ void PowerUpView::execPowerUpEE() {
     VelmGlobalData::addMoney(-cost);
     reDrawEEInfo();
     if (AutoFadeLabelView* rising = AutoFadeLabelView::createWithText(
-            "Power UP", PowerUpFiles::ARIAL_BOLD_FONT, engine::Color3B(0, 60, 20), 1.4f)) {
+            "Power UP", PowerUpFiles::ARIAL_BOLD_FONT, engine::Color3B{0, 60, 20}, 1.4f)) {
         ViewHelper::setCenter(rising, 110, 340);
         addChild(rising);
         rising->initForDrawWithUpAnim(0, 0, 0.3f, 0.2f, 0.2f);

@@ -74,7 +74,7 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
     char cost[48];
     std::snprintf(cost, sizeof cost, "消費燃料 %d", VelmUtil::getColumnInt(product, ProductColumns::PUT_COST));
     if (engine::Label* label =
-            addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B(230, 230, 230)))
+            addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B{230, 230, 230}))
         ViewHelper::setOrigin(label, 30, 145);
 
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(

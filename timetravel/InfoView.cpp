@@ -16,6 +16,7 @@
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "story/EventSelectView.h"
+#include "story/StoryEvents.h"
 #include "story/TextEventView.h"
 #include "timetravel/RouteMaster.h"
 #include "timetravel/TimeLineView.h"
@@ -159,7 +160,7 @@ void InfoView::eventFromView(const char* eventName, void* param) {
         if (parentCallBack)
             parentCallBack->eventFromView(TimeTravelEvents::EXEC_TIME_TRAVEL, &routeId);
         setVisible(false);
-    } else if (std::strcmp(eventName, TimeTravelEvents::VIEW_EVENT_SELECTED) == 0) {
+    } else if (std::strcmp(eventName, StoryEvents::VIEW_EVENT_SELECTED) == 0) {
         // [kind, route] from the replay list.
         const auto* selection = static_cast<const std::vector<int>*>(param);
         if (selection && selection->size() == 2)

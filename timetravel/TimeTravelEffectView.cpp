@@ -102,7 +102,7 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
     };
     for (int i = 0; i < labelCount; ++i) {
         engine::Label* label = ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT,
-                                                         engine::Color3B(255, 255, 255), 2.0f);
+                                                         engine::Color3B{255, 255, 255}, 2.0f);
         if (!label)
             continue;
         ViewHelper::setOrigin(label, 30, 380 - 60.0f * i);
@@ -209,7 +209,7 @@ void TimeTravelEffectView::finish() {
         return;
     }
     if (warpKind == 1)
-        curtain->setColor(engine::Color3B(0, 0, 0));
+        curtain->setColor(engine::Color3B{0, 0, 0});
     curtain->setOpacity(0);
     addChild(curtain, 1);
     curtain->runAction(engine::Sequence::create(

@@ -6,8 +6,6 @@ namespace TimeTravelEvents {
 
 // time line → window, integer Variant: the route id of the pressed column
 inline constexpr const char* TRAVEL_BUTTON = "onTravelButton";
-// event list → window, pointer to two int32: kind, event number
-inline constexpr const char* VIEW_EVENT_SELECTED = "onViewEventSelected";
 // child → window, integer Variant handed to the event list
 inline constexpr const char* EVENT_BUTTON = "onEventButton";
 // window → main scene, integer Variant: the chosen route id

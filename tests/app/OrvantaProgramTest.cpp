@@ -1,5 +1,8 @@
+#include "core/VelmUtil.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/UserDefault.h"
+#include "framework/ExternalShareManager.h"
 #include "support/ScreenshotComparison.h"
 #include "support/TemporaryFolder.h"
 
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <poll.h>
+#include <regex>
 #include <set>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -430,6 +434,60 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
+}
+
+// A replayed tap on the centre of field position 0 picks what lies within the 80-unit reach of a touch:
+// the material there and the one at position 3, 45 units below it. The fuel grows by exactly what the two
+// yield and only their entries leave the field. The same seed spawns the same field, so a run without
+// the tap shows what was there.
+TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
+    std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        // The player has read the prologue and the first tutorial: nothing covers the field.
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
+    }
+    for (const char* copy : {"untouched", "tapped"})
+        fs::copy(data, path(copy), fs::copy_options::recursive);
+    std::string input = path("tap.txt");
+    std::ofstream(input) << "60 tap 55 282\n";
+    for (const char* folder : {"untouched", "tapped"}) {
+        std::vector<std::string> args = {"--headless", "--seed", "7", "--frames", "90", "--data-dir", path(folder)};
+        if (std::string(folder) == "tapped")
+            args.insert(args.end(), {"--input", input});
+        ProgramRun run = runProgram(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+
+    auto readField = [&](const char* folder) {
+        auto store = engine::UserDefault::openAt(path(folder) + "/settings.sqlite3");
+        std::map<int, int> idByPosition;
+        std::string field = store->getStringForKey("SAVED_KEY_ACTIVE_MATERIAL_LIST", "");
+        std::smatch entry;
+        for (auto at = field.cbegin(); std::regex_search(at, field.cend(), entry, std::regex("(\\d+)_(\\d)"));
+             at = entry.suffix().first)
+            idByPosition[std::stoi(entry[2])] = std::stoi(entry[1]);
+        return std::make_pair(idByPosition, store->getIntegerForKey("SAVED_KEY_CURRENT_MONEY", 0));
+    };
+    auto [untouchedField, untouchedFuel] = readField("untouched");
+    auto [tappedField, tappedFuel] = readField("tapped");
+    ASSERT_EQ(untouchedField.size(), 6u);
+    std::map<int, int> expectedField = untouchedField;
+    expectedField.erase(0);
+    expectedField.erase(3);
+    EXPECT_EQ(tappedField, expectedField);
+
+    engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
+    const MasterTable materials = VelmUtil::loadSomeCSV("csv/material_master.csv");
+    int yield = 0;
+    for (int position : {0, 3}) {
+        MasterRow material = VelmUtil::getArrayFromMasteArrayById(untouchedField[position], materials);
+        yield += ExternalShareManager::sharedManager()->getLevelValue(VelmUtil::getColumnInt(material, 3));
+    }
+    EXPECT_GT(yield, 0);
+    EXPECT_EQ(tappedFuel - untouchedFuel, yield);
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the

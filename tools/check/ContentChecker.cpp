@@ -10,6 +10,7 @@
 #include "story/EventScriptCheck.h"
 #include "story/StoryFiles.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteGraph.h"
 
 #include <filesystem>
 #include <ostream>
@@ -20,6 +21,7 @@ namespace {
 const char* const eventFolder = "events";
 const char* const fontFolder = "fonts";
 const char* const scriptExtension = ".txt";
+const char* const graphOption = "--graph";
 // The engine's own log lines (a missing master, the font it chose) would interleave with the report;
 // the checker reports those conditions itself, so they are held back while it runs.
 class QuietLog {
@@ -125,6 +127,15 @@ void checkScripts(const std::string& folder, Report& report) {
     }
 }
 
+void printGraph(const std::string& folder, std::ostream& out) {
+    QuietLog quiet;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string previousRoot = files->getResourceRoot();
+    files->setResourceRoot(folder);
+    out << RouteGraph::toDot(VelmUtil::loadSomeCSV("csv/stage_master.csv"), VelmUtil::loadSomeCSV("csv/route_master.csv"));
+    files->setResourceRoot(previousRoot);
+}
+
 std::string plural(int count, const char* word) {
     return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
@@ -133,9 +144,11 @@ std::string plural(int count, const char* word) {
 
 const char* ContentChecker::getUsage() {
     return "usage: orvanta-check [RESOURCES_DIR]\n"
+           "       orvanta-check --graph [RESOURCES_DIR]\n"
            "Checks the masters (csv/) and the event scripts (events/) of a resources folder, by default the\n"
            "source tree's resources/. Prints path:line: error|warning: message for each problem and a summary;\n"
-           "exits 0 without errors, 1 with errors, 2 on bad usage.\n";
+           "exits 0 without errors, 1 with errors, 2 on bad usage.\n"
+           "--graph prints the route graph of the stage and route masters as Graphviz DOT instead.\n";
 }
 
 int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -143,14 +156,20 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         out << getUsage();
         return exitClean;
     }
-    if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind("-", 0) == 0)) {
+    bool graph = !arguments.empty() && arguments[0] == graphOption;
+    std::vector<std::string> folders(arguments.begin() + (graph ? 1 : 0), arguments.end());
+    if (folders.size() > 1 || (!folders.empty() && folders[0].rfind("-", 0) == 0)) {
         err << getUsage();
         return exitUsage;
     }
-    std::string folder = trimFolder(arguments.empty() ? ORVANTA_DEFAULT_RESOURCES : arguments[0]);
+    std::string folder = trimFolder(folders.empty() ? ORVANTA_DEFAULT_RESOURCES : folders[0]);
     if (!std::filesystem::is_directory(folder)) {
         err << "orvanta-check: " << folder << " is not a folder\n" << getUsage();
         return exitUsage;
+    }
+    if (graph) {
+        printGraph(folder, out);
+        return exitClean;
     }
 
     Report report;

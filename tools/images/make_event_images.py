@@ -3,7 +3,7 @@
 
 Makes, under resources/Images/event/:
   bg/<name>.png            full-screen backgrounds (BG), 1080 x 1920: stage, backstage, street, school,
-                           night_sky, future_city, white, black
+                           night_sky, future_city, seaside, frozen_forest, white, black
   chara/<colour>_<face>.png the six idols from the chest up (IMAGE), in the colours of their stage figures;
                            face normal, smile or worried
   obj/<name>.png           small objects (IMAGE): letter, microphone, phone, watch
@@ -234,6 +234,55 @@ def bg_future_city(pt):
         pt.line((160 + i * 6, 500), (160 + i * 40, H), (60, 220, 255), 0.4, 0.4)
 
 
+def bg_seaside(pt):
+    # a calm sea at dusk: a low sun, its path of light on the water, a lighthouse on the point
+    sky(pt, (60, 70, 140), (250, 170, 150), 330)
+    pt.ellipse(160, 318, 40, 40, (255, 230, 180), 0.35, blur=14)
+    pt.ellipse(160, 322, 22, 22, (255, 240, 200))
+    pt.rect(0, 330, 320, H, pt.grad((70, 90, 150), (20, 30, 70), 330, H))
+    rnd = random.Random(61)
+    for _ in range(70):
+        y = rnd.uniform(336, 520)
+        half = rnd.uniform(4, 14) * (0.4 + (y - 330) / 190)
+        x = 160 + rnd.uniform(-24, 24) * (0.5 + (y - 330) / 120)
+        pt.line((x - half, y), (x + half, y), (255, 220, 170), 0.8, rnd.uniform(0.4, 0.9))
+    for _ in range(40):
+        x, y = rnd.uniform(0, 320), rnd.uniform(340, 540)
+        pt.line((x - 8, y), (x + 8, y), (150, 170, 220), 0.5, 0.5)
+    pt.fill(catmull([(240, 332), (270, 318), (320, 312), (320, 340, True), (240, 340, True)], closed=True),
+            (34, 30, 50))
+    pt.fill([(282, 318), (286, 262), (296, 262), (300, 318)], (235, 232, 240))
+    for y in (276, 296):
+        pt.rect(284, y, 298, y + 6, (200, 70, 80))
+    pt.rect(283, 252, 299, 262, (60, 50, 70))
+    pt.ellipse(291, 257, 14, 6, (255, 240, 180), 0.5, blur=5)
+
+
+def bg_frozen_forest(pt):
+    # a forest turned to ice under a pale night: frosted trees, snow on the ground, glinting air
+    sky(pt, (20, 30, 70), (120, 160, 210))
+    stars(pt, 71, 90, 260, (220, 240, 255))
+    rnd = random.Random(72)
+    for layer, (col, base, scale) in enumerate((((110, 150, 200), 420, 0.7), ((170, 210, 240), 470, 1.0))):
+        x = -10.0
+        while x < 330:
+            h = rnd.uniform(120, 190) * scale
+            w = rnd.uniform(26, 40) * scale
+            for tier in range(3):
+                top = base - h + tier * h * 0.28
+                bottom = top + h * 0.45
+                half = w * (0.5 + tier * 0.25)
+                pt.fill([(x, top), (x + half, bottom), (x - half, bottom)], col)
+                pt.line((x, top), (x + half, bottom), (240, 250, 255), 0.7, 0.8)
+            pt.rect(x - 2.5 * scale, base - h * 0.2 + h * 0.45, x + 2.5 * scale, base + h * 0.3, shade(col, 0.7))
+            x += w * rnd.uniform(1.1, 1.6)
+    pt.fill(catmull([(0, 470), (80, 456), (170, 468), (250, 452), (320, 462), (320, H, True), (0, H, True)],
+                    closed=True), (230, 240, 252))
+    for _ in range(60):
+        x, y = rnd.uniform(0, 320), rnd.uniform(60, 520)
+        pt.star(x, y, rnd.uniform(1.2, 2.4), (255, 255, 255), rnd.uniform(0.4, 0.9))
+
+
 def bg_plain(colour):
     def draw(pt):
         pt.rect(0, 0, 320, H, colour)
@@ -247,6 +296,8 @@ BACKGROUNDS = {
     "school": bg_school,
     "night_sky": bg_night_sky,
     "future_city": bg_future_city,
+    "seaside": bg_seaside,
+    "frozen_forest": bg_frozen_forest,
     "white": bg_plain((255, 255, 255)),
     "black": bg_plain((0, 0, 0)),
 }

@@ -6,8 +6,11 @@
 #include "support/TemporaryFolder.h"
 #include "tools/check/ContentChecker.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteGraph.h"
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -55,6 +58,9 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
         {{"-x"}, ContentChecker::exitUsage},
         {{"resources", "more"}, ContentChecker::exitUsage},
         {{"/no/such/folder/for/orvanta"}, ContentChecker::exitUsage},
+        {{"--graph", "resources", "more"}, ContentChecker::exitUsage},
+        {{"--graph", "-x"}, ContentChecker::exitUsage},
+        {{"--graph", "/no/such/folder/for/orvanta"}, ContentChecker::exitUsage},
     };
     for (const UsageCase& c : cases) {
         CheckRun run = runChecker(c.arguments);
@@ -186,6 +192,55 @@ TEST(RouteEventFiles, EveryReachableRouteNeedsItsEventsOnce) {
         expected.insert(expected.end(), always.begin(), always.end());
         EXPECT_EQ(files, expected) << c.name;
     }
+}
+
+TEST(RouteGraph, EveryRouteIsANodeAndEveryBandAnEdge) {
+    struct GraphCase {
+        const char* name;
+        const char* stages;
+        const char* routes;
+        std::vector<std::string> lines;
+    };
+    const GraphCase cases[] = {
+        {"two bands of one route, an ending by its number",
+         "1,1,0,12,0-50,north,0\n2,1,0,40,51-90,south,0\n",
+         "0,2020,start,t,0,0\n12,2021,hill,t,0,0\n40,2022,end,t,0,1\n",
+         {"  r0 [label=\"0: 2020年\\nstart\"];", "  r12 [label=\"12: 2021年\\nhill\"];",
+          "  r40 [label=\"40: 2022年\\nend\", shape=doubleoctagon];",
+          "  r0 -> r12 [label=\"north\\n0-50\"];", "  r0 -> r40 [label=\"south\\n51-90\"];"}},
+        {"quotes and backslashes escaped, a route above 99 is an ending, Windows line ends dropped",
+         "1,1,0,150,0-9,say \"hi\",0\r\n",
+         "0,2020,a\\b,t,0,0\r\n150,2030,fin,t,0,0\r\n",
+         {"  r0 [label=\"0: 2020年\\na\\\\b\"];", "  r150 [label=\"150: 2030年\\nfin\", shape=doubleoctagon];",
+          "  r0 -> r150 [label=\"say \\\"hi\\\"\\n0-9\"];"}},
+        {"a short stage row has no destination and draws no edge", "1,1,0\n", "0,2020,a,t,0,0\n",
+         {"  r0 [label=\"0: 2020年\\na\"];"}},
+    };
+    for (const GraphCase& c : cases) {
+        std::string dot = RouteGraph::toDot(parseTable(c.stages), parseTable(c.routes));
+        EXPECT_EQ(dot.rfind("digraph routes {\n", 0), 0u) << c.name;
+        EXPECT_EQ(dot.substr(dot.size() - 2), "}\n") << c.name;
+        std::vector<std::string> found;
+        for (const std::string& line : VelmUtil::splitString(dot, "\n"))
+            if (line.size() > 3 && line.rfind("  r", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[3])))
+                found.push_back(line);
+        EXPECT_EQ(found, c.lines) << c.name << "\n" << dot;
+    }
+}
+
+TEST(ContentChecker, GraphOfThePackagedContentHasAnEdgePerBand) {
+    CheckRun run = runChecker({"--graph", testing_support::getPackagedResourcesPath()});
+    EXPECT_EQ(run.status, ContentChecker::exitClean) << run.err;
+    std::ifstream stages(fs::path(testing_support::getPackagedResourcesPath()) / "csv/stage_master.csv");
+    int bands = 0;
+    for (std::string line; std::getline(stages, line);)
+        bands += line.empty() ? 0 : 1;
+    int edges = 0;
+    for (size_t at = run.out.find(" -> "); at != std::string::npos; at = run.out.find(" -> ", at + 1))
+        ++edges;
+    EXPECT_GT(bands, 0);
+    EXPECT_EQ(edges, bands) << run.out;
+    EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
 }
 
 } // namespace
