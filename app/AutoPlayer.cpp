@@ -133,7 +133,6 @@ void AutoPlayer::playFrame(engine::GLView& view) {
             const Step step = steps.front();
             steps.pop_front();
             engine::Vec2 pixel = view.convertPointToPixel(step.point);
-            if (getenv("AP_TRACE")) { auto* sv = findTop<engine::ScrollView>(engine::Director::getInstance()->getRunningScene()); fprintf(stderr, "AP step %d %g %g off %g\n", step.action, step.point.x, step.point.y, sv ? sv->getContentOffset().x : 0.f); }
             if (step.action == 0)
                 view.handleTouchBegin(pixel);
             else if (step.action == 1)
@@ -152,7 +151,6 @@ void AutoPlayer::playFrame(engine::GLView& view) {
     engine::Node* root = engine::Director::getInstance()->getRunningScene();
     noteEvents(root);
     decide(root);
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP money=%d route=%d exp=%d div=%d amp=%d steps=%zu wait=%d idle=%g\n", VelmGlobalData::getMoney(), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP), VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), VelmGlobalData::checkArchive(1), steps.size(), wait, idleSeconds);
 }
 
 double AutoPlayer::takeIdleSeconds() {
@@ -162,7 +160,6 @@ double AutoPlayer::takeIdleSeconds() {
 }
 
 void AutoPlayer::tapPoint(const engine::Vec2& point) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP tap %g %g\n", point.x, point.y);
     steps.push_back({0, 0, point});
     steps.push_back({1, 2, point});
     wait = settleFrames;
@@ -182,7 +179,6 @@ void AutoPlayer::drag(const engine::Vec2& from, const engine::Vec2& to) {
 
 void AutoPlayer::reach(engine::Node* node, const engine::Vec2& dragAnchor) {
     engine::Vec2 centre = getCentre(getPressable(node));
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP reach %g %g\n", centre.x, centre.y);
     if (isOnScreen(centre)) {
         tap(node);
         return;
@@ -281,7 +277,6 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
         return false;
     auto pressButton = [&](int number) {
         engine::Node* button = bottom->getChildByTag(BottomTabView::firstButtonTag + number - 1);
-        if (getenv("AP_TRACE")) fprintf(stderr, "AP button %d\n", number);
         if (!isEnabledButton(button))
             return false;
         tap(button);
@@ -318,7 +313,6 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
 }
 
 bool AutoPlayer::onShop(engine::Node* shop) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP onShop\n");
     engine::Node* buy = shop->getChildByTag(PurchaseItemView::firstBuyButtonTag);
     if (!purchaseTried && buy && isEnabledButton(buy)) {
         purchaseTried = true;
@@ -353,7 +347,6 @@ bool AutoPlayer::onShop(engine::Node* shop) {
 }
 
 bool AutoPlayer::onPowerUp(engine::Node* panel) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP onPowerUp\n");
     int level = VelmGlobalData::checkArchive(1);
     engine::Node* amplifier = panel->getChildByTag(PowerUpView::powerUpButtonTag);
     if (level < PowerUpView::maxLevel && amplifier && isEnabledButton(amplifier) &&
@@ -387,7 +380,6 @@ bool AutoPlayer::onPowerUp(engine::Node* panel) {
 }
 
 bool AutoPlayer::onProducts(engine::Node* strip) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP onProducts\n");
     auto* table = dynamic_cast<ProductsSideTableView*>(strip);
     Pick pick = choosePut();
     if (pick.productId != 0 && VelmGlobalData::checkIsEnoughMoney(pick.cost) &&
@@ -426,9 +418,7 @@ bool AutoPlayer::onProducts(engine::Node* strip) {
 }
 
 bool AutoPlayer::onInfo(engine::Node* info) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP onInfo\n");
     std::vector<engine::Node*> menus = getDirectMenus(info);
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP info menus=%zu travel=%d children=%zu\n", menus.size(), travelRoute, info->getChildrenCount());
     if (replayWanted && !replayStarted && menus.size() >= 2) {
         tap(menus[1]);
         return true;
@@ -441,7 +431,6 @@ bool AutoPlayer::onInfo(engine::Node* info) {
                 continue;
             // Dragged by the time line's axis, above the travel buttons, which would take the touch.
             engine::Vec2 anchor(160, getCentre(item).y + 140);
-            if (getenv("AP_TRACE")) { auto* sv = dynamic_cast<engine::ScrollView*>(info->getChildByTag(InfoView::timeLineTag)->getChildByTag(TimeLineView::scrollViewTag)); if (sv) fprintf(stderr, "AP offset %g min %g max %g pos %g %g\n", sv->getContentOffset().x, sv->getMinContainerOffset().x, sv->getMaxContainerOffset().x, sv->convertToWorldSpace(engine::Vec2()).x, sv->convertToWorldSpace(engine::Vec2()).y); }
             if (isOnScreen(getCentre(item))) {
                 ++timeLineTravels;
                 travelRoute = -1;
@@ -458,7 +447,6 @@ bool AutoPlayer::onInfo(engine::Node* info) {
 }
 
 bool AutoPlayer::onReplayList(engine::Node* list) {
-    if (getenv("AP_TRACE")) fprintf(stderr, "AP onReplayList\n");
     if (!replayStarted) {
         std::vector<engine::MenuItem*> items;
         findAll(list->getChildByTag(EventSelectView::rowLayerTag), items);

@@ -27,6 +27,8 @@ public:
     static constexpr int settleFrames = 12;
     // Seconds the clock skips while the stage waits for its next material.
     static constexpr double idleStepSeconds = 20;
+    // Frames without a new route or ending after which a run is taken as stuck.
+    static constexpr int stallFrames = 150'000;
 
     AutoPlayer();
 

@@ -219,13 +219,24 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);
     int frame = 0;
     double gameSeconds = 0;
-    while (frame < limit && !player.hasReachedAll()) {
+    size_t missing = player.getUnreached().size();
+    int lastProgress = 0;
+    while (frame < limit && missing > 0) {
         ++frame;
         double step = director->getAnimationInterval() + player.takeIdleSeconds();
         headlessClock.advance(step);
         gameSeconds += step;
         player.playFrame(view);
         director->mainLoop();
+        size_t left = player.getUnreached().size();
+        if (left < missing) {
+            missing = left;
+            lastProgress = frame;
+        } else if (frame - lastProgress >= AutoPlayer::stallFrames) {
+            fail("autoplay: nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
+                 " frames; stopped");
+            break;
+        }
     }
     enterBackground();
     AutoPlayReport report = player.makeReport();
@@ -237,13 +248,13 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         fail(error);
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
         return startFailureExitCode;
-    std::vector<int> missing = player.getUnreached();
-    if (missing.empty()) {
+    std::vector<int> unreached = player.getUnreached();
+    if (unreached.empty()) {
         engine::Log::format(logTag, "autoplay: every route and ending reached in %d frames", frame);
         return error.empty() ? EXIT_SUCCESS : startFailureExitCode;
     }
     std::string list;
-    for (int id : missing)
+    for (int id : unreached)
         list += (list.empty() ? "" : ", ") + std::to_string(id);
     fail("autoplay: could not reach route " + list + " within " + std::to_string(frame) + " frames");
     return startFailureExitCode;

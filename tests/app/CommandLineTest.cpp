@@ -36,11 +36,21 @@ void expectSameOptions(const Options& actual, const Options& expected) {
     EXPECT_EQ(actual.eventType, expected.eventType);
     EXPECT_EQ(actual.inputPath, expected.inputPath);
     EXPECT_EQ(actual.recordPath, expected.recordPath);
+    EXPECT_EQ(actual.autoplay, expected.autoplay);
+    EXPECT_EQ(actual.reportPath, expected.reportPath);
 }
 
 TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
     const GoodCase cases[] = {
         {"no flags: a 540 x 960 window with sound", {}, Options{}},
+        {"the autoplay with its seed, report and frame limit",
+         {"--autoplay", "--seed", "2", "--report", "/tmp/report.json", "--frames=500"},
+         makeOptions([](Options& o) {
+             o.autoplay = true;
+             o.seed = 2;
+             o.reportPath = "/tmp/report.json";
+             o.frames = 500;
+         })},
         {"the headless screenshot run",
          {"--headless", "--frames", "30", "--screenshot", "/tmp/shot.png"},
          makeOptions([](Options& o) {
@@ -133,6 +143,11 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithOneLineNamingTheProblem) {
         {{"--play-event", ""}, "--play-event wants a script name"},
         {{"--event-type", "0"}, "--event-type wants an event type from 1 to 4"},
         {{"--event-type", "5"}, "not \"5\""},
+        {{"--report", "r.json"}, "--report is written by --autoplay only"},
+        {{"--autoplay", "--report="}, "--report needs a file name"},
+        {{"--autoplay", "--input", "taps.txt"}, "--autoplay plays by itself"},
+        {{"--autoplay", "--play-event", "e0_enter.txt"}, "--autoplay plays by itself"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -176,7 +191,7 @@ TEST(CommandLineTest, WindowSizesAreTwoPositiveWholeNumbersUpToTheCodecLimit) {
 TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::getUsage();
     for (const char* flag : {"--data-dir", "--window", "--headless", "--frames", "--screenshot", "--seed",
-                             "--mute", "--help", "--version", "--input", "--record"}) {
+                             "--mute", "--help", "--version", "--input", "--record", "--autoplay"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
         std::vector<std::string> arguments{flag};
         CommandLine::Result result = CommandLine::parse(arguments);

@@ -1,0 +1,160 @@
+#include "app/CommandLine.h"
+#include "app/DesktopRuntime.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The autoplay run in this process, headless, from a fresh data folder, against the packaged content:
+// what it reports, what it leaves in the store, and that the two agree.
+
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::TemporaryFolder;
+
+const char* const reportKeys[] = {"routes_reached",   "endings_reached", "events_played", "tutorials_shown",
+                                  "amplifier_level",  "modules_bought",  "time_line_travels", "replays",
+                                  "purchases",        "frames",          "game_seconds",  "wall_seconds"};
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The whole numbers of a report's array, or of a single number, under the key.
+std::vector<int> readNumbers(const std::string& json, const std::string& key) {
+    std::smatch found;
+    std::vector<int> numbers;
+    if (!std::regex_search(json, found, std::regex("\"" + key + "\": (\\[[^\\]]*\\]|[0-9.]+)")))
+        return numbers;
+    std::string body = found[1];
+    std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stoi(it->str()));
+    return numbers;
+}
+
+std::map<std::string, std::string> readStore(const std::string& dataFolder) {
+    std::map<std::string, std::string> rows;
+    sqlite3* database = nullptr;
+    sqlite3_open_v2((dataFolder + "/settings.sqlite3").c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* value = sqlite3_column_text(statement, 1);
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
+            value ? reinterpret_cast<const char*>(value) : "";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return rows;
+}
+
+// The first column of a packaged master.
+std::vector<int> readMasterIds(const std::string& name) {
+    std::istringstream lines(readFile(std::string(ORVANTA_SOURCE_ROOT) + "/resources/csv/" + name));
+    std::vector<int> ids;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ids.push_back(std::stoi(line.substr(0, line.find(','))));
+    return ids;
+}
+
+bool isSet(const std::map<std::string, std::string>& store, const std::string& key) {
+    auto found = store.find(key);
+    return found != store.end() && !found->second.empty() && found->second != "0";
+}
+
+struct AutoPlayRun {
+    int status = -1;
+    std::string report;
+    std::map<std::string, std::string> store;
+    std::string log;
+};
+
+AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames) {
+    TemporaryFolder folder("orvanta-autoplay-test");
+    CommandLine::Options options;
+    options.autoplay = true;
+    options.seed = seed;
+    options.frames = frames;
+    options.dataDir = folder.getPath() + "/data";
+    options.reportPath = folder.getPath() + "/report.json";
+    LogCapture log;
+    AutoPlayRun run;
+    {
+        DesktopRuntime runtime(options);
+        run.status = runtime.run();
+    }
+    run.report = readFile(options.reportPath);
+    run.store = readStore(options.dataDir);
+    for (const std::string& line : log.getLines())
+        run.log += line + "\n";
+    return run;
+}
+
+// What the report says of routes, endings, tutorials and the amplifier is what the store holds.
+void expectReportMatchesStore(const AutoPlayRun& run) {
+    for (const char* key : reportKeys)
+        EXPECT_NE(run.report.find(std::string("\"") + key + "\":"), std::string::npos) << key;
+    std::vector<int> routes = readNumbers(run.report, "routes_reached");
+    std::vector<int> endings = readNumbers(run.report, "endings_reached");
+    std::set<int> reached(routes.begin(), routes.end());
+    reached.insert(endings.begin(), endings.end());
+    for (int id : readMasterIds("route_master.csv"))
+        EXPECT_EQ(reached.count(id) == 1, isSet(run.store, "SAVED_KEY_FOUND_ROUTE_LIST" + std::to_string(id)))
+            << "route " << id;
+    std::vector<int> tutorials = readNumbers(run.report, "tutorials_shown");
+    std::set<int> shown(tutorials.begin(), tutorials.end());
+    for (int id : readMasterIds("tutorial_master.csv"))
+        EXPECT_EQ(shown.count(id) == 1, isSet(run.store, "SAVED_KEY_TUTORIAL" + std::to_string(id)))
+            << "tutorial " << id;
+    std::vector<int> level = readNumbers(run.report, "amplifier_level");
+    ASSERT_EQ(level.size(), 1u);
+    auto stored = run.store.find("SAVED_KEY_ARCHIVE1");
+    EXPECT_EQ(stored == run.store.end() ? 0 : std::stoi(stored->second), level[0]);
+}
+
+class AutoPlaySeedTest : public testing::TestWithParam<int> {};
+
+// Both seeds play to every route and ending of the masters, by way of every mechanism of the game.
+TEST_P(AutoPlaySeedTest, ReachesEveryRouteAndEndingAndReportsWhatTheStoreHolds) {
+    AutoPlayRun run = runAutoPlay(GetParam(), std::nullopt);
+    EXPECT_EQ(run.status, 0) << run.log.substr(run.log.size() > 2000 ? run.log.size() - 2000 : 0);
+    EXPECT_NE(run.log.find("every route and ending reached"), std::string::npos);
+    expectReportMatchesStore(run);
+    std::vector<int> routes = readNumbers(run.report, "routes_reached");
+    std::vector<int> endings = readNumbers(run.report, "endings_reached");
+    EXPECT_EQ(routes.size() + endings.size(), readMasterIds("route_master.csv").size());
+    for (const char* key : {"time_line_travels", "replays", "purchases", "modules_bought"})
+        EXPECT_GT(readNumbers(run.report, key).at(0), 0) << key;
+    EXPECT_EQ(readNumbers(run.report, "amplifier_level").at(0), 10);
+    EXPECT_NE(run.report.find("\"e0_enter.txt\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlaySeedTest, testing::Values(1, 2));
+
+// A run cut short by its frame limit fails with a line naming what it missed, and its report still
+// tells the truth about the store.
+TEST(AutoPlayTest, AFrameLimitEndsTheRunWithExitOneAndTheRoutesMissed) {
+    AutoPlayRun run = runAutoPlay(1, 600);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.log.find("autoplay: could not reach route "), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("within 600 frames"), std::string::npos);
+    EXPECT_EQ(readNumbers(run.report, "frames"), std::vector<int>{600});
+    expectReportMatchesStore(run);
+}
+
+} // namespace
