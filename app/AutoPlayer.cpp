@@ -133,9 +133,9 @@ void AutoPlayer::playFrame(engine::GLView& view) {
             const Step step = steps.front();
             steps.pop_front();
             engine::Vec2 pixel = view.convertPointToPixel(step.point);
-            if (step.action == 0)
+            if (step.phase == Phase::DOWN)
                 view.handleTouchBegin(pixel);
-            else if (step.action == 1)
+            else if (step.phase == Phase::MOVE)
                 view.handleTouchMove(pixel);
             else
                 view.handleTouchEnd(pixel);
@@ -160,8 +160,8 @@ double AutoPlayer::takeIdleSeconds() {
 }
 
 void AutoPlayer::tapPoint(const engine::Vec2& point) {
-    steps.push_back({0, 0, point});
-    steps.push_back({1, 2, point});
+    steps.push_back({0, Phase::DOWN, point});
+    steps.push_back({1, Phase::UP, point});
     wait = settleFrames;
 }
 
@@ -170,10 +170,10 @@ void AutoPlayer::tap(engine::Node* node) {
 }
 
 void AutoPlayer::drag(const engine::Vec2& from, const engine::Vec2& to) {
-    steps.push_back({0, 0, from});
+    steps.push_back({0, Phase::DOWN, from});
     for (int i = 1; i <= dragFrames; ++i)
-        steps.push_back({1, 1, from + (to - from) * (float(i) / dragFrames)});
-    steps.push_back({1, 2, to});
+        steps.push_back({1, Phase::MOVE, from + (to - from) * (float(i) / dragFrames)});
+    steps.push_back({1, Phase::UP, to});
     wait = dragSettleFrames;
 }
 
@@ -221,12 +221,11 @@ void AutoPlayer::decide(engine::Node* root) {
         return;
     }
     if (TextTutorialView* tutorial = findTop<TextTutorialView>(root)) {
+        engine::Node* window = tutorial->getChildByTag(TextTutorialView::windowTag);
         if (tutorial->isBusy())
-            wait = 2;
+            wait = 2; // a page is still fading
         else
-            tapPoint(getCentre(tutorial->getChildByTag(TextTutorialView::windowTag)
-                                   ? tutorial->getChildByTag(TextTutorialView::windowTag)
-                                   : tutorial));
+            tapPoint(getCentre(window ? window : tutorial));
         return;
     }
     if (EndingEventView* ending = findTop<EndingEventView>(root)) {
@@ -431,6 +430,7 @@ bool AutoPlayer::onInfo(engine::Node* info) {
                 continue;
             // Dragged by the time line's axis, above the travel buttons, which would take the touch.
             engine::Vec2 anchor(160, getCentre(item).y + 140);
+            // The travel's confirmation that follows is always answered yes.
             if (isOnScreen(getCentre(item))) {
                 ++timeLineTravels;
                 travelRoute = -1;

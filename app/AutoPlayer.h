@@ -44,9 +44,11 @@ public:
     AutoPlayReport makeReport() const;
 
 private:
+    enum class Phase { DOWN, MOVE, UP };
+    // One touch event, sent `delay` frames after the one before it.
     struct Step {
         int delay;
-        int action; // 0 down, 1 move, 2 up
+        Phase phase;
         engine::Vec2 point;
     };
     struct Pick {
