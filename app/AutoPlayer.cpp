@@ -281,8 +281,11 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
         tap(button);
         return true;
     };
-    if (hasReachedAll())
+    // Done once the last ending has been played through and the stage is back.
+    if (hasReachedAll()) {
+        finished = true;
         return false;
+    }
     // The shop once, when the first steps are behind: a purchase, a movie to its end and a share.
     if (!purchaseTried && VelmGlobalData::getTutorialState(1) != 0 && pressButton(5)) {
         boostItemsBeforeShop = VelmGlobalData::getCurrentPurchaseItemValue();

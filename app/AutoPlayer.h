@@ -38,6 +38,8 @@ public:
     double takeIdleSeconds();
     // Every route and ending of the route master is in the store.
     bool hasReachedAll() const;
+    // Everything reached, and the last ending played through to the stage again.
+    bool isFinished() const { return finished; }
     // The routes and endings of the route master the store has not seen, in master order.
     std::vector<int> getUnreached() const;
     // The report, its store-backed fields read now.
@@ -100,4 +102,5 @@ private:
     bool replayStarted = false;
     int travelRoute = -1;
     int powerUpPages = 0;
+    bool finished = false;
 };

@@ -187,7 +187,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
 
     // A window shows frames until it is closed; the picture to keep must be a known frame.
     const Options& options = result.options;
-    if (!options.headless && !options.screenshotPath.empty() && !options.frames && !options.help &&
+    if (!options.headless && !options.autoplay && !options.screenshotPath.empty() && !options.frames && !options.help &&
         !options.version)
         result.error = "--screenshot in a window needs --frames N (or use --headless)";
     if (!options.autoplay && !options.reportPath.empty())

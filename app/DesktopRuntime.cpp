@@ -174,10 +174,10 @@ int DesktopRuntime::runHeadless() {
     engine::GLView* view =
         engine::GLView::createWithFrameSize(viewName, engine::Size(float(frame.width), float(frame.height)));
     director->setOpenGLView(view);
-    // The autoplay draws only when a picture is asked of it.
-    bool draws = !options.autoplay || !options.screenshotPath.empty();
-    director->setFrameRenderer([this, view, draws](const engine::DrawList& list) {
-        if (draws)
+    // The autoplay draws only the one frame a screenshot asks of it.
+    drawsFrames = !options.autoplay;
+    director->setFrameRenderer([this, view](const engine::DrawList& list) {
+        if (drawsFrames)
             offscreen->renderFrame(list, *view);
         onFrameDrawn();
     });
@@ -221,7 +221,7 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     double gameSeconds = 0;
     size_t missing = player.getUnreached().size();
     int lastProgress = 0;
-    while (frame < limit && missing > 0) {
+    while (frame < limit && !player.isFinished()) {
         ++frame;
         double step = director->getAnimationInterval() + player.takeIdleSeconds();
         headlessClock.advance(step);
@@ -232,11 +232,16 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         if (left < missing) {
             missing = left;
             lastProgress = frame;
-        } else if (frame - lastProgress >= AutoPlayer::stallFrames) {
+        } else if (missing > 0 && frame - lastProgress >= AutoPlayer::stallFrames) {
             fail("autoplay: nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
                  " frames; stopped");
             break;
         }
+    }
+    if (!options.screenshotPath.empty()) {
+        drawsFrames = true;
+        headlessClock.advance(director->getAnimationInterval());
+        director->mainLoop();
     }
     enterBackground();
     AutoPlayReport report = player.makeReport();

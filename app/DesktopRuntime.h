@@ -92,6 +92,8 @@ private:
     std::function<void(uint64_t frame)> frameObserver;
     uint64_t framesDrawn = 0;
     bool inBackground = false;
+    // Off: a headless frame runs without being drawn (the autoplay until its last frame).
+    bool drawsFrames = true;
     bool screenshotRequested = false;
     // A window run with --screenshot keeps its last frame, read before it is shown.
     bool captureNextFrame = false;
