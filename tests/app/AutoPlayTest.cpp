@@ -107,8 +107,13 @@ AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames) {
 
 // What the report says of routes, endings, tutorials and the amplifier is what the store holds.
 void expectReportMatchesStore(const AutoPlayRun& run) {
-    for (const char* key : reportKeys)
-        EXPECT_NE(run.report.find(std::string("\"") + key + "\":"), std::string::npos) << key;
+    // Exactly the report's keys, each once.
+    std::regex keyPattern("\"([a-z_]+)\":");
+    std::multiset<std::string> keys;
+    for (auto it = std::sregex_iterator(run.report.begin(), run.report.end(), keyPattern);
+         it != std::sregex_iterator(); ++it)
+        keys.insert((*it)[1]);
+    EXPECT_EQ(keys, std::multiset<std::string>(std::begin(reportKeys), std::end(reportKeys)));
     std::vector<int> routes = readNumbers(run.report, "routes_reached");
     std::vector<int> endings = readNumbers(run.report, "endings_reached");
     std::set<int> reached(routes.begin(), routes.end());
