@@ -291,10 +291,8 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
         boostItemsBeforeShop = VelmGlobalData::getCurrentPurchaseItemValue();
         return true;
     }
-    if (wantsPowerUp()) {
-        powerUpPages = 0;
+    if (wantsPowerUp())
         return pressButton(1);
-    }
     Pick pick = choosePut();
     if (pick.productId != 0) {
         if (VelmGlobalData::checkIsEnoughMoney(pick.cost))
@@ -369,8 +367,8 @@ bool AutoPlayer::onPowerUp(engine::Node* panel) {
     }
     engine::Node* modules = panel->getChildByTag(PowerUpView::moduleLayerTag);
     engine::Node* next = modules ? modules->getChildByTag(PowerUpView::nextButtonTag) : nullptr;
-    if (next && isEnabledButton(next) && powerUpPages < 50) {
-        ++powerUpPages;
+    // The last page has no next button, so this ends.
+    if (next && isEnabledButton(next)) {
         tap(next);
         return true;
     }
@@ -381,27 +379,25 @@ bool AutoPlayer::onPowerUp(engine::Node* panel) {
     return false;
 }
 
-bool AutoPlayer::onProducts(engine::Node* strip) {
-    auto* table = dynamic_cast<ProductsSideTableView*>(strip);
+bool AutoPlayer::onProducts(ProductsSideTableView* strip) {
     Pick pick = choosePut();
     if (pick.productId != 0 && VelmGlobalData::checkIsEnoughMoney(pick.cost) &&
         VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) < maxPuts) {
         std::vector<ProductsSideTableViewCell*> cells;
         findAll(strip, cells);
-        const MasterTable& rows = table->getProductRows();
+        const MasterTable& rows = strip->getProductRows();
         for (ProductsSideTableViewCell* cell : cells) {
             ssize_t index = cell->getIdx();
             if (index < 0 || size_t(index) >= rows.size() ||
                 VelmUtil::getColumnInt(rows[size_t(index)], 0) != pick.productId)
                 continue;
             // Cells have no size of their own: the strip knows it.
-            engine::Size size = table->tableCellSizeForIndex(nullptr, index);
+            engine::Size size = strip->tableCellSizeForIndex(nullptr, index);
             engine::Vec2 centre = cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
             if (isOnScreen(centre))
                 tapPoint(centre);
             else
                 drag(engine::Vec2(160, centre.y), engine::Vec2(centre.x < 0 ? 260 : 60, centre.y));
-            return true;
             return true;
         }
         // Not drawn yet: drag the strip towards its far end, where the cards not shown lie.

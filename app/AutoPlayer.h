@@ -14,6 +14,7 @@ class Node;
 } // namespace engine
 
 class GameMainScene;
+class ProductsSideTableView;
 
 // Plays the whole game as a player would: before each frame it looks at the running scene's node tree
 // (dialogs, tutorials, story events, panels, the materials on the stage), decides one touch and sends
@@ -63,7 +64,7 @@ private:
     void noteEvents(engine::Node* root);
     bool onMainScene(engine::Node* root, GameMainScene* main);
     bool onPowerUp(engine::Node* panel);
-    bool onProducts(engine::Node* strip);
+    bool onProducts(ProductsSideTableView* strip);
     bool onInfo(engine::Node* info);
     bool onShop(engine::Node* shop);
     bool onReplayList(engine::Node* list);
@@ -101,6 +102,5 @@ private:
     bool replayWanted = false;
     bool replayStarted = false;
     int travelRoute = -1;
-    int powerUpPages = 0;
     bool finished = false;
 };
