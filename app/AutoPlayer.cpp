@@ -199,6 +199,9 @@ void AutoPlayer::noteEvents(engine::Node* root) {
         return;
     lastEventView = event;
     lastEventFile = event->getEventFileName();
+    // An event that opens over the replay list is a replay.
+    if (findTop<EventSelectView>(root))
+        ++replays;
     if (seenEvents.insert(event->getEventFileName()).second)
         eventsPlayed.push_back(event->getEventFileName());
 }
@@ -452,7 +455,6 @@ bool AutoPlayer::onReplayList(engine::Node* list) {
         for (engine::MenuItem* item : items) {
             if (item->isEnabled() && isOnScreen(getCentre(item))) {
                 replayStarted = true;
-                ++replays;
                 tap(item);
                 return true;
             }
