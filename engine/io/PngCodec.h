@@ -31,7 +31,8 @@ public:
     static bool decode(const uint8_t* bytes, size_t length, Image& image, std::string* error = nullptr);
     static bool decode(const std::vector<uint8_t>& bytes, Image& image, std::string* error = nullptr);
     // The same with libpng alone, for every layout: the reference the quick path must agree with.
-    static bool decodeWithLibpng(const uint8_t* bytes, size_t length, Image& image, std::string* error = nullptr);
+    static bool decodeWithLibpng(const uint8_t* bytes, size_t length, Image& image,
+                                 std::string* error = nullptr);
     static bool encode(const Image& image, std::vector<uint8_t>& bytes, const EncodeOptions& options,
                        std::string* error = nullptr);
     static bool encode(const Image& image, std::vector<uint8_t>& bytes, std::string* error = nullptr);

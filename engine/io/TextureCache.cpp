@@ -3,8 +3,26 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/PngReader.h"
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace engine {
+
+namespace {
+
+// Enough to finish a scene's large pictures side by side, leaving a core to the main thread.
+unsigned countWorkers() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min(cores - 1, 4u) : 1;
+}
+
+} // namespace
+
+TextureCache::TextureCache() : workers(countWorkers()) {}
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache instance;
@@ -19,22 +37,38 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     FileUtils* files = FileUtils::getInstance();
     std::string reason;
-    Image image;
-    if (files->fullPathForFilename(path).empty()) {
+    Texture2D* texture = nullptr;
+    if (files->fullPathForFilename(path).empty())
         reason = "file not found";
-    } else {
-        std::vector<uint8_t> bytes = files->getDataFromFile(path);
-        if (!PngCodec::decode(bytes, image, &reason))
-            reason = "not a usable picture (" + reason + ")";
-    }
-    if (!reason.empty()) {
+    else
+        texture = loadTexture(files->getDataFromFile(path), reason);
+    if (!texture) {
         Log::format("TextureCache", "cannot load \"%s\": %s", path.c_str(), reason.c_str());
         failures.insert(path);
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
     textures.emplace(path, RefPtr<Texture2D>(texture));
     return texture;
+}
+
+Texture2D* TextureCache::loadTexture(const std::vector<uint8_t>& bytes, std::string& reason) {
+    PngReader reader;
+    if (reader.open(bytes.data(), bytes.size())) {
+        int width = reader.getWidth(), height = reader.getHeight();
+        if (size_t(width) * size_t(height) < minPixelsFinishedAside)
+            return Texture2D::createWithImage(reader.finish());
+        auto job = std::make_shared<std::packaged_task<Image()>>(
+            [opened = std::move(reader)]() mutable { return opened.finish(); });
+        std::future<Image> pixels = job->get_future();
+        workers.post([job] { (*job)(); });
+        return Texture2D::createWithPendingImage(width, height, std::move(pixels));
+    }
+    Image image;
+    if (!PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), image, &reason)) {
+        reason = "not a usable picture (" + reason + ")";
+        return nullptr;
+    }
+    return Texture2D::createWithImage(std::move(image));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
