@@ -23,6 +23,7 @@ public:
     // Queues the job; called from one thread only (the main thread). Where no thread can be started the
     // job runs at once on the caller's thread.
     void post(std::function<void()> job);
+    unsigned getThreadCount() const { return threadCount; }
 
 private:
     void startThreads();

@@ -2,6 +2,7 @@
 
 #include "engine/io/PngCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -277,21 +278,41 @@ void PngReader::widenRow(const uint8_t* row, uint8_t* out) const {
     }
 }
 
-Image PngReader::finish() {
+Image PngReader::makeImage() const {
     Image image;
-    if (!raw)
-        return image;
     image.width = int(width);
     image.height = int(height);
     image.rgba.resize(size_t(width) * height * 4);
+    return image;
+}
+
+std::vector<std::pair<size_t, size_t>> PngReader::splitRows(size_t parts) const {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t first = 0;
+    for (size_t part = 1; part < parts; ++part) {
+        // The next row at or after the even split that needs no row above ends this range.
+        size_t row = std::max(first + 1, height * part / parts);
+        while (row < height && getFilter(row) > 1)
+            ++row;
+        if (row >= height)
+            break;
+        ranges.emplace_back(first, row);
+        first = row;
+    }
+    ranges.emplace_back(first, size_t(height));
+    return ranges;
+}
+
+void PngReader::finishRows(Image& image, size_t first, size_t end) const {
     const size_t rowBytes = getRowBytes();
     const size_t outRowBytes = size_t(width) * 4;
     // RGBA rows unfilter straight into the picture; other layouts through two rows that take turns.
+    // A range's first row needs no row above, so zeros stand in for it.
     const bool direct = colorType == Rgba;
     std::vector<uint8_t> zeros(rowBytes, 0);
     std::vector<uint8_t> rows(direct ? 0 : rowBytes * 2);
     const uint8_t* previous = zeros.data();
-    for (size_t y = 0; y < height; ++y) {
+    for (size_t y = first; y < end; ++y) {
         const uint8_t* in = &raw[y * (rowBytes + 1)];
         uint8_t* target = &image.rgba[y * outRowBytes];
         uint8_t* row = direct ? target : &rows[(y % 2) * rowBytes];
@@ -299,6 +320,14 @@ Image PngReader::finish() {
         widenRow(row, target);
         previous = row;
     }
+}
+
+Image PngReader::finish() {
+    Image image;
+    if (!raw)
+        return image;
+    image = makeImage();
+    finishRows(image, 0, height);
     raw.reset();
     return image;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +31,14 @@ public:
     // The opened picture as RGBA rows from the top. Once, after a successful open; any one thread.
     Image finish();
 
+    // The same in parts that may run side by side on several threads: at most `parts` row ranges of
+    // similar size, each starting at the first row or at a row whose filter needs no row above.
+    std::vector<std::pair<size_t, size_t>> splitRows(size_t parts) const;
+    // The picture the ranges are finished into, its pixels not yet set.
+    Image makeImage() const;
+    // Finishes the rows [first, end) of one range from splitRows into image.
+    void finishRows(Image& image, size_t first, size_t end) const;
+
     // Both steps at once. False, with *image untouched, where open is false.
     static bool read(const uint8_t* bytes, size_t length, Image& image);
 
@@ -42,6 +52,7 @@ private:
     size_t getRowBytes() const { return size_t(width) * size_t(channels); }
     size_t getRawBytes() const { return (getRowBytes() + 1) * height; }
     size_t getImageDataLimit() const;
+    uint8_t getFilter(size_t row) const { return raw[row * (getRowBytes() + 1)]; }
 
     uint32_t width = 0;
     uint32_t height = 0;

@@ -6,8 +6,11 @@
 #include "engine/io/PngReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace engine {
@@ -19,6 +22,33 @@ unsigned countWorkers() {
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 1 ? std::min(cores - 1, 4u) : 1;
 }
+
+// One large picture finished in row ranges on several workers. Whichever range comes first makes the
+// picture, and whichever ends last hands it over.
+struct FinishingPicture {
+    PngReader reader;
+    std::vector<std::pair<size_t, size_t>> ranges;
+    std::once_flag made;
+    Image image;
+    std::atomic<size_t> remaining{0};
+    std::atomic<bool> failed{false};
+    std::promise<Image> done;
+
+    void finishRange(size_t index) {
+        try {
+            std::call_once(made, [this] { image = reader.makeImage(); });
+            reader.finishRows(image, ranges[index].first, ranges[index].second);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (--remaining > 0)
+            return;
+        if (failed)
+            done.set_exception(std::make_exception_ptr(std::runtime_error("out of memory")));
+        else
+            done.set_value(std::move(image));
+    }
+};
 
 } // namespace
 
@@ -57,10 +87,15 @@ Texture2D* TextureCache::loadTexture(const std::vector<uint8_t>& bytes, std::str
         int width = reader.getWidth(), height = reader.getHeight();
         if (size_t(width) * size_t(height) < minPixelsFinishedAside)
             return Texture2D::createWithImage(reader.finish());
-        auto job = std::make_shared<std::packaged_task<Image()>>(
-            [opened = std::move(reader)]() mutable { return opened.finish(); });
-        std::future<Image> pixels = job->get_future();
-        workers.post([job] { (*job)(); });
+        auto picture = std::make_shared<FinishingPicture>();
+        size_t parts =
+            std::min<size_t>(workers.getThreadCount(), size_t(width) * height / minPixelsFinishedAside);
+        picture->ranges = reader.splitRows(parts);
+        picture->reader = std::move(reader);
+        picture->remaining = picture->ranges.size();
+        std::future<Image> pixels = picture->done.get_future();
+        for (size_t range = 0; range < picture->ranges.size(); ++range)
+            workers.post([picture, range] { picture->finishRange(range); });
         return Texture2D::createWithPendingImage(width, height, std::move(pixels));
     }
     Image image;

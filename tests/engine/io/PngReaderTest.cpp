@@ -284,4 +284,36 @@ TEST(PngReaderTest, OpenKnowsTheSizeAndFinishGivesThePixels) {
     EXPECT_EQ(image.rgba, expected.rgba);
 }
 
+TEST(PngReaderTest, RowRangesFinishedInAnyOrderGiveTheWholePicture) {
+    // Rows that need the row above (up, average, paeth) in runs between rows that do not.
+    const std::vector<uint8_t> filters = {4, 3, 2, 0, 4, 4, 4, 1, 2, 3, 3, 3, 3, 0, 1, 4, 2, 4, 4, 4, 0};
+    const Layout layouts[] = {{"rgba", 6, 4, {}}, {"grey with alpha", 4, 2, {}}};
+    for (const Layout& layout : layouts) {
+        std::vector<uint8_t> bytes = makeFile(layout, 9, uint32_t(filters.size()), filters);
+        Image expected;
+        ASSERT_TRUE(PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), expected));
+        for (size_t parts = 1; parts <= 8; ++parts) {
+            SCOPED_TRACE(std::string(layout.name) + " in " + std::to_string(parts) + " parts");
+            PngReader reader;
+            ASSERT_TRUE(reader.open(bytes.data(), bytes.size()));
+            std::vector<std::pair<size_t, size_t>> ranges = reader.splitRows(parts);
+            ASSERT_FALSE(ranges.empty());
+            EXPECT_LE(ranges.size(), parts);
+            EXPECT_EQ(ranges.front().first, 0u);
+            EXPECT_EQ(ranges.back().second, filters.size());
+            for (size_t i = 0; i < ranges.size(); ++i) {
+                EXPECT_LT(ranges[i].first, ranges[i].second);
+                if (i > 0) {
+                    EXPECT_EQ(ranges[i].first, ranges[i - 1].second);
+                    EXPECT_LE(filters[ranges[i].first], 1) << "range " << i << " needs the row above";
+                }
+            }
+            Image image = reader.makeImage();
+            for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+                reader.finishRows(image, range->first, range->second);
+            EXPECT_EQ(image.rgba, expected.rgba);
+        }
+    }
+}
+
 } // namespace
