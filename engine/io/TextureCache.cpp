@@ -20,7 +20,7 @@ namespace {
 // Enough to finish a scene's large pictures side by side, leaving a core to the main thread.
 unsigned countWorkers() {
     unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? std::min(cores - 1, 4u) : 1;
+    return cores > 1 ? std::min(cores - 1, 8u) : 1;
 }
 
 // One large picture finished in row ranges on several workers. Whichever range comes first makes the
