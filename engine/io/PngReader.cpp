@@ -9,6 +9,9 @@
 #include <libdeflate.h>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -44,6 +47,28 @@ uint8_t paethPredictor(int left, int up, int upLeft) {
     return uint8_t(towardsUp <= towardsUpLeft ? up : upLeft);
 }
 
+#if defined(__SSE2__)
+// The average filter on four-byte pixels a whole pixel at a time in 16-bit lanes, the left pixel kept
+// in a register: byte by byte, each step waits for the byte just stored four places back. The large
+// backgrounds are mostly average-filtered rows, one long chain that cannot be split between workers.
+void unaverageRgbaRow(const uint8_t* in, const uint8_t* previous, uint8_t* out, size_t count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    __m128i left = zero;
+    for (size_t i = 0; i + 4 <= count; i += 4) {
+        int32_t filtered, up;
+        std::memcpy(&filtered, in + i, 4);
+        std::memcpy(&up, previous + i, 4);
+        __m128i upLanes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(up), zero);
+        __m128i filteredLanes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(filtered), zero);
+        left = _mm_and_si128(_mm_add_epi16(filteredLanes, _mm_srli_epi16(_mm_add_epi16(left, upLanes), 1)),
+                             lowBytes);
+        int32_t result = _mm_cvtsi128_si32(_mm_packus_epi16(left, left));
+        std::memcpy(out + i, &result, 4);
+    }
+}
+#endif
+
 // Undoes one row's filter into out; previous is the unfiltered row above (zeros for the first row).
 // The filter type was checked when the rows were inflated.
 void unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t* out, size_t count,
@@ -62,6 +87,12 @@ void unfilterRow(int filter, const uint8_t* in, const uint8_t* previous, uint8_t
             out[i] = uint8_t(in[i] + previous[i]);
         return;
     case 3:
+#if defined(__SSE2__)
+        if (pixelBytes == 4) {
+            unaverageRgbaRow(in, previous, out, count);
+            return;
+        }
+#endif
         for (size_t i = 0; i < pixelBytes; ++i)
             out[i] = uint8_t(in[i] + (previous[i] >> 1));
         for (size_t i = pixelBytes; i < count; ++i)
