@@ -8,65 +8,78 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// One line of the file: the tag and its key=value pairs, quotes removed.
+// One line of the file: the tag and its key=value pairs, quotes removed. The views point into the
+// file's text; a parse reuses one line's storage for the next (a page holds thousands of lines).
 struct FntLine {
-    std::string tag;
-    std::map<std::string, std::string> values;
+    std::string_view tag;
+    // In file order; where a key comes twice the last one counts.
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+
+    const std::string_view* find(std::string_view key) const {
+        for (auto entry = values.rbegin(); entry != values.rend(); ++entry)
+            if (entry->first == key)
+                return &entry->second;
+        return nullptr;
+    }
 };
 
-FntLine splitLine(const std::string& line) {
-    FntLine result;
+void splitLine(std::string_view line, FntLine& result) {
+    result.values.clear();
     size_t i = 0;
     auto skipSpaces = [&] {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
             ++i;
     };
+    auto takeUntil = [&](auto stops) {
+        size_t start = i;
+        while (i < line.size() && !stops(line[i]))
+            ++i;
+        return line.substr(start, i - start);
+    };
+    auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     skipSpaces();
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-        result.tag.push_back(line[i++]);
+    result.tag = takeUntil(isSpace);
     while (true) {
         skipSpaces();
         if (i >= line.size())
             break;
-        std::string key;
-        while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t')
-            key.push_back(line[i++]);
-        std::string value;
+        std::string_view key = takeUntil([&](char c) { return c == '=' || isSpace(c); });
+        std::string_view value;
         if (i < line.size() && line[i] == '=') {
             ++i;
             if (i < line.size() && line[i] == '"') {
                 size_t close = line.find('"', i + 1);
-                if (close == std::string::npos)
+                if (close == std::string_view::npos)
                     close = line.size();
                 value = line.substr(i + 1, close - i - 1);
                 i = close + 1;
             } else {
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-                    value.push_back(line[i++]);
+                value = takeUntil(isSpace);
             }
         }
-        result.values[key] = value;
+        result.values.emplace_back(key, value);
     }
-    return result;
 }
 
 bool readInt(const FntLine& line, const char* key, int& out) {
-    auto found = line.values.find(key);
-    if (found == line.values.end())
+    const std::string_view* text = line.find(key);
+    if (!text)
         return false;
-    const std::string& text = found->second;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), out);
+    return error == std::errc() && end == text->data() + text->size();
 }
 
 // Absent keys keep their default; present ones must be numbers.
 bool readOptionalInt(const FntLine& line, const char* key, int& out) {
-    return line.values.count(key) == 0 || readInt(line, key, out);
+    return !line.find(key) || readInt(line, key, out);
 }
 
 uint64_t kerningKey(char32_t first, char32_t second) {
@@ -151,21 +164,21 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& fntP
     std::vector<bool> pageNamed;
     size_t lineStart = 0;
     int lineNumber = 0;
+    FntLine line;
     while (lineStart < text.size()) {
         size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string::npos)
             lineEnd = text.size();
-        std::string raw = text.substr(lineStart, lineEnd - lineStart);
+        std::string_view raw = std::string_view(text).substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         ++lineNumber;
         if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        FntLine line = splitLine(raw);
+            raw.remove_suffix(1);
+        splitLine(raw, line);
 
         if (line.tag == "info") {
-            auto faceValue = line.values.find("face");
-            if (faceValue != line.values.end())
-                face = faceValue->second;
+            if (const std::string_view* faceValue = line.find("face"))
+                face = std::string(*faceValue);
             if (!readOptionalInt(line, "size", fontSize)) {
                 error = lineError(fntPath, lineNumber, "bad info line");
                 return false;
@@ -185,9 +198,8 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& fntP
             }
         } else if (line.tag == "page") {
             int id = 0;
-            auto file = line.values.find("file");
-            if (!readInt(line, "id", id) || id < 0 || id > 255 || file == line.values.end() ||
-                file->second.empty()) {
+            const std::string_view* file = line.find("file");
+            if (!readInt(line, "id", id) || id < 0 || id > 255 || !file || file->empty()) {
                 error = lineError(fntPath, lineNumber, "bad page line");
                 return false;
             }
@@ -195,7 +207,7 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& fntP
                 pageFiles.resize(size_t(id) + 1);
                 pageNamed.resize(size_t(id) + 1, false);
             }
-            pageFiles[size_t(id)] = (folder / file->second).lexically_normal().generic_string();
+            pageFiles[size_t(id)] = (folder / *file).lexically_normal().generic_string();
             pageNamed[size_t(id)] = true;
         } else if (line.tag == "char") {
             Char glyph;

@@ -1,5 +1,7 @@
 #include "engine/io/PngCodec.h"
 
+#include "engine/io/PngReader.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -232,6 +234,10 @@ bool writeImage(png_structp png, png_infop info, CodecState& state, const Image&
 } // namespace
 
 bool PngCodec::decode(const uint8_t* bytes, size_t length, Image& image, std::string* error) {
+    return PngReader::read(bytes, length, image) || decodeWithLibpng(bytes, length, image, error);
+}
+
+bool PngCodec::decodeWithLibpng(const uint8_t* bytes, size_t length, Image& image, std::string* error) {
     if (!bytes || length < 8 || png_sig_cmp(bytes, 0, 8) != 0) {
         setError(error, "not a PNG file");
         return false;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Reads and writes PNG files with libpng: the texture cache decodes every picture through it and the
+// Reads and writes PNG files: the texture cache decodes every picture through it and the
 // SDL backend writes its screenshots with it. Decoding accepts every PNG colour type and bit depth,
 // interlaced or not, and always yields RGBA8 rows from the top.
 class PngCodec {
@@ -26,9 +26,13 @@ public:
     // Pictures wider or higher than this are refused before any pixel memory is taken.
     static constexpr int maxDimension = 8192;
 
-    // False with a short reason in *error when the bytes are not a usable PNG.
+    // False with a short reason in *error when the bytes are not a usable PNG. The common layouts go
+    // through PngReader; everything else, and every failure, is libpng's.
     static bool decode(const uint8_t* bytes, size_t length, Image& image, std::string* error = nullptr);
     static bool decode(const std::vector<uint8_t>& bytes, Image& image, std::string* error = nullptr);
+    // The same with libpng alone, for every layout: the reference the quick path must agree with.
+    static bool decodeWithLibpng(const uint8_t* bytes, size_t length, Image& image,
+                                 std::string* error = nullptr);
     static bool encode(const Image& image, std::vector<uint8_t>& bytes, const EncodeOptions& options,
                        std::string* error = nullptr);
     static bool encode(const Image& image, std::vector<uint8_t>& bytes, std::string* error = nullptr);

@@ -3,8 +3,56 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/PngReader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 namespace engine {
+
+namespace {
+
+// Enough to finish a scene's large pictures side by side, leaving a core to the main thread.
+unsigned countWorkers() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min(cores - 1, 8u) : 1;
+}
+
+// One large picture finished in row ranges on several workers. Whichever range comes first makes the
+// picture, and whichever ends last hands it over.
+struct FinishingPicture {
+    PngReader reader;
+    std::vector<std::pair<size_t, size_t>> ranges;
+    std::once_flag made;
+    Image image;
+    std::atomic<size_t> remaining{0};
+    std::atomic<bool> failed{false};
+    std::promise<Image> done;
+
+    void finishRange(size_t index) {
+        try {
+            std::call_once(made, [this] { image = reader.makeImage(); });
+            reader.finishRows(image, ranges[index].first, ranges[index].second);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (--remaining > 0)
+            return;
+        if (failed)
+            done.set_exception(std::make_exception_ptr(std::runtime_error("out of memory")));
+        else
+            done.set_value(std::move(image));
+    }
+};
+
+} // namespace
+
+TextureCache::TextureCache() : workers(countWorkers()) {}
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache instance;
@@ -19,22 +67,43 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     FileUtils* files = FileUtils::getInstance();
     std::string reason;
-    Image image;
-    if (files->fullPathForFilename(path).empty()) {
+    Texture2D* texture = nullptr;
+    if (files->fullPathForFilename(path).empty())
         reason = "file not found";
-    } else {
-        std::vector<uint8_t> bytes = files->getDataFromFile(path);
-        if (!PngCodec::decode(bytes, image, &reason))
-            reason = "not a usable picture (" + reason + ")";
-    }
-    if (!reason.empty()) {
+    else
+        texture = loadTexture(files->getDataFromFile(path), reason);
+    if (!texture) {
         Log::format("TextureCache", "cannot load \"%s\": %s", path.c_str(), reason.c_str());
         failures.insert(path);
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
     textures.emplace(path, RefPtr<Texture2D>(texture));
     return texture;
+}
+
+Texture2D* TextureCache::loadTexture(const std::vector<uint8_t>& bytes, std::string& reason) {
+    PngReader reader;
+    if (reader.open(bytes.data(), bytes.size())) {
+        int width = reader.getWidth(), height = reader.getHeight();
+        if (size_t(width) * size_t(height) < minPixelsFinishedAside)
+            return Texture2D::createWithImage(reader.finish());
+        auto picture = std::make_shared<FinishingPicture>();
+        size_t parts =
+            std::min<size_t>(workers.getThreadCount(), size_t(width) * height / minPixelsFinishedAside);
+        picture->ranges = reader.splitRows(parts);
+        picture->reader = std::move(reader);
+        picture->remaining = picture->ranges.size();
+        std::future<Image> pixels = picture->done.get_future();
+        for (size_t range = 0; range < picture->ranges.size(); ++range)
+            workers.post([picture, range] { picture->finishRange(range); });
+        return Texture2D::createWithPendingImage(width, height, std::move(pixels));
+    }
+    Image image;
+    if (!PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), image, &reason)) {
+        reason = "not a usable picture (" + reason + ")";
+        return nullptr;
+    }
+    return Texture2D::createWithImage(std::move(image));
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/render/Texture2D.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -28,9 +31,17 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return textures.size(); }
 
-private:
-    TextureCache() = default;
+    // Pictures with fewer pixels are finished on the main thread: handing them over costs more than
+    // it saves.
+    static constexpr size_t minPixelsFinishedAside = 256 * 256;
 
+private:
+    TextureCache();
+    // Null with the reason when the bytes are not a usable picture.
+    Texture2D* loadTexture(const std::vector<uint8_t>& bytes, std::string& reason);
+
+    // Declared first so that it goes last, after every texture that may still wait on it.
+    WorkerPool workers;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures;
     std::unordered_set<std::string> failures;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -20,7 +22,40 @@ Texture2D* Texture2D::createWithImage(Image image) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithPendingImage(int width, int height, std::future<Image> pixels) {
+    auto* texture = new Texture2D(Image{width, height, {}});
+    texture->pending = std::move(pixels);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::takePendingImage() const {
+    if (!pending.valid())
+        return;
+    try {
+        Image arrived = pending.get();
+        if (arrived.width == image.width && arrived.height == image.height &&
+            arrived.rgba.size() == size_t(arrived.width) * size_t(arrived.height) * 4)
+            image = std::move(arrived);
+        else
+            Log::format("Texture2D", "the pixels of a %d x %d picture came at %d x %d: dropped", image.width,
+                        image.height, arrived.width, arrived.height);
+    } catch (const std::exception& error) {
+        Log::format("Texture2D", "the pixels of a %d x %d picture never came: %s", image.width, image.height,
+                    error.what());
+    }
+}
+
+const Image& Texture2D::getImage() const {
+    takePendingImage();
+    return image;
+}
+
 void Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
+    takePendingImage();
+    // Pixels that never came: nothing to write into.
+    if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+        return;
     int right = std::min(x + width, image.width);
     int bottom = std::min(y + height, image.height);
     for (int row = std::max(y, 0); row < bottom; ++row) {
@@ -34,6 +69,8 @@ void Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
 }
 
 void Texture2D::replaceImage(Image replacement) {
+    // Whatever was still on its way is superseded.
+    pending = std::future<Image>();
     image = std::move(replacement);
     ++version;
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace engine {
@@ -15,14 +16,19 @@ struct Image {
 };
 
 // A picture the renderer can draw. The pixels stay in memory: the backend uploads them and uploads
-// again whenever `getVersion` changes (glyph atlases grow while text is laid out).
+// again whenever `getVersion` changes (glyph atlases grow while text is laid out). Main thread only.
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(Image image);
+    // A texture whose size is known and whose pixels are still being made on another thread (the
+    // texture cache finishes large pictures aside). The first call that needs the pixels waits for
+    // them; pixels that never arrive, or arrive at another size, leave the texture without any (the
+    // renderer skips it) and say so in one log line.
+    static Texture2D* createWithPendingImage(int width, int height, std::future<Image> pixels);
 
     int getPixelsWide() const { return image.width; }
     int getPixelsHigh() const { return image.height; }
-    const Image& getImage() const { return image; }
+    const Image& getImage() const;
     // Unique for the life of the process, so the backend can key its uploads on it.
     uint64_t getId() const { return id; }
     unsigned getVersion() const { return version; }
@@ -34,8 +40,11 @@ public:
 
 private:
     explicit Texture2D(Image image);
+    void takePendingImage() const;
 
-    Image image;
+    // Filled in from `pending` on first use, which is why both may change under const.
+    mutable Image image;
+    mutable std::future<Image> pending;
     uint64_t id;
     unsigned version = 1;
 };

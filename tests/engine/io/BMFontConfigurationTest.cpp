@@ -66,6 +66,21 @@ TEST_F(BMFontConfigurationTest, ParsesEveryPartOfATextFile) {
     EXPECT_EQ(font->getAdvance(U'B'), 0);
 }
 
+TEST_F(BMFontConfigurationTest, AKeyGivenTwiceCountsItsLastValueAndQuotesMayHoldSpaces) {
+    const std::string text = "info face=\"Two  Words\" face=\"Last Face\" size=9 size=12\n"
+                             "common lineHeight=10 base=8 pages=1\n"
+                             "page id=0 file=\"page one.png\"\n"
+                             "char id=66 x=1 y=0 width=2 height=3 xoffset=0 yoffset=0 xadvance=4 x=7\n";
+    std::string error;
+    BMFontConfiguration* font = BMFontConfiguration::createWithString(text, "fonts/twice.fnt", &error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_EQ(font->getFace(), "Last Face");
+    EXPECT_EQ(font->getFontSize(), 12);
+    EXPECT_EQ(font->getPageFiles(), std::vector<std::string>{"fonts/page one.png"});
+    ASSERT_NE(font->getChar(U'B'), nullptr);
+    EXPECT_EQ(font->getChar(U'B')->x, 7);
+}
+
 TEST_F(BMFontConfigurationTest, ErrorsNameTheFileAndTheLine) {
     const std::string header = "info face=\"x\" size=8\n"
                                "common lineHeight=10 base=8 scaleW=32 scaleH=32 pages=1\n"

@@ -1,6 +1,7 @@
 #include "engine/io/PngCodec.h"
 
 #include "engine/base/Geometry.h"
+#include "support/PngBytes.h"
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
@@ -128,17 +129,6 @@ TEST(PngCodecTest, EncodeRefusesWhatTheFormatCannotHold) {
     EXPECT_TRUE(bytes.empty());
 }
 
-// PNG chunk checksum, to forge a header that is well-formed but asks for too much.
-uint32_t crc32(const uint8_t* data, size_t length) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 TEST(PngCodecTest, CorruptInputFailsWithAReasonAndLeavesTheImageAlone) {
     std::vector<uint8_t> good;
     ASSERT_TRUE(PngCodec::encode(makeImage(16, 16, colourful), good));
@@ -149,7 +139,7 @@ TEST(PngCodecTest, CorruptInputFailsWithAReasonAndLeavesTheImageAlone) {
     std::vector<uint8_t> huge = good;
     huge[16] = 0x00;
     huge[17] = 0x01; // width 65536 + 16
-    uint32_t crc = crc32(&huge[12], 17);
+    uint32_t crc = testing_support::PngBytes::crc32(&huge[12], 17);
     for (int i = 0; i < 4; ++i)
         huge[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
     std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};

@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "support/LogCapture.h"
+#include "support/PngBytes.h"
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
@@ -100,6 +101,78 @@ TEST_F(TextureCacheTest, RemoveAllForgetsFailuresSoAFixedFileLoads) {
     Texture2D* texture = cache->addImage("Images/late.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 4);
+}
+
+// A picture large enough to be finished on a worker, with its pixel data as given.
+std::vector<uint8_t> largePicture(const std::vector<uint8_t>& stream) {
+    testing_support::PngBytes png;
+    png.add("IHDR", testing_support::PngBytes::header(300, 260, 8, 6));
+    png.add("IDAT", stream).add("IEND", {});
+    return png.getBytes();
+}
+
+TEST_F(TextureCacheTest, PicturesFinishedAsideLoadAndFailExactlyAsLibpngDecidesAtOnce) {
+    // Rows that use every filter type, so the worker has real unfiltering to do.
+    const size_t rowBytes = 300 * 4;
+    std::vector<uint8_t> samples(rowBytes * 260);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t(i * 7 + i / rowBytes * 3);
+    std::vector<uint8_t> rows = testing_support::PngBytes::filterRows(samples, rowBytes, 4, {1, 2, 3, 4, 0});
+    std::vector<uint8_t> goodStream = testing_support::PngBytes::storedZlib(rows);
+    std::vector<uint8_t> badAdler = goodStream;
+    badAdler.back() ^= 1;
+    std::vector<uint8_t> shortRows(rows.begin(), rows.end() - 40);
+    std::vector<uint8_t> palettePicture;
+    Image source{400, 300, std::vector<uint8_t>(400 * 300 * 4)};
+    for (size_t i = 0; i < source.rgba.size(); ++i)
+        source.rgba[i] = uint8_t(i % 4 == 3 ? 255 : (i / 4) % 5 * 50);
+    ASSERT_TRUE(PngCodec::encode(source, palettePicture, {PngCodec::Format::Palette, 8, false}));
+
+    const struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"Images/large.png", largePicture(goodStream)},
+        {"Images/large_palette.png", palettePicture},
+        {"Images/large_bad_stream_checksum.png", largePicture(badAdler)},
+        {"Images/large_short_rows.png", largePicture(testing_support::PngBytes::storedZlib(shortRows))},
+        {"Images/large_cut.png", std::vector<uint8_t>(palettePicture.begin(), palettePicture.end() - 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        Image reference;
+        std::string error;
+        bool loads = PngCodec::decodeWithLibpng(c.bytes.data(), c.bytes.size(), reference, &error);
+        log.clear();
+        Texture2D* texture = TextureCache::getInstance()->addImage(c.name);
+        // The answer and the log line come before addImage returns, as when every step ran here.
+        ASSERT_EQ(texture != nullptr, loads);
+        if (!loads) {
+            ASSERT_EQ(log.getLines().size(), 1u);
+            EXPECT_EQ(log.getLines()[0], "TextureCache: cannot load \"" + std::string(c.name) +
+                                             "\": not a usable picture (" + error + ")");
+            continue;
+        }
+        EXPECT_EQ(texture->getPixelsWide(), reference.width);
+        EXPECT_EQ(texture->getPixelsHigh(), reference.height);
+        EXPECT_EQ(texture->getImage().rgba, reference.rgba);
+        EXPECT_TRUE(log.getLines().empty());
+    }
+}
+
+TEST_F(TextureCacheTest, APictureDroppedBeforeItsPixelsAreUsedLeavesNothingBehind) {
+    Image source{320, 320, std::vector<uint8_t>(320 * 320 * 4, 77)};
+    ASSERT_TRUE(PngCodec::writeFile(source, (root / "Images" / "big.png").string()));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_NE(TextureCache::getInstance()->addImage("Images/big.png"), nullptr);
+        AutoreleasePool::getInstance().clear();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage("Images/big.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getImage().rgba, source.rgba);
 }
 
 } // namespace

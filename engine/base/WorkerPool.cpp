@@ -1,0 +1,59 @@
+#include "engine/base/WorkerPool.h"
+
+#include "engine/base/Log.h"
+
+#include <system_error>
+
+namespace engine {
+
+WorkerPool::WorkerPool(unsigned count) : threadCount(count > 0 ? count : 1) {}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void WorkerPool::startThreads() {
+    try {
+        while (threads.size() < threadCount)
+            threads.emplace_back([this] { run(); });
+    } catch (const std::system_error& error) {
+        Log::format("WorkerPool", "started %zu of %u threads: %s", threads.size(), threadCount, error.what());
+    }
+}
+
+void WorkerPool::post(std::function<void()> job) {
+    if (threads.empty())
+        startThreads();
+    if (threads.empty()) {
+        job();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+}
+
+void WorkerPool::run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty())
+                return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+}
+
+} // namespace engine
