@@ -25,7 +25,7 @@
 #include "story/EventSelectView.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEffectView.h"
 #include "tutorial/TextTutorialView.h"

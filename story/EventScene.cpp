@@ -1,5 +1,6 @@
 #include "story/EventScene.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -144,8 +145,9 @@ void EventScene::onCloseEndingEventView() {
 
 int EventScene::getRouteBeforeEnding(int routeId) {
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
-        if (row.size() > 3 && VelmUtil::getIntFromText(row[3]) == routeId)
-            return VelmUtil::getIntFromText(row[2]);
+        if (row.size() > RouteMaster::stageDestinationColumn &&
+            VelmUtil::getColumnInt(row, RouteMaster::stageDestinationColumn) == routeId)
+            return VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn);
     return 0;
 }
 

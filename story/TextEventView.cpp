@@ -1,5 +1,6 @@
 #include "story/TextEventView.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -400,9 +401,9 @@ void TextEventView::parseTerm(const std::vector<std::string>& tokens) {
     if (group == routeGroupOfTheChange) {
         entries = {"変動を起こす", "変動を起こさない"};
     } else {
-        for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
-            if (row.size() > 5 && VelmUtil::getIntFromText(row[2]) == group)
-                entries.push_back(row[5]);
+        for (const MasterRow& row : RouteMaster::getBranches(group))
+            if (row.size() > RouteMaster::stageChoiceColumn)
+                entries.push_back(row[RouteMaster::stageChoiceColumn]);
     }
     // A fourth window would take the curtain's tag range and outlive CHANGE_SCENE: three at most.
     if (entries.size() > size_t(maxRouteWindows)) {

@@ -18,7 +18,7 @@
 #include "story/EventSelectView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"

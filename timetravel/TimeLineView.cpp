@@ -13,7 +13,7 @@
 #include "framework/ImageFiles.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 

@@ -18,7 +18,7 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 

@@ -4,7 +4,7 @@
 #include "core/SavedKeys.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 
 #include <gtest/gtest.h>

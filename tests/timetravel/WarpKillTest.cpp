@@ -5,7 +5,7 @@
 #include "core/SavedKeys.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEffectView.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// The route and stage masters as the time line, the information window and the warp read them: which
-// routes are ordinary, the branches that lead on from a route and the divergence band of each branch.
+// The route and stage masters as the story, the time line, the information window and the warp read them:
+// which routes are ordinary, the branches that lead on from a route and the divergence band of each branch.
 class RouteMaster {
 public:
     // Route-master columns.

@@ -1,4 +1,4 @@
-#include "timetravel/RouteMaster.h"
+#include "core/RouteMaster.h"
 
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
