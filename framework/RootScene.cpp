@@ -119,15 +119,7 @@ void RootScene::changeScene(int id) {
         currentChild->removeFromParent();
         currentChild = nullptr;
     }
-    BaseScene* child = createChildScene(id);
-    // An event scene that cannot be made must not leave the player on a black screen: the game goes on
-    // on the stage.
-    if (!child && id == eventSceneId) {
-        engine::Log::write(logTag, "no event scene; the main game is shown instead");
-        currentSceneId = mainGameSceneId;
-        child = createChildScene(mainGameSceneId);
-    }
-    if (child) {
+    if (BaseScene* child = createChildScene(id)) {
         child->setUp(this);
         child->autorelease();
         addChild(child);
