@@ -23,8 +23,7 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-template <typename Item, typename Format>
-std::string list(const std::vector<Item>& items, Format format) {
+template <typename Item, typename Format> std::string list(const std::vector<Item>& items, Format format) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i)
         out += (i ? ", " : "") + format(items[i]);

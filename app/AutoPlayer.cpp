@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
@@ -25,7 +26,6 @@
 #include "story/EventSelectView.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEffectView.h"
 #include "tutorial/TextTutorialView.h"
@@ -51,8 +51,7 @@ bool isShown(const engine::Node* node) {
 }
 
 // The last shown node of the type in drawing order: the one a player sees on top.
-template <typename View>
-View* findTop(engine::Node* root) {
+template <typename View> View* findTop(engine::Node* root) {
     if (!root || !root->isVisible())
         return nullptr;
     View* found = dynamic_cast<View*>(root);
@@ -62,8 +61,7 @@ View* findTop(engine::Node* root) {
     return found;
 }
 
-template <typename View>
-void findAll(engine::Node* root, std::vector<View*>& found) {
+template <typename View> void findAll(engine::Node* root, std::vector<View*>& found) {
     if (!root || !root->isVisible())
         return;
     if (View* view = dynamic_cast<View*>(root))
@@ -118,7 +116,8 @@ std::vector<int> getRouteIds() {
 
 bool hasUnseenBranch(int routeId) {
     for (const MasterRow& row : RouteMaster::getBranches(routeId))
-        if (!VelmGlobalData::checkRoute(VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
+        if (!VelmGlobalData::checkRoute(
+                VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
             return true;
     return false;
 }
@@ -552,7 +551,8 @@ bool AutoPlayer::wantsPowerUp() const {
         int id = VelmUtil::getColumnInt(row, 0);
         if (readStored(SavedKeys::FOUND_PRODUCT_LIST, id) != 0 &&
             readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0 &&
-            VelmGlobalData::checkIsEnoughMoney(VelmUtil::getColumnInt(row, int(ProductColumns::MODULE_PRICE))))
+            VelmGlobalData::checkIsEnoughMoney(
+                VelmUtil::getColumnInt(row, int(ProductColumns::MODULE_PRICE))))
             return true;
     }
     return false;

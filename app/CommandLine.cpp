@@ -187,8 +187,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
 
     // A window shows frames until it is closed; the picture to keep must be a known frame.
     const Options& options = result.options;
-    if (!options.headless && !options.autoplay && !options.screenshotPath.empty() && !options.frames && !options.help &&
-        !options.version)
+    if (!options.headless && !options.autoplay && !options.screenshotPath.empty() && !options.frames &&
+        !options.help && !options.version)
         result.error = "--screenshot in a window needs --frames N (or use --headless)";
     if (!options.autoplay && !options.reportPath.empty())
         result.error = "--report is written by --autoplay only";
@@ -226,8 +226,9 @@ std::string CommandLine::getUsage() {
            "                     (design units, origin at the visible area's bottom left)\n"
            "  --record FILE      write the run's touches to FILE in the same format\n"
            "  --autoplay         play the whole game off screen until every route and ending is\n"
-           "                     reached (exit 0) or --frames N have run (default "
-           + std::to_string(defaultAutoPlayFrames) + ", exit 1)\n"
+           "                     reached (exit 0) or --frames N have run (default " +
+           std::to_string(defaultAutoPlayFrames) +
+           ", exit 1)\n"
            "  --report FILE      with --autoplay: write what it played as JSON\n"
            "  --help             this text\n"
            "  --version          the program's version\n"

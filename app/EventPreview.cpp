@@ -22,7 +22,8 @@ RootScene* getRoot() {
 
 TextEventView* findEventView() {
     RootScene* root = getRoot();
-    engine::Node* scene = root && root->getCurrentSceneId() == RootScene::eventSceneId ? root->getCurrentChild() : nullptr;
+    engine::Node* scene =
+        root && root->getCurrentSceneId() == RootScene::eventSceneId ? root->getCurrentChild() : nullptr;
     if (!scene)
         return nullptr;
     for (engine::Node* child : scene->getChildren())
@@ -54,6 +55,7 @@ int EventPreview::reload(const std::string& eventFileName) {
     std::vector<ContentProblem> problems = EventScriptCheck::checkOneFile(eventFileName);
     for (const ContentProblem& problem : problems)
         std::fprintf(stderr, "%s\n", problem.toString().c_str());
-    std::fprintf(stderr, "%s: %zu finding(s)\n", EventScript::createEventPath(eventFileName).c_str(), problems.size());
+    std::fprintf(stderr, "%s: %zu finding(s)\n", EventScript::createEventPath(eventFileName).c_str(),
+                 problems.size());
     return int(problems.size());
 }

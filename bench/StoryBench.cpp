@@ -63,7 +63,9 @@ TextEventView* openPrologue(BenchParent* parent) {
     Variant name("e0_enter.txt");
     Variant wait(0.0);
     Variant removeByParent(true);
-    ViewParamMap params{{"eventType", &type}, {"eventFileName", &name}, {"touchWaitTime", &wait},
+    ViewParamMap params{{"eventType", &type},
+                        {"eventFileName", &name},
+                        {"touchWaitTime", &wait},
                         {"isRemoveByParent", &removeByParent}};
     TextEventView* view = TextEventView::createWithParamParent(&params, parent);
     parent->addChild(view);

@@ -160,4 +160,3 @@ void informationWindowWithFortyRoutes(benchmark::State& state) {
 BENCHMARK(informationWindowWithFortyRoutes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

@@ -639,7 +639,7 @@ bool GameMainScene::handleWarpGuard(const char* eventName) {
     static const char* const blocked[] = {
         GameViewEvents::BOTTOM_BUTTON_PRESSED,     GameViewEvents::PRODUCT_CELL_SELECTED,
         GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, PowerUpEvents::CLOSE_POWER_UP_VIEW,
-        ViewEvents::CLOSE_PURCHASE_ITEM_VIEW, TimeTravelEvents::CLOSE_INFO_VIEW,
+        ViewEvents::CLOSE_PURCHASE_ITEM_VIEW,      TimeTravelEvents::CLOSE_INFO_VIEW,
     };
     if (!timeTravelling)
         return false;
@@ -697,8 +697,9 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         if (!ImobileMaioBridge::exec())
             if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
                 for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
-                    root->eventFromNative((std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(),
-                                          "", 0);
+                    root->eventFromNative(
+                        (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "",
+                        0);
     } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
         if (readDialogId(eventName, param) == boostDialogId)
             execBoost();

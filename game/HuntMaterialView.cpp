@@ -12,8 +12,8 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
-#include "game/GameViewEvents.h"
 #include "framework/ViewParam.h"
+#include "game/GameViewEvents.h"
 
 #include <cmath>
 #include <cstdlib>

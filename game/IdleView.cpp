@@ -54,8 +54,8 @@ bool IdleView::setUp(void* param) {
     viewSize = engine::Size(viewWidth, viewHeight);
     ViewHelper::setContentSize(this, viewSize.width, viewSize.height);
 
-    engine::Sprite* shadow = ViewHelper::createSimpleSprite(
-        shadowImage, engine::Size(viewWidth * 0.72f, 20), engine::Vec2(viewWidth / 2, 7), true);
+    engine::Sprite* shadow = ViewHelper::createSimpleSprite(shadowImage, engine::Size(viewWidth * 0.72f, 20),
+                                                            engine::Vec2(viewWidth / 2, 7), true);
     if (shadow) {
         shadow->setOpacity(128);
         addChild(shadow, 0, shadowTag);

@@ -99,7 +99,8 @@ void ProductsSideTableView::addButtons() {
         addChild(sort, 0, firstButtonTag + i);
     }
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(
-        closeImage, [this](engine::Ref* sender) { onCloseProductsSideTableView(sender); }, engine::Size(45, 45));
+        closeImage, [this](engine::Ref* sender) { onCloseProductsSideTableView(sender); },
+        engine::Size(45, 45));
     ViewHelper::setOrigin(close, 34, 410);
     addChild(close, 0, firstButtonTag + 2);
 }
@@ -152,7 +153,8 @@ int ProductsSideTableView::checkProductStateForLastStage(int productId) {
     int slot = VelmUtil::getColumnInt(VelmGlobalData::getProductInfoFromId(productId), lastStageColumn);
     if (slot == 0)
         return stateInvalid;
-    if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)) != 0)
+    if (VelmUtil::getIntValueUserDefault(
+            VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)) != 0)
         return stateInvalid;
     if (!VelmGlobalData::checkIsEnoughMoney(lastStageCost))
         return stateShortOfFuel;

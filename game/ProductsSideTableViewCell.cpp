@@ -68,8 +68,9 @@ std::string ProductsSideTableViewCell::createCostText(int cost) {
 }
 
 void ProductsSideTableViewCell::initCell() {
-    addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(cardWidth, 120), engine::Vec2(), false),
-             0, backgroundTag);
+    addChild(
+        ViewHelper::createSimpleSprite(backgroundImage, engine::Size(cardWidth, 120), engine::Vec2(), false),
+        0, backgroundTag);
     addChild(createCardLabel(nameScale, true), 0, nameTag);
     addChild(createCardLabel(0.8f, false), 0, pointsTag);
     addChild(createCardLabel(0.7f, true), 0, costTag);

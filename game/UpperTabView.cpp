@@ -102,7 +102,8 @@ void UpperTabView::parseCurrentRoutDiverGence() {
         std::string band = VelmUtil::getColumnText(row, bandColumn);
         std::vector<std::string> bounds = VelmUtil::splitString(band, "-");
         if (bounds.size() != 2 || bounds[0].empty() || bounds[1].empty()) {
-            engine::Log::format(logTag, "stage row %s: band \"%s\" is not low-high", rowId.c_str(), band.c_str());
+            engine::Log::format(logTag, "stage row %s: band \"%s\" is not low-high", rowId.c_str(),
+                                band.c_str());
             continue;
         }
         if (bandLows.size() == maxBands) {
@@ -120,9 +121,8 @@ void UpperTabView::parseCurrentRoutDiverGence() {
         engine::Log::format(logTag, "route %d has no band to draw", routeId);
 }
 
-std::vector<UpperTabView::BarSegment> UpperTabView::layoutBar(const std::vector<int>& lows,
-                                                              const std::vector<int>& highs,
-                                                              int maxDivergence) {
+std::vector<UpperTabView::BarSegment>
+UpperTabView::layoutBar(const std::vector<int>& lows, const std::vector<int>& highs, int maxDivergence) {
     std::vector<BarSegment> segments;
     size_t count = std::min({lows.size(), highs.size(), maxBands});
     if (maxDivergence <= 0 || count == 0)
@@ -161,9 +161,9 @@ void UpperTabView::addBackground() {
 void UpperTabView::addBar() {
     for (const BarSegment& segment : layoutBar(bandLows, bandHighs, maxDivergence)) {
         if (segment.band == BarSegment::leadInBand) {
-            engine::Sprite* leadIn = ViewHelper::createSimpleSprite(
-                segmentImage, engine::Size(segment.width, segmentHeight), engine::Vec2(segment.x, segmentTop),
-                false);
+            engine::Sprite* leadIn =
+                ViewHelper::createSimpleSprite(segmentImage, engine::Size(segment.width, segmentHeight),
+                                               engine::Vec2(segment.x, segmentTop), false);
             if (leadIn) {
                 leadIn->setColor(black);
                 leadIn->setOpacity(128);
@@ -173,10 +173,10 @@ void UpperTabView::addBar() {
         }
         addBandPieces(segment);
     }
-    addChild(ViewHelper::createSimpleSprite(frameImage, engine::Size(270, 30), engine::Vec2(160, 70), true), 0,
-             frameTag);
-    addChild(ViewHelper::createSimpleSprite(markerImage, engine::Size(20, 20), engine::Vec2(160, 78), true), 0,
-             markerTag);
+    addChild(ViewHelper::createSimpleSprite(frameImage, engine::Size(270, 30), engine::Vec2(160, 70), true),
+             0, frameTag);
+    addChild(ViewHelper::createSimpleSprite(markerImage, engine::Size(20, 20), engine::Vec2(160, 78), true),
+             0, markerTag);
 }
 
 void UpperTabView::addBandPieces(const BarSegment& segment) {
@@ -198,8 +198,9 @@ void UpperTabView::addBandPieces(const BarSegment& segment) {
         addChild(piece, 0);
     }
     if (VelmGlobalData::checkRoute(bandRouteIds[segment.band])) {
-        engine::Sprite* done = ViewHelper::createSimpleSprite(
-            routeDoneImage, engine::Size(31.5f, 24.5f), engine::Vec2(segment.x + 0.5f * segment.width, 75), true);
+        engine::Sprite* done =
+            ViewHelper::createSimpleSprite(routeDoneImage, engine::Size(31.5f, 24.5f),
+                                           engine::Vec2(segment.x + 0.5f * segment.width, 75), true);
         if (done)
             addChild(done, 0);
     }
@@ -213,9 +214,8 @@ void UpperTabView::addLeaderLine(const BarSegment& segment) {
     float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0)
         return;
-    engine::Sprite* line = ViewHelper::createSimpleSprite(lineImage, engine::Size(length, 2),
-                                                          engine::Vec2((from.x + to.x) / 2, (from.y + to.y) / 2),
-                                                          true);
+    engine::Sprite* line = ViewHelper::createSimpleSprite(
+        lineImage, engine::Size(length, 2), engine::Vec2((from.x + to.x) / 2, (from.y + to.y) / 2), true);
     if (!line)
         return;
     // The engine turns clockwise; the line's angle is counted counter-clockwise.

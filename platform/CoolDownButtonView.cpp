@@ -1,11 +1,11 @@
 #include "platform/CoolDownButtonView.h"
 
 #include "core/VelmSoundManager.h"
+#include "core/VelmUtil.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ImageFiles.h"
 #include "framework/ViewHelper.h"
-#include "core/VelmUtil.h"
 
 #include <cstdio>
 

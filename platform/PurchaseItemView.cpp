@@ -5,6 +5,7 @@
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
+#include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -21,7 +22,6 @@
 #include "platform/InAppPurchase.h"
 #include "platform/PurchaseConnectionLoadingView.h"
 #include "platform/SNSShareButtonView.h"
-#include "core/VelmUtil.h"
 
 #include <cstdio>
 #include <cstring>

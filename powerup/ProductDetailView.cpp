@@ -63,8 +63,8 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
             this, VelmUtil::getColumnBrokenText(product, ProductColumns::NAME, ProductColumns::NAME_BREAK),
             PowerUpFiles::TM_FONT, 1.8f))
         ViewHelper::setCenter(name, 160, 305);
-    addDescription(
-        VelmUtil::getColumnBrokenText(product, ProductColumns::DESCRIPTION, ProductColumns::DESCRIPTION_BREAK));
+    addDescription(VelmUtil::getColumnBrokenText(product, ProductColumns::DESCRIPTION,
+                                                 ProductColumns::DESCRIPTION_BREAK));
 
     char points[48];
     std::snprintf(points, sizeof points, "α＝+%d",
@@ -72,7 +72,8 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
     if (engine::Label* label = addLabel(this, points, PowerUpFiles::TM_FONT, 1.1f))
         ViewHelper::setCenter(label, 160, 165);
     char cost[48];
-    std::snprintf(cost, sizeof cost, "消費燃料 %d", VelmUtil::getColumnInt(product, ProductColumns::PUT_COST));
+    std::snprintf(cost, sizeof cost, "消費燃料 %d",
+                  VelmUtil::getColumnInt(product, ProductColumns::PUT_COST));
     if (engine::Label* label =
             addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B{230, 230, 230}))
         ViewHelper::setOrigin(label, 30, 145);

@@ -58,8 +58,8 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     if (breakAt != 0)
         title = VelmUtil::createChLineString(title, breakAt);
 
-    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(320, 568),
-                                                                  engine::Vec2(0, 568), false)) {
+    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
+            StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false)) {
         backdrop->setColor(backdropTint);
         addChild(backdrop);
     }
@@ -73,12 +73,13 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     ViewHelper::setOrigin(titleLabel, 160, float(numberRowY - 50), true);
     titleLabel->setOpacity(0);
     addChild(titleLabel, 0, titleTag);
-    titleLabel->runAction(engine::Sequence::create({engine::DelayTime::create(titleWait),
-                                                    engine::FadeTo::create(fade, 255),
-                                                    engine::CallFunc::create([this] { onFadeFinish(); })}));
+    titleLabel->runAction(
+        engine::Sequence::create({engine::DelayTime::create(titleWait), engine::FadeTo::create(fade, 255),
+                                  engine::CallFunc::create([this] { onFadeFinish(); })}));
 
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
-        StoryFiles::BUTTON_BACK_TIME, [this](engine::Ref*) { onCloseEndingEventView(); }, engine::Size(115, 43));
+        StoryFiles::BUTTON_BACK_TIME, [this](engine::Ref*) { onCloseEndingEventView(); },
+        engine::Size(115, 43));
     ViewHelper::setCenter(button, 210, 160);
     button->setVisible(false);
     addChild(button, 0, backButtonTag);

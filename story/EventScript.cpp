@@ -50,11 +50,13 @@ EventScript EventScript::createFromFile(const std::string& eventFileName) {
                             eventFileName.c_str());
         return EventScript();
     }
-    return createFromText(engine::FileUtils::getInstance()->getStringFromFile(createEventPath(eventFileName)));
+    return createFromText(
+        engine::FileUtils::getInstance()->getStringFromFile(createEventPath(eventFileName)));
 }
 
 bool EventScript::isBareFileName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 std::string EventScript::createEventPath(const std::string& eventFileName) {

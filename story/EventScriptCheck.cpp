@@ -39,9 +39,8 @@ std::string quote(const std::string& text) {
 // "12px" as 12, which hides typos).
 bool checkIsInteger(const std::string& text) {
     size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > start && std::all_of(text.begin() + long(start), text.end(), [](char c) {
-               return c >= '0' && c <= '9';
-           });
+    return text.size() > start &&
+           std::all_of(text.begin() + long(start), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Words of dialogue: Latin runs split at spaces, and every Japanese character on its own, as word
@@ -92,7 +91,8 @@ private:
 // One pass over one script: the stage the tags would build, page by page, and every finding.
 class ScriptPass {
 public:
-    ScriptPass(const EventScriptCheck& check, const std::string& shownPath) : check(check), shownPath(shownPath) {
+    ScriptPass(const EventScriptCheck& check, const std::string& shownPath)
+        : check(check), shownPath(shownPath) {
         std::string fontPath = engine::FontFace::resolveSystemFontPath();
         messageFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.messageFontSize);
         speakerFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.speakerFontSize);
@@ -147,13 +147,16 @@ private:
 };
 
 std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, EventScriptCheck::Counts* out) {
-    overStage = eventFileName == lastStageEvent ||
-                (eventFileName.size() > startSuffix.size() &&
-                 eventFileName.compare(eventFileName.size() - startSuffix.size(), startSuffix.size(), startSuffix) == 0);
-    std::string text = engine::FileUtils::getInstance()->getStringFromFile(EventScript::createEventPath(eventFileName));
+    overStage =
+        eventFileName == lastStageEvent || (eventFileName.size() > startSuffix.size() &&
+                                            eventFileName.compare(eventFileName.size() - startSuffix.size(),
+                                                                  startSuffix.size(), startSuffix) == 0);
+    std::string text =
+        engine::FileUtils::getInstance()->getStringFromFile(EventScript::createEventPath(eventFileName));
     EventScript script = EventScript::createFromText(text);
     if (script.getPageCount() == 0)
-        report(0, true, text.empty() ? "the script is missing or empty" : "the script has no <PAGE>: nothing shows");
+        report(0, true,
+               text.empty() ? "the script is missing or empty" : "the script has no <PAGE>: nothing shows");
     checkRawLines(text);
     for (const auto& [number, page] : script.getPages())
         checkPage(number, page);
@@ -245,7 +248,8 @@ void ScriptPass::checkGlyphs(const std::u32string& text, int line, const std::st
             report(line, true, what + " shows " + describeCodepoint(c) + ", which the font lacks");
 }
 
-void ScriptPass::checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what) {
+void ScriptPass::checkBitmapGlyphs(const std::string& text, const char* fontFile, int line,
+                                   const std::string& what) {
     engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(fontFile);
     if (!font) {
         if (unreadableFonts.insert(fontFile).second)
@@ -356,11 +360,12 @@ void ScriptPass::checkTerms(int group, int line) {
     for (const MasterRow& row : stages)
         shown += row.size() > 2 && VelmUtil::getIntFromText(row[2]) == group ? 1 : 0;
     if (shown == 0)
-        report(line, true, "route " + std::to_string(group) + " has no choice in the stage master: no window shows");
+        report(line, true,
+               "route " + std::to_string(group) + " has no choice in the stage master: no window shows");
     else if (shown > termsWindows)
         report(line, false,
-               "route " + std::to_string(group) + " has " + std::to_string(shown) + " choices: only the first " +
-                   std::to_string(termsWindows) + " are shown");
+               "route " + std::to_string(group) + " has " + std::to_string(shown) +
+                   " choices: only the first " + std::to_string(termsWindows) + " are shown");
 }
 
 void ScriptPass::checkGetItem(int productId, int line) {
@@ -383,17 +388,20 @@ void ScriptPass::checkSpeaker(const std::string& name, int line) {
     float width = engine::TextLayout::layOut(name, *speakerFace, {}).getTextSize().width;
     if (width > check.speakerNameWidth)
         report(line, true,
-               "the speaker name is " + std::to_string(int(std::ceil(width))) + " units wide: the plate holds " +
-                   std::to_string(int(check.speakerNameWidth)) + " (8 full-width characters)");
+               "the speaker name is " + std::to_string(int(std::ceil(width))) +
+                   " units wide: the plate holds " + std::to_string(int(check.speakerNameWidth)) +
+                   " (8 full-width characters)");
 }
 
 // A REFRESH or the end of the script with comments or the monitor still running.
 void ScriptPass::closeOverlays(const char* closer) {
     if (nikoLine)
-        report(nikoLine, true, std::string("<NIKO> runs on to ") + closer + ": close it with <END_NIKO> first");
+        report(nikoLine, true,
+               std::string("<NIKO> runs on to ") + closer + ": close it with <END_NIKO> first");
     if (monitorLine)
         report(monitorLine, true,
-               std::string("<FUTURE_MESSAGE> runs on to ") + closer + ": close it with <END_FUTURE_MESSAGE> first");
+               std::string("<FUTURE_MESSAGE> runs on to ") + closer +
+                   ": close it with <END_FUTURE_MESSAGE> first");
     nikoLine = 0;
     monitorLine = 0;
     silhouetteShown = false;
@@ -444,7 +452,8 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
     case Tag::CHANGE_BGM:
         checkNumber(values.get("CHANGE_BGM"), line, 0, 6);
         if (overStage)
-            report(line, false, "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm");
+            report(line, false,
+                   "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm");
         break;
     case Tag::PLAY_SE:
         checkNumber(values.get("PLAY_SE"), line, 1, 4);
@@ -536,14 +545,15 @@ EventScriptCheck::EventScriptCheck()
     : productTable(VelmUtil::loadSomeCSV("csv/product_master.csv")),
       stageTable(VelmUtil::loadSomeCSV("csv/stage_master.csv")) {}
 
-std::vector<ContentProblem> EventScriptCheck::checkFile(const std::string& eventFileName, const std::string& shownPath,
-                                                        Counts* counts) const {
+std::vector<ContentProblem> EventScriptCheck::checkFile(const std::string& eventFileName,
+                                                        const std::string& shownPath, Counts* counts) const {
     return ScriptPass(*this, shownPath).run(eventFileName, counts);
 }
 
 std::vector<std::string> EventScriptCheck::findMissingBitmapGlyphs(const std::string& text,
                                                                    const engine::BMFontConfiguration& font,
-                                                                   const std::string& fontFile, const std::string& what) {
+                                                                   const std::string& fontFile,
+                                                                   const std::string& what) {
     std::vector<std::string> messages;
     std::set<char32_t> reported;
     for (char32_t c : engine::TextLayout::decodeUtf8(text))

@@ -43,7 +43,8 @@ public:
     // "<what> shows U+E000, which app_fonts/tm_font.fnt lacks".
     static std::vector<std::string> findMissingBitmapGlyphs(const std::string& text,
                                                             const engine::BMFontConfiguration& font,
-                                                            const std::string& fontFile, const std::string& what);
+                                                            const std::string& fontFile,
+                                                            const std::string& what);
 
     static constexpr float messageFontSize = 16.5f;
     static constexpr float messageLineWidth = 297.0f;

@@ -56,8 +56,8 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
     parent = answerTo;
     currentPage = 0;
 
-    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(320, 568),
-                                                                  engine::Vec2(0, 568), false)) {
+    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
+            StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false)) {
         backdrop->setColor(backdropTint);
         addChild(backdrop);
     }
@@ -82,8 +82,8 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
 void EventSelectView::addButtons() {
     auto page = [this](engine::Ref* sender) { onPage(sender); };
     const engine::Size pageButtonSize(60, 43);
-    engine::Menu* previous =
-        ViewHelper::createImageButtonAsSingleWithTag(StoryFiles::BUTTON_PREV, page, previousTag, pageButtonSize);
+    engine::Menu* previous = ViewHelper::createImageButtonAsSingleWithTag(StoryFiles::BUTTON_PREV, page,
+                                                                          previousTag, pageButtonSize);
     ViewHelper::setCenter(previous, 60, 110);
     addChild(previous);
     engine::Menu* next =
@@ -145,14 +145,14 @@ void EventSelectView::drawRow(int index, float y) {
     } else {
         MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
         if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
-            if (engine::Sprite* mark = ViewHelper::createSimpleSprite(StoryFiles::WHITE_RECT, engine::Size(200, 20),
-                                                                      engine::Vec2(100, y - 12), false)) {
+            if (engine::Sprite* mark = ViewHelper::createSimpleSprite(
+                    StoryFiles::WHITE_RECT, engine::Size(200, 20), engine::Vec2(100, y - 12), false)) {
                 mark->setColor(endingMarkTint);
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
-            engine::Label* title =
-                ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3), StoryFiles::TM_FONT, white, 0.8f);
+            engine::Label* title = ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3),
+                                                             StoryFiles::TM_FONT, white, 0.8f);
             ViewHelper::setCenter(title, 200, y - 22);
             if (title)
                 layer->addChild(title);

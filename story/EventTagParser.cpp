@@ -72,7 +72,8 @@ std::vector<std::string> EventTagParser::extractTagContent(const std::string& li
     if (open == std::string::npos)
         return {};
     size_t close = line.find('>', open + 1);
-    std::string inside = line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    std::string inside =
+        line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     std::vector<std::string> tokens;
     for (std::string& piece : VelmUtil::splitString(inside, " "))
         if (!piece.empty())

@@ -76,14 +76,21 @@ constexpr int commentHeightRange = 170;
 constexpr int monitorBlinkFrames = 100;
 
 const std::array<const char*, 23> comments = {
-    "待ってましたー！", "応援してるよー", "がんばれー！",   "ひかりー！",       "しずくちゃーん",
-    "みのりー、こっち見てー", "すみれ様ー！", "ことねー！",   "つむぎちゃん最高", "六花ループ最高！",
-    "新曲待ってた",     "いえーい",       "きたぁああああ", "ふぁいと〜〜〜",   "見てるううううぅぅう",
-    "おぉぉぉぉぉ！！！", "赤いいよ赤",   "青推しです",     "この瞬間を忘れない", "アンコール！",
-    "ファイト！",       "愛してるぅぅぅぅ", "一生ついていく",
+    "待ってましたー！",   "応援してるよー", "がんばれー！",
+    "ひかりー！",         "しずくちゃーん", "みのりー、こっち見てー",
+    "すみれ様ー！",       "ことねー！",     "つむぎちゃん最高",
+    "六花ループ最高！",   "新曲待ってた",   "いえーい",
+    "きたぁああああ",     "ふぁいと〜〜〜", "見てるううううぅぅう",
+    "おぉぉぉぉぉ！！！", "赤いいよ赤",     "青推しです",
+    "この瞬間を忘れない", "アンコール！",   "ファイト！",
+    "愛してるぅぅぅぅ",   "一生ついていく",
 };
 const std::array<engine::Color3B, 5> commentColors = {{
-    {255, 0, 0}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {166, 166, 166},
+    {255, 0, 0},
+    {0, 0, 255},
+    {0, 255, 255},
+    {0, 255, 0},
+    {166, 166, 166},
 }};
 
 float toScreenHeight(float y480) {
@@ -188,8 +195,8 @@ void TextEventView::addStageLayers() {
 }
 
 void TextEventView::addMessageWindow() {
-    if (engine::Sprite* window = ViewHelper::createSimpleSprite(StoryFiles::MESSAGE_WINDOW, engine::Size(320, 240),
-                                                                engine::Vec2(0, 200), false))
+    if (engine::Sprite* window = ViewHelper::createSimpleSprite(
+            StoryFiles::MESSAGE_WINDOW, engine::Size(320, 240), engine::Vec2(0, 200), false))
         addChild(window, 0, messageWindowTag);
     messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, messageFontSize);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
@@ -214,14 +221,22 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
     using Handler = void (TextEventView::*)(const std::vector<std::string>&);
     // In the order of EventTagParser::Tag.
     static const std::array<Handler, 16> handlers = {
-        &TextEventView::parseBG,           &TextEventView::parseImage,
-        &TextEventView::parseRefresh,      &TextEventView::parseRemove,
-        &TextEventView::parseSpeaker,      &TextEventView::parseMoveImage,
-        &TextEventView::parseTerm,         &TextEventView::parseColorImage,
-        &TextEventView::parseGetItem,      &TextEventView::parseNikoNiko,
-        &TextEventView::parseFutureMessage, &TextEventView::parseEndFutureMessage,
-        &TextEventView::parseEndNiko,      &TextEventView::parseChangeScene,
-        &TextEventView::parseChangeBGM,    &TextEventView::parsePlaySE,
+        &TextEventView::parseBG,
+        &TextEventView::parseImage,
+        &TextEventView::parseRefresh,
+        &TextEventView::parseRemove,
+        &TextEventView::parseSpeaker,
+        &TextEventView::parseMoveImage,
+        &TextEventView::parseTerm,
+        &TextEventView::parseColorImage,
+        &TextEventView::parseGetItem,
+        &TextEventView::parseNikoNiko,
+        &TextEventView::parseFutureMessage,
+        &TextEventView::parseEndFutureMessage,
+        &TextEventView::parseEndNiko,
+        &TextEventView::parseChangeScene,
+        &TextEventView::parseChangeBGM,
+        &TextEventView::parsePlaySE,
     };
     Tag tag = EventTagParser::findTag(line);
     if (tag == Tag::TEXT) {
@@ -270,9 +285,8 @@ void TextEventView::endEvent() {
 void TextEventView::onEventFinish() {
     setTouchListener(nullptr);
     Variant type(eventType);
-    parent->eventFromView(eventType == 3 ? StoryEvents::TEXT_EVENT_FINISH_FOR_ENDING
-                                         : StoryEvents::TEXT_EVENT_FINISH,
-                          &type);
+    parent->eventFromView(
+        eventType == 3 ? StoryEvents::TEXT_EVENT_FINISH_FOR_ENDING : StoryEvents::TEXT_EVENT_FINISH, &type);
     if (!removeByParent)
         removeFromParent();
 }
@@ -416,13 +430,15 @@ void TextEventView::parseTerm(const std::vector<std::string>& tokens) {
     for (size_t i = 0; i < entries.size(); ++i, y -= 80) {
         char path[64];
         std::snprintf(path, sizeof path, StoryFiles::ROUTE_WINDOW_FORMAT, int(i) + 1);
-        engine::Node* window = ViewHelper::createSimpleSprite(path, routeWindowSize, engine::Vec2(routeWindowX, y), true);
+        engine::Node* window =
+            ViewHelper::createSimpleSprite(path, routeWindowSize, engine::Vec2(routeWindowX, y), true);
         engine::Node* label = ViewHelper::createBMLabel(entries[i], StoryFiles::TM_FONT, white, 1.0f);
         if (label) {
             label->setAnchorPoint(engine::Vec2(0, 0.5f));
             ViewHelper::setOrigin(label, routeLabelX, y, true);
         }
-        for (auto [node, tag] : {std::pair{window, firstRouteWindowTag}, std::pair{label, firstRouteLabelTag}}) {
+        for (auto [node, tag] :
+             {std::pair{window, firstRouteWindowTag}, std::pair{label, firstRouteLabelTag}}) {
             if (!node)
                 continue;
             addChild(node, 0, tag + int(i));
@@ -437,7 +453,8 @@ void TextEventView::parseColorImage(const std::vector<std::string>& tokens) {
     int number = readLastInteger(tokens, "TAG");
     std::vector<int> color = readLastIntegers(tokens, "COLOR", 3);
     if (engine::Node* picture = findPicture(pictureLayerTag, number))
-        picture->setColor(engine::Color3B{uint8_t(color[0] & 0xff), uint8_t(color[1] & 0xff), uint8_t(color[2] & 0xff)});
+        picture->setColor(
+            engine::Color3B{uint8_t(color[0] & 0xff), uint8_t(color[1] & 0xff), uint8_t(color[2] & 0xff)});
 }
 
 void TextEventView::parseGetItem(const std::vector<std::string>& tokens) {
@@ -456,8 +473,8 @@ void TextEventView::parseGetItem(const std::vector<std::string>& tokens) {
     ViewHelper::setCenter(window, 160, y);
     addChild(window);
     window->initForDraw(nullptr, 0, 0, 1.5f, tagFade, tagFade);
-    AutoFadeLabelView* name =
-        AutoFadeLabelView::createWithText(product[1], StoryFiles::PRODUCT_FONT, engine::Color3B{90, 200, 100}, 1.0f);
+    AutoFadeLabelView* name = AutoFadeLabelView::createWithText(product[1], StoryFiles::PRODUCT_FONT,
+                                                                engine::Color3B{90, 200, 100}, 1.0f);
     ViewHelper::setCenter(name, 160, y - 18);
     addChild(name);
     name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
@@ -489,7 +506,8 @@ void TextEventView::parseEndNiko(const std::vector<std::string>&) {
 
 void TextEventView::parseChangeScene(const std::vector<std::string>&) {
     sceneChangeRunning = true;
-    engine::Node* curtain = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, screenSize, screenTopLeft, false);
+    engine::Node* curtain =
+        ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, screenSize, screenTopLeft, false);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     curtain->setOpacity(0);
@@ -605,15 +623,15 @@ void TextEventView::sendComment() {
 void TextEventView::openMonitor() {
     float y = toScreenHeight(320);
     engine::Node* overlay = getLayer(overlayLayerTag);
-    if (engine::Sprite* monitor =
-            ViewHelper::createSimpleSprite(StoryFiles::FUTURE_MONITOR, engine::Size(320, 320), engine::Vec2(160, y), true)) {
+    if (engine::Sprite* monitor = ViewHelper::createSimpleSprite(
+            StoryFiles::FUTURE_MONITOR, engine::Size(320, 320), engine::Vec2(160, y), true)) {
         float scaleY = monitor->getScaleY();
         monitor->setScaleY(0);
         monitor->runAction(engine::ScaleTo::create(0.3f, monitor->getScaleX(), scaleY));
         overlay->addChild(monitor);
     }
-    if (engine::Sprite* silhouette = ViewHelper::createSimpleSprite(StoryFiles::FUTURE_SILHOUETTE, engine::Size(150, 250),
-                                                                    engine::Vec2(160, y), true)) {
+    if (engine::Sprite* silhouette = ViewHelper::createSimpleSprite(
+            StoryFiles::FUTURE_SILHOUETTE, engine::Size(150, 250), engine::Vec2(160, y), true)) {
         silhouette->setOpacity(0);
         ViewHelper::viewFadeWithDelay(silhouette, 0.25f, tagFade, true);
         overlay->addChild(silhouette, 0, silhouetteTag);
@@ -628,5 +646,6 @@ void TextEventView::blinkSilhouette() {
     engine::Node* silhouette = getLayer(overlayLayerTag)->getChildByTag(silhouetteTag);
     if (!silhouette)
         return;
-    silhouette->runAction(engine::Sequence::create({engine::FadeTo::create(tagFade, 128), engine::FadeTo::create(tagFade, 255)}));
+    silhouette->runAction(engine::Sequence::create(
+        {engine::FadeTo::create(tagFade, 128), engine::FadeTo::create(tagFade, 255)}));
 }

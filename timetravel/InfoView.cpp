@@ -1,5 +1,6 @@
 #include "timetravel/InfoView.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -18,7 +19,6 @@
 #include "story/EventSelectView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"

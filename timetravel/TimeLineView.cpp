@@ -1,5 +1,6 @@
 #include "timetravel/TimeLineView.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -13,7 +14,6 @@
 #include "framework/ImageFiles.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 
@@ -136,10 +136,10 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, fl
     const int routeId = VelmUtil::getColumnInt(route, 0);
     addText(container, createNote(routeId), 0.6f, x + 10, axisY - 10, false, false);
     addBranches(container, routeId, x);
-    addText(
-        container,
-        VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn, RouteMaster::routeTitleBreakColumn),
-        0.9f, x + 10, axisY - 85, false, true);
+    addText(container,
+            VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn,
+                                          RouteMaster::routeTitleBreakColumn),
+            0.9f, x + 10, axisY - 85, false, true);
     addPicture(container, TimeTravelFiles::WINDOW_LINE_VERTICAL, engine::Size(5, 260), x, axisY + 20, false);
     addYear(container, route, x);
 
@@ -163,7 +163,7 @@ void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
         const float h = heights[j];
         addText(container,
                 VelmUtil::getColumnBrokenText(branches[j], RouteMaster::stageChoiceColumn,
-                                            RouteMaster::stageChoiceBreakColumn),
+                                              RouteMaster::stageChoiceBreakColumn),
                 0.8f, x + 150, h, true, true);
         const int destination = VelmUtil::getColumnInt(branches[j], RouteMaster::stageDestinationColumn);
         if (!VelmGlobalData::checkRoute(destination))
@@ -176,7 +176,7 @@ void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
         addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
         addText(container,
                 VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(destination),
-                                      RouteMaster::routeShortNameColumn),
+                                        RouteMaster::routeShortNameColumn),
                 0.65f, x + 100, h, true, false);
     }
 }

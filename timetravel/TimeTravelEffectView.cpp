@@ -1,5 +1,6 @@
 #include "timetravel/TimeTravelEffectView.h"
 
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
 #include "core/VelmGlobalData.h"
@@ -18,7 +19,6 @@
 #include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 

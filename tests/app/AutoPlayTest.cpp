@@ -22,9 +22,10 @@ namespace {
 using testing_support::LogCapture;
 using testing_support::TemporaryFolder;
 
-const char* const reportKeys[] = {"routes_reached",   "endings_reached", "events_played", "tutorials_shown",
-                                  "amplifier_level",  "modules_bought",  "time_line_travels", "replays",
-                                  "purchases",        "frames",          "game_seconds",  "wall_seconds"};
+const char* const reportKeys[] = {
+    "routes_reached",  "endings_reached", "events_played",     "tutorials_shown",
+    "amplifier_level", "modules_bought",  "time_line_travels", "replays",
+    "purchases",       "frames",          "game_seconds",      "wall_seconds"};
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -92,12 +92,14 @@ TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
              o.help = true;
              o.version = true;
          })},
-        {"the event preview of an ending", {"--play-event", "e40_enter.txt", "--event-type=3"},
+        {"the event preview of an ending",
+         {"--play-event", "e40_enter.txt", "--event-type=3"},
          makeOptions([](Options& o) {
              o.playEvent = "e40_enter.txt";
              o.eventType = 3;
          })},
-        {"the event preview between routes by default", {"--play-event", "e0_enter.txt"},
+        {"the event preview between routes by default",
+         {"--play-event", "e0_enter.txt"},
          makeOptions([](Options& o) { o.playEvent = "e0_enter.txt"; })},
         {"help with a screenshot is still help",
          {"--screenshot", "x.png", "--help"},

@@ -57,8 +57,8 @@ protected:
         BMFontConfiguration::removeCachedConfigurations();
     }
 
-    GameViewSandbox sandbox{{"Images/idles", "Images/fans", "Images/common", "Images/upper_tab", "Images/info",
-                             "Images/bottom_tab", "Images/game/tableview", "app_fonts"},
+    GameViewSandbox sandbox{{"Images/idles", "Images/fans", "Images/common", "Images/upper_tab",
+                             "Images/info", "Images/bottom_tab", "Images/game/tableview", "app_fonts"},
                             Size(frameWidth, frameHeight)};
     RecordingParent parent;
     std::unique_ptr<SdlOffscreenTarget> target;

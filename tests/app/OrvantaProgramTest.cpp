@@ -314,9 +314,9 @@ TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string shot = path(std::string(c.reference) + ".png");
-        std::vector<std::string> arguments{"--headless", "--frames",   "60",         "--window",
-                                           "270x480",    "--data-dir", path(c.reference), "--screenshot",
-                                           shot};
+        std::vector<std::string> arguments{"--headless",      "--frames",     "60",
+                                           "--window",        "270x480",      "--data-dir",
+                                           path(c.reference), "--screenshot", shot};
         arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
         ProgramRun run = runProgram(arguments);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -454,7 +454,8 @@ TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
     std::string input = path("tap.txt");
     std::ofstream(input) << "60 tap 55 282\n";
     for (const char* folder : {"untouched", "tapped"}) {
-        std::vector<std::string> args = {"--headless", "--seed", "7", "--frames", "90", "--data-dir", path(folder)};
+        std::vector<std::string> args = {"--headless", "--seed",     "7",         "--frames",
+                                         "90",         "--data-dir", path(folder)};
         if (std::string(folder) == "tapped")
             args.insert(args.end(), {"--input", input});
         ProgramRun run = runProgram(args);

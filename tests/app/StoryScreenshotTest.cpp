@@ -57,7 +57,9 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
     Variant name("page.txt");
     Variant wait(0.3);
     Variant removeByParent(true);
-    ViewParamMap params{{"eventType", &type}, {"eventFileName", &name}, {"touchWaitTime", &wait},
+    ViewParamMap params{{"eventType", &type},
+                        {"eventFileName", &name},
+                        {"touchWaitTime", &wait},
                         {"isRemoveByParent", &removeByParent}};
     TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
     ASSERT_NE(view, nullptr);

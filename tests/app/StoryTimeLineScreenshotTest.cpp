@@ -26,7 +26,8 @@ protected:
     StoryTimeLineScreenshotTest() : OffscreenSceneTest(Size(540, 960)) {}
 };
 
-// Route 5 branches three ways (one to an ending), routes 9 and 11 two ways (11 to an ending and to the last stage), the last stage to two endings.
+// Route 5 branches three ways (one to an ending), routes 9 and 11 two ways (11 to an ending and to the last
+// stage), the last stage to two endings.
 TEST_P(StoryTimeLineScreenshotTest, EveryRouteFoundWithTheCurrentOneInView) {
     for (const MasterRow& row : VelmUtil::loadSomeCSV("csv/route_master.csv"))
         VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
@@ -40,7 +41,8 @@ TEST_P(StoryTimeLineScreenshotTest, EveryRouteFoundWithTheCurrentOneInView) {
     ASSERT_NE(view, nullptr);
     parent->addChild(view);
     harness->stepSeconds(0.5);
-    testing_support::expectMatchesScreenshot(target->readPixels(), "story_time_line_route" + std::to_string(GetParam()),
+    testing_support::expectMatchesScreenshot(target->readPixels(),
+                                             "story_time_line_route" + std::to_string(GetParam()),
                                              referenceFolder, ORVANTA_APP_TEST_OUTPUT);
 }
 

@@ -96,9 +96,11 @@ void seedStore(const StoryPoint& point) {
         VelmGlobalData::setRoute(dawnRoute);
         VelmGlobalData::setTutorialState(lastStageTutorial);
     }
-    bool ending = point.route > 99 || VelmUtil::getColumnInt(VelmGlobalData::getRouteInfoFromId(point.route), 5) != 0;
+    bool ending =
+        point.route > 99 || VelmUtil::getColumnInt(VelmGlobalData::getRouteInfoFromId(point.route), 5) != 0;
     if (point.moment == Moment::entry)
-        VelmGlobalData::saveEventInfoForCrossScene(1, ending ? 3 : 2, VelmGlobalData::createEventFileName(point.route, 2));
+        VelmGlobalData::saveEventInfoForCrossScene(1, ending ? 3 : 2,
+                                                   VelmGlobalData::createEventFileName(point.route, 2));
     else
         VelmGlobalData::saveEventInfoForCrossScene(0, 1, VelmGlobalData::createEventFileName(point.route, 1));
 }

@@ -1,8 +1,9 @@
+#include "framework/AdWebStrip.h"
+
 #include "core/GameSettings.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WebView.h"
-#include "framework/AdWebStrip.h"
 #include "framework/FrameworkSandbox.h"
 #include "support/TestApplication.h"
 

@@ -165,7 +165,8 @@ TEST_F(RootSceneTest, TheQueuedEventDecidesTheFirstChildScene) {
         const char* fileName;
         int expectedScene;
     };
-    const Case cases[] = {{1, 2, "e0_enter.txt", RootScene::eventSceneId}, {2, 1, "", RootScene::mainGameSceneId}};
+    const Case cases[] = {{1, 2, "e0_enter.txt", RootScene::eventSceneId},
+                          {2, 1, "", RootScene::mainGameSceneId}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedScene);
         VelmGlobalData::saveEventInfoForCrossScene(c.invokingScene, c.eventType, c.fileName);

@@ -5,8 +5,8 @@
 #include "game/FanView.h"
 #include "game/IdleView.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

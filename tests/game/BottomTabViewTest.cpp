@@ -1,9 +1,10 @@
+#include "game/BottomTabView.h"
+
 #include "GameViewSandbox.h"
 #include "core/SavedKeys.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ViewHelper.h"
-#include "game/BottomTabView.h"
 
 #include <gtest/gtest.h>
 #include <string>

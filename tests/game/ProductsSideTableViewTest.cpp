@@ -1,3 +1,5 @@
+#include "game/ProductsSideTableView.h"
+
 #include "GameViewSandbox.h"
 #include "core/SavedKeys.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -7,7 +9,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 #include "framework/ViewHelper.h"
-#include "game/ProductsSideTableView.h"
 #include "game/ProductsSideTableViewCell.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ TEST(ProductsSideTableViewCellTest, LongNamesAreCutBeforeTheLineBreakGoesIn) {
 // Products 1–5 in the master; the test says which are bought. Columns: id, name, line break, text,
 // unused, price, points, cost, last-stage slot.
 const std::vector<std::string> productRows = {
-    "1,ペンライト,0,a,0,0,5,100,0",  "2,うちわ,0,b,0,0,5,200,0",      "3,タオル,0,c,0,0,7,300,0",
-    "4,花束,0,d,0,0,3,50,2",         "5,ステージ衣装,0,e,0,0,1,400,4", "2,うちわの二行目,0,f,0,0,9,0,0",
+    "1,ペンライト,0,a,0,0,5,100,0", "2,うちわ,0,b,0,0,5,200,0",       "3,タオル,0,c,0,0,7,300,0",
+    "4,花束,0,d,0,0,3,50,2",        "5,ステージ衣装,0,e,0,0,1,400,4", "2,うちわの二行目,0,f,0,0,9,0,0",
 };
 
 class ProductsSideTableViewTest : public ::testing::Test {
@@ -90,8 +91,8 @@ protected:
     }
 
     void tapCard(ProductsSideTableView* strip, int index) {
-        engine::Rect box = Harness::getWorldBoundingBox(getCell(strip, index)->getChildByTag(
-            ProductsSideTableViewCell::backgroundTag));
+        engine::Rect box = Harness::getWorldBoundingBox(
+            getCell(strip, index)->getChildByTag(ProductsSideTableViewCell::backgroundTag));
         sandbox.harness.tap(engine::Vec2(box.getMidX(), box.getMidY()));
     }
 
@@ -193,7 +194,8 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->isVisible(), c.icon != none);
         if (c.icon == shortOfFuel) {
-            EXPECT_EQ(icon->getTexture(), cache->addImage("Images/game/tableview/not_enought_material_icon.png"));
+            EXPECT_EQ(icon->getTexture(),
+                      cache->addImage("Images/game/tableview/not_enought_material_icon.png"));
         }
         if (c.icon == invalid) {
             EXPECT_EQ(icon->getTexture(), cache->addImage("Images/game/tableview/invalid_product_icon.png"));
@@ -228,14 +230,15 @@ TEST_F(ProductsSideTableViewTest, ADuplicatedIdIsOfferedAtThePriceItsPutCharges)
 TEST_F(ProductsSideTableViewTest, AChoiceKeepsTheScrollOffsetAndTheStripOpen) {
     std::vector<std::string> rows;
     for (int id = 1; id <= 8; ++id)
-        rows.push_back(std::to_string(id) + ",品" + std::to_string(id) + ",0,x,0,0," + std::to_string(id) + ",10,0");
+        rows.push_back(std::to_string(id) + ",品" + std::to_string(id) + ",0,x,0,0," + std::to_string(id) +
+                       ",10,0");
     ProductsSideTableView* strip = createStrip({1, 2, 3, 4, 5, 6, 7, 8}, 1000, 0, rows);
     engine::TableView* table = getTable(strip);
     table->setContentOffset(engine::Vec2(-160, 0));
     sandbox.harness.step();
     // Card 3 now sits where card 1 was: it is the one under the first card's place.
-    engine::Rect box = Harness::getWorldBoundingBox(getCell(strip, 3)->getChildByTag(
-        ProductsSideTableViewCell::backgroundTag));
+    engine::Rect box = Harness::getWorldBoundingBox(
+        getCell(strip, 3)->getChildByTag(ProductsSideTableViewCell::backgroundTag));
     sandbox.harness.tap(engine::Vec2(box.getMidX(), box.getMidY()));
     ASSERT_EQ(parent.events.size(), 1u);
     EXPECT_EQ(parent.events[0].second, 5);

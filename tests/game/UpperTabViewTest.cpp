@@ -1,13 +1,14 @@
+#include "game/UpperTabView.h"
+
 #include "GameViewSandbox.h"
 #include "core/SavedKeys.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
-#include "game/UpperTabView.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,8 @@ protected:
         engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture);
         std::vector<engine::Sprite*> found;
         for (engine::Node* child : bar->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getTexture() == texture)
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                sprite && sprite->getTexture() == texture)
                 found.push_back(sprite);
         return found;
     }
@@ -123,9 +125,8 @@ protected:
 constexpr const char* segmentPicture = "Images/upper_tab/sekaisen_rect.png";
 
 TEST_F(UpperTabViewTest, TheBarDrawsTheRoutesBandsWithTheirColoursAndLabels) {
-    UpperTabView* bar = createBar({"1,1,0,1,50-120,a,0", "2,1,0,2,121-200,b,0", "3,1,1,3,0-999,c,0",
-                                   "4,1,0,3,201-300,c,0"},
-                                  40, 2);
+    UpperTabView* bar = createBar(
+        {"1,1,0,1,50-120,a,0", "2,1,0,2,121-200,b,0", "3,1,1,3,0-999,c,0", "4,1,0,3,201-300,c,0"}, 40, 2);
     EXPECT_EQ(bar->getBandLows(), (std::vector<int>{50, 121, 201}));
     EXPECT_EQ(bar->getBandRouteIds(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(bar->getMaxDivergence(), 300);
@@ -195,7 +196,11 @@ TEST_F(UpperTabViewTest, BadStageRowsAreSkippedWithALogLine) {
         {"a short row", {"1,1,0,1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
         {"a row of one column", {"1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
         {"a band without \"-\"", {"1,1,0,1,100,a,0", "2,1,0,2,0-80,b,0"}, {0}, 80, "is not low-high"},
-        {"a band with three numbers", {"1,1,0,1,0-10-20,a,0", "2,1,0,2,5-60,b,0"}, {5}, 60, "is not low-high"},
+        {"a band with three numbers",
+         {"1,1,0,1,0-10-20,a,0", "2,1,0,2,5-60,b,0"},
+         {5},
+         60,
+         "is not low-high"},
         {"a fourth band",
          {"1,1,0,1,0-10,a,0", "2,1,0,2,11-20,b,0", "3,1,0,3,21-30,c,0", "4,1,0,4,31-90,d,0"},
          {0, 11, 21},

@@ -6,7 +6,6 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
 #include "platform/AdMovieWatchButtonView.h"
-#include "core/VelmUtil.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -141,7 +141,7 @@ TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
         EXPECT_EQ(getItem(view->getChildByTag(PowerUpView::powerUpButtonTag))->isEnabled(), c.buttonEnabled);
         const std::vector<RecordingParentLayer::Heard> expected =
             c.asks ? std::vector<RecordingParentLayer::Heard>{{PowerUpEvents::SOME_THING_POWER_UP,
-                                                          c.fuel - c.fuelAfter}}
+                                                               c.fuel - c.fuelAfter}}
                    : std::vector<RecordingParentLayer::Heard>{};
         EXPECT_EQ(parent->heard, expected);
         view->removeFromParent();

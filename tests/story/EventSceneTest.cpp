@@ -13,7 +13,6 @@
 #include "story/TextEventView.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -108,7 +107,8 @@ TEST_P(EventSceneEndTest, StoresTheEventInfoAndReturnsToTheInvokingScene) {
 
 // Only scenes 1 and 2 exist: anything else in the shared store returns to the main game.
 INSTANTIATE_TEST_SUITE_P(InvokingScenes, EventSceneEndTest,
-                         ::testing::Values(std::pair{1, 1}, std::pair{7, 1}, std::pair{-3, 1}, std::pair{0, 1}));
+                         ::testing::Values(std::pair{1, 1}, std::pair{7, 1}, std::pair{-3, 1},
+                                           std::pair{0, 1}));
 
 TEST_F(EventSceneTest, AnEndingShowsTheCardStoresTheRouteBackAndLeadsToTheMainGame) {
     sandbox.writeMaster("stage_master.csv", "1,0,3,12,0,右へ\n2,0,12,40,0,左へ\n3,0,14,40,0,別の道\n");
@@ -223,18 +223,30 @@ const char* const ring1 = StoryFiles::SE_RING_1;
 const char* const ring2 = StoryFiles::SE_RING_2;
 
 const RhythmCase rhythmCases[] = {
-    {"RingingAlternatesEveryTwoBeats", {{0, "3"}},
-     {{2.55, ring1}, {5.1, ring1}, {7.65, ring2}, {10.2, ring2}, {12.75, ring1}}, true},
-    {"DrumsEveryTwoSeconds", {{0, "4"}},
-     {{2, StoryFiles::SE_DRUMS}, {4, StoryFiles::SE_DRUMS}, {6, StoryFiles::SE_DRUMS}, {8, StoryFiles::SE_DRUMS},
-      {10, StoryFiles::SE_DRUMS}, {12, StoryFiles::SE_DRUMS}},
+    {"RingingAlternatesEveryTwoBeats",
+     {{0, "3"}},
+     {{2.55, ring1}, {5.1, ring1}, {7.65, ring2}, {10.2, ring2}, {12.75, ring1}},
      true},
-    {"LastDrumEvery2Point3Seconds", {{0, "5"}, {10, "0"}},
-     {{2.3, StoryFiles::SE_LAST_DRUM}, {4.6, StoryFiles::SE_LAST_DRUM}, {6.9, StoryFiles::SE_LAST_DRUM},
+    {"DrumsEveryTwoSeconds",
+     {{0, "4"}},
+     {{2, StoryFiles::SE_DRUMS},
+      {4, StoryFiles::SE_DRUMS},
+      {6, StoryFiles::SE_DRUMS},
+      {8, StoryFiles::SE_DRUMS},
+      {10, StoryFiles::SE_DRUMS},
+      {12, StoryFiles::SE_DRUMS}},
+     true},
+    {"LastDrumEvery2Point3Seconds",
+     {{0, "5"}, {10, "0"}},
+     {{2.3, StoryFiles::SE_LAST_DRUM},
+      {4.6, StoryFiles::SE_LAST_DRUM},
+      {6.9, StoryFiles::SE_LAST_DRUM},
       {9.2, StoryFiles::SE_LAST_DRUM}},
      false},
-    {"ANewKindRestartsTheCount", {{0, "4"}, {1, "6"}, {3.8, "0"}},
-     {{1.9, StoryFiles::SE_MESSAGE}, {2.8, StoryFiles::SE_MESSAGE}, {3.7, StoryFiles::SE_MESSAGE}}, false},
+    {"ANewKindRestartsTheCount",
+     {{0, "4"}, {1, "6"}, {3.8, "0"}},
+     {{1.9, StoryFiles::SE_MESSAGE}, {2.8, StoryFiles::SE_MESSAGE}, {3.7, StoryFiles::SE_MESSAGE}},
+     false},
     {"SilentKindsKeepTime", {{0, "1"}, {3, "2"}}, {}, true},
     {"AnUnknownKindKeepsTheIntervalAndPlaysNothing", {{0, "6"}, {0.5, "9"}}, {}, true},
     {"AnEmptyValueStops", {{0, "6"}, {1.0, ""}}, {{0.9, StoryFiles::SE_MESSAGE}}, false},

@@ -1,10 +1,11 @@
 // The script check against small scripts in a resources folder with the packaged fonts: the window's
 // limits at their edges, the stage the pages build (which picture is there to remove or move), the
 // overlays left running, and the values of every tag.
+#include "story/EventScriptCheck.h"
+
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
-#include "story/EventScriptCheck.h"
 #include "support/LogCapture.h"
 #include "support/PackagedFonts.h"
 #include "support/TemporaryFolder.h"
@@ -54,7 +55,8 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(previousRoot);
     }
 
-    std::vector<ContentProblem> check(const std::string& script, const std::string& fileName = "e1_enter.txt") {
+    std::vector<ContentProblem> check(const std::string& script,
+                                      const std::string& fileName = "e1_enter.txt") {
         writeFile(fs::path(folder.getPath()) / "events" / fileName, script);
         return EventScriptCheck().checkFile(fileName, "e1_enter.txt");
     }
@@ -210,19 +212,23 @@ TEST_F(EventScriptCheckTest, RhythmOverTheStageIsAWarning) {
     const struct {
         const char* fileName;
         bool warned;
-    } cases[] = {{"e3_start.txt", true}, {"e60_beta.txt", true}, {"e3_enter.txt", false}, {"e0_enter.txt", false}};
+    } cases[] = {
+        {"e3_start.txt", true}, {"e60_beta.txt", true}, {"e3_enter.txt", false}, {"e0_enter.txt", false}};
     for (const auto& c : cases) {
         std::vector<ContentProblem> problems = check("<PAGE>\n<CHANGE_BGM=4>\n", c.fileName);
         ASSERT_EQ(problems.size(), c.warned ? 1u : 0u) << c.fileName;
         if (c.warned) {
             EXPECT_FALSE(problems[0].isError);
             EXPECT_EQ(problems[0].line, 2);
-            EXPECT_NE(problems[0].message.find("over the stage <CHANGE_BGM> does nothing"), std::string::npos);
+            EXPECT_NE(problems[0].message.find("over the stage <CHANGE_BGM> does nothing"),
+                      std::string::npos);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EventScriptCheckTest, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CheckCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

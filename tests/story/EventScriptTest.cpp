@@ -1,7 +1,6 @@
 #include "story/EventScript.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -62,14 +61,8 @@ const LoaderCase loaderCases[] = {
      "<PAGE>\n一つ目\n</PAGE>\n<PAGE>\n二つ目\n</PAGE>\n",
      2,
      {{1, 1, {"一つ目"}, {2}}, {2, 4, {"二つ目"}, {5}}}},
-    {"AMarkerLineLosesTheTagBesideIt",
-     "<PAGE><BG=stage.png>\nせりふ\n",
-     1,
-     {{1, 1, {"せりふ"}, {2}}}},
-    {"AClosingMarkerInsideALineCutsIt",
-     "<PAGE>\n前半</PAGE>後半\n",
-     1,
-     {{1, 1, {"前半", "後半"}, {2, 2}}}},
+    {"AMarkerLineLosesTheTagBesideIt", "<PAGE><BG=stage.png>\nせりふ\n", 1, {{1, 1, {"せりふ"}, {2}}}},
+    {"AClosingMarkerInsideALineCutsIt", "<PAGE>\n前半</PAGE>後半\n", 1, {{1, 1, {"前半", "後半"}, {2, 2}}}},
     {"AnEmptyFileHasNoPages", "", 0, {}},
     {"AnEmptyPageBetweenMarkersReadsAsEmpty",
      "<PAGE>\n<PAGE>\n二頁目\n",

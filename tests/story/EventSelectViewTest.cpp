@@ -10,7 +10,6 @@
 #include "story/StoryFiles.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -103,12 +102,9 @@ TEST_F(EventSelectViewTest, TheFirstPageShowsYearsHiddenAndDisabledRows) {
         engine::Color3B color;
         bool enabled;
     } expected[] = {
-        {"2020年 Prologue", white, true},
-        {"2021年「歌う」を選択", white, true},
-        {"2021年「踊る」を選択", white, true},
-        {"2022年「走る」を選択", white, true},
-        {"2022年「止まる」を選択", white, true},
-        {"2023年「笑う」を選択", white, true},
+        {"2020年 Prologue", white, true},        {"2021年「歌う」を選択", white, true},
+        {"2021年「踊る」を選択", white, true},   {"2022年「走る」を選択", white, true},
+        {"2022年「止まる」を選択", white, true}, {"2023年「笑う」を選択", white, true},
     };
     std::vector<DrawnRow> rows = getRows();
     ASSERT_EQ(rows.size(), 6u);
@@ -120,7 +116,8 @@ TEST_F(EventSelectViewTest, TheFirstPageShowsYearsHiddenAndDisabledRows) {
         EXPECT_FALSE(rows[i].endingMark);
     }
     // Rows 53 units apart from y 420 down.
-    EXPECT_NEAR(centreOfButton(rows[0].button).y - centreOfButton(rows[1].button).y, 53 * ViewHelper::getScale(), 0.01f);
+    EXPECT_NEAR(centreOfButton(rows[0].button).y - centreOfButton(rows[1].button).y,
+                53 * ViewHelper::getScale(), 0.01f);
 }
 
 TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
@@ -146,12 +143,12 @@ TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
         bool enabled;
         std::string endingTitle;
     } expected[] = {
-        {"2023年 泣く", false, ""},                // index 6: the page's first row; 7 unreached
-        {"2028年「試す」を選択", true, ""},        // the beta is no ending here
+        {"2023年 泣く", false, ""},                     // index 6: the page's first row; 7 unreached
+        {"2028年「試す」を選択", true, ""},             // the beta is no ending here
         {"2029年「別れる」を選択", true, "最後の舞台"}, // leads to an ending
-        {"2030年「進む」を選択", false, ""},       // 11 unreached
-        {"？？？？？", false, ""},                   // from 11, never visited
-        {"？？？？？", false, ""},                   // from 12, never visited
+        {"2030年「進む」を選択", false, ""},            // 11 unreached
+        {"？？？？？", false, ""},                      // from 11, never visited
+        {"？？？？？", false, ""},                      // from 12, never visited
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

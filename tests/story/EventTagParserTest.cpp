@@ -1,8 +1,7 @@
 #include "story/EventTagParser.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -54,10 +54,11 @@ public:
         namespace fs = std::filesystem;
         const fs::path packaged = fs::path(ORVANTA_TEST_FIXTURES) / ".." / ".." / "resources";
         const fs::path own = core().getResourceFolder();
-        for (const char* folder : {"fonts", "app_fonts", "Images/event", "Images/util", "Images/common/buttons",
-                                   "Images/game", "Sounds"}) {
+        for (const char* folder : {"fonts", "app_fonts", "Images/event", "Images/util",
+                                   "Images/common/buttons", "Images/game", "Sounds"}) {
             fs::create_directories((own / folder).parent_path());
-            fs::copy(packaged / folder, own / folder, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+            fs::copy(packaged / folder, own / folder,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links);
         }
         auto player = std::make_unique<engine::SilentAudioEngine>();
         audio = player.get();
@@ -72,7 +73,9 @@ public:
 
     CoreSandbox& core() { return framework.core; }
     testing_support::Harness& harness() { return framework.harness; }
-    void writeScript(const std::string& name, const std::string& text) { core().writeResource("events/" + name, text); }
+    void writeScript(const std::string& name, const std::string& text) {
+        core().writeResource("events/" + name, text);
+    }
     // Masters as CSV text; the global state reads them when it is next created.
     void writeMaster(const std::string& name, const std::string& text) {
         core().writeResource("csv/" + name, text);

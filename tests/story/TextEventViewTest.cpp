@@ -8,10 +8,9 @@
 #include "framework/ViewHelper.h"
 #include "story/StoryFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -161,7 +160,8 @@ const TagCase tagCases[] = {
              EXPECT_LT(shown->getPositionX(), points(3));
          }
      }},
-    {"AMissingPictureAddsNothing", "<IMAGE=Images/event/chara/nobody.png POS=1,1 SIZE=10,10 TAG=1>\n<IMAGE=>\n",
+    {"AMissingPictureAddsNothing",
+     "<IMAGE=Images/event/chara/nobody.png POS=1,1 SIZE=10,10 TAG=1>\n<IMAGE=>\n",
      [](StorySandbox& sandbox, TextEventView* view) {
          EXPECT_TRUE(layer(view, TextEventView::pictureLayerTag)->getChildren().empty());
          EXPECT_TRUE(sandbox.framework.hasLogLineContaining("nobody.png\" cannot be shown"));
@@ -197,9 +197,11 @@ const TagCase tagCases[] = {
      std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=100>\n<IMAGE=" + picture +
          " SIZE=10,10 TAG=7>\n<FUTURE_MESSAGE>\n<PAGE>\n<REMOVE=100>\n",
      [](StorySandbox& sandbox, TextEventView* view) {
-         ASSERT_NE(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         ASSERT_NE(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag),
+                   nullptr);
          sandbox.harness().tap(anywhere);
-         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag), nullptr);
+         EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildByTag(TextEventView::silhouetteTag),
+                   nullptr);
          sandbox.harness().step(12);
          EXPECT_EQ(childTags(layer(view, TextEventView::pictureLayerTag)), (std::vector<int>{7}));
          EXPECT_EQ(layer(view, TextEventView::overlayLayerTag)->getChildrenCount(), 1u);
@@ -212,7 +214,8 @@ const TagCase tagCases[] = {
     {"MoveImageSlidesThePictureOnThe480Scale",
      std::string("<IMAGE=") + picture + " POS=100,240 SIZE=10,10 TAG=5>\n<MOVE_IMAGE TAG=5 POS=200,120>\n",
      [](StorySandbox&, TextEventView* view) {
-         expectNear(layer(view, TextEventView::pictureLayerTag)->getChildByTag(5)->getPosition(), Vec2(200, 142));
+         expectNear(layer(view, TextEventView::pictureLayerTag)->getChildByTag(5)->getPosition(),
+                    Vec2(200, 142));
      }},
     {"ColorImageTintsWithTheLowEightBits",
      std::string("<IMAGE=") + picture + " SIZE=10,10 TAG=6>\n<COLOR_IMAGE TAG=6 COLOR=300,20>\n",
@@ -223,11 +226,13 @@ const TagCase tagCases[] = {
     {"TermsOfTheChangeShowTwoWindowsFrom360", "<TERMS=100>\n",
      [](StorySandbox& sandbox, TextEventView* view) {
          for (int i = 0; i < 2; ++i) {
-             auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag + i));
+             auto* label =
+                 static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag + i));
              ASSERT_NE(label, nullptr);
              EXPECT_EQ(label->getString(), i == 0 ? "変動を起こす" : "変動を起こさない");
              EXPECT_NEAR(label->getPositionY(), points(360 - 80 * i), 0.01f);
-             EXPECT_NEAR(centreOf(view->getChildByTag(TextEventView::firstRouteWindowTag + i)).y, points(360 - 80 * i), 0.01f);
+             EXPECT_NEAR(centreOf(view->getChildByTag(TextEventView::firstRouteWindowTag + i)).y,
+                         points(360 - 80 * i), 0.01f);
          }
          EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteWindowTag + 2), nullptr);
          EXPECT_EQ(sandbox.getPlayedSounds().back(), StoryFiles::SE_BELL);
@@ -239,14 +244,17 @@ const TagCase tagCases[] = {
              if (Node* label = view->getChildByTag(TextEventView::firstRouteLabelTag + i))
                  ys.push_back(std::round(label->getPositionY() / points(1)));
          EXPECT_EQ(ys, (std::vector<float>{400, 320, 240}));
-         EXPECT_EQ(static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag))->getString(), "西へ");
+         EXPECT_EQ(
+             static_cast<engine::Label*>(view->getChildByTag(TextEventView::firstRouteLabelTag))->getString(),
+             "西へ");
          EXPECT_EQ(view->getChildByTag(TextEventView::firstRouteWindowTag + 3), nullptr);
      }},
-    {"PlaySoundEffectsByNumber", "<PLAY_SE=1>\n<PLAY_SE=2>\n<PLAY_SE=3>\n<PLAY_SE=4>\n<PLAY_SE=5>\n<PLAY_SE>\n",
+    {"PlaySoundEffectsByNumber",
+     "<PLAY_SE=1>\n<PLAY_SE=2>\n<PLAY_SE=3>\n<PLAY_SE=4>\n<PLAY_SE=5>\n<PLAY_SE>\n",
      [](StorySandbox& sandbox, TextEventView*) {
          EXPECT_EQ(sandbox.getPlayedSounds(),
-                   (std::vector<std::string>{StoryFiles::SE_TM_ALERT, StoryFiles::SE_MOTHER, StoryFiles::SE_SHOT1,
-                                             StoryFiles::SE_RING_2}));
+                   (std::vector<std::string>{StoryFiles::SE_TM_ALERT, StoryFiles::SE_MOTHER,
+                                             StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2}));
      }},
     {"ChangeBgmTellsTheParentItsText", "<CHANGE_BGM=3>\n<CHANGE_BGM>\n",
      [](StorySandbox& sandbox, TextEventView*) {
@@ -263,8 +271,9 @@ protected:
 };
 
 TEST_P(TextEventTagTest, ActsOnTheStage) {
-    sandbox.writeMaster("stage_master.csv",
-                        "1,0,7,10,0,西へ\n2,0,7,11,0,東へ\n3,0,7,12,0,北へ\n4,0,7,13,0,南へ\n5,0,8,14,0,ほか\n");
+    sandbox.writeMaster(
+        "stage_master.csv",
+        "1,0,7,10,0,西へ\n2,0,7,11,0,東へ\n3,0,7,12,0,北へ\n4,0,7,13,0,南へ\n5,0,8,14,0,ほか\n");
     sandbox.writeScript(scriptName, "<PAGE>\n" + GetParam().page);
     TextEventView* view = openView(sandbox);
     ASSERT_NE(view, nullptr);
@@ -284,7 +293,8 @@ protected:
 
 TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
     sandbox.writeMaster("product_master.csv", "5,ペンライト,10\n");
-    sandbox.writeScript(scriptName, "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
+    sandbox.writeScript(scriptName,
+                        "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
     TextEventView* view = openView(sandbox);
     size_t stageNodes = 8; // backdrop, three layers, window, two labels, and the notice's two nodes
     EXPECT_EQ(view->getChildrenCount(), stageNodes + 1);
@@ -401,7 +411,8 @@ TEST_F(TextEventViewTest, AVeryShortTouchWaitSetsNoWait) {
 }
 
 TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
-    sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=しずく>\n正確には二十八人です。\n<PAGE>\n<BG=stage.png>\n");
+    sandbox.writeScript(scriptName,
+                        "<PAGE>\n<SPEAKER=しずく>\n正確には二十八人です。\n<PAGE>\n<BG=stage.png>\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(6);
     sandbox.harness().tap(anywhere);
@@ -411,7 +422,8 @@ TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
 }
 
 TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite) {
-    sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\n<TERMS=100>\n<CHANGE_SCENE>\n白くなる\n<PAGE>\n次\n");
+    sandbox.writeScript(scriptName,
+                        "<PAGE>\n<SPEAKER=ひかり>\n<TERMS=100>\n<CHANGE_SCENE>\n白くなる\n<PAGE>\n次\n");
     TextEventView* view = openView(sandbox);
     Node* curtain = view->getChildByTag(TextEventView::curtainTag);
     ASSERT_NE(curtain, nullptr);
@@ -461,7 +473,8 @@ TEST_P(TextEventFinishTest, EndsByItsKindAndTellsTheParent) {
     sandbox.harness().tap(anywhere);
     if (c.framesToFinish > 0) {
         Node* curtain = view->getChildren().back();
-        const engine::Color3B expectedTint = c.curtainTinted ? engine::Color3B{0, 40, 10} : engine::Color3B{255, 255, 255};
+        const engine::Color3B expectedTint =
+            c.curtainTinted ? engine::Color3B{0, 40, 10} : engine::Color3B{255, 255, 255};
         EXPECT_EQ(curtain->getColor(), expectedTint);
         sandbox.harness().step(c.framesToFinish - 1);
         // Taps during the curtain do nothing.

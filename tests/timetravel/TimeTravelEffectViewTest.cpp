@@ -1,10 +1,10 @@
 #include "timetravel/TimeTravelEffectView.h"
 
 #include "TravelSandbox.h"
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEvents.h"
 
 #include <gtest/gtest.h>
@@ -233,7 +233,8 @@ TEST_F(TimeTravelEffectViewTest, KindOneStepsOnTheHighResolutionClockAndReportsI
     }
     EXPECT_EQ(finishFrame, 41 + 4 * 110);
     ASSERT_EQ(parent->heard.size(), 1u);
-    EXPECT_EQ(parent->heard[0], (RecordingParentLayer::Heard{TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH, 1}));
+    EXPECT_EQ(parent->heard[0],
+              (RecordingParentLayer::Heard{TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH, 1}));
     // 0.5 s wait, 0.2 s fade to black, 0.3 s hold: the report comes on the 60th frame after the finish.
     EXPECT_EQ(int(states.size()) - finishFrame, 60);
     auto* curtain = dynamic_cast<engine::Sprite*>(view->getChildren().back());

@@ -2,10 +2,10 @@
 // over and is killed with SIGKILL at random moments; every time, the store it leaves opens cleanly on a
 // consistent route.
 #include "TravelSandbox.h"
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"
-#include "core/RouteMaster.h"
 #include "timetravel/TimeTravelEffectView.h"
 
 #include <algorithm>

@@ -79,7 +79,8 @@ std::vector<ContentProblem> checkStoryMasterGlyphs(const std::string& folder) {
                 continue;
             const std::string& text = table[row][c.column];
             std::string what = std::string(c.what) + " '" + text + "'";
-            for (std::string& message : EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
+            for (std::string& message :
+                 EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
                 problems.push_back({folder + "/" + c.file, int(row) + 1, true, std::move(message)});
         }
     }
@@ -132,7 +133,8 @@ void printGraph(const std::string& folder, std::ostream& out) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string previousRoot = files->getResourceRoot();
     files->setResourceRoot(folder);
-    out << RouteGraph::toDot(VelmUtil::loadSomeCSV("csv/stage_master.csv"), VelmUtil::loadSomeCSV("csv/route_master.csv"));
+    out << RouteGraph::toDot(VelmUtil::loadSomeCSV("csv/stage_master.csv"),
+                             VelmUtil::loadSomeCSV("csv/route_master.csv"));
     files->setResourceRoot(previousRoot);
 }
 
@@ -146,7 +148,8 @@ const char* ContentChecker::getUsage() {
     return "usage: orvanta-check [RESOURCES_DIR]\n"
            "       orvanta-check --graph [RESOURCES_DIR]\n"
            "Checks the masters (csv/) and the event scripts (events/) of a resources folder, by default the\n"
-           "source tree's resources/. Prints path:line: error|warning: message for each problem and a summary;\n"
+           "source tree's resources/. Prints path:line: error|warning: message for each problem and a "
+           "summary;\n"
            "exits 0 without errors, 1 with errors, 2 on bad usage.\n"
            "--graph prints the route graph of the stage and route masters as Graphviz DOT instead.\n";
 }
@@ -194,8 +197,9 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         errors += problem.isError ? 1 : 0;
     }
     int warnings = int(report.problems.size()) - errors;
-    out << "orvanta-check: " << plural(report.counts.files, "file") << ", " << plural(report.counts.pages, "page")
-        << ", " << plural(report.counts.lines, "line") << ", " << plural(report.counts.words, "word") << "; "
-        << plural(errors, "error") << ", " << plural(warnings, "warning") << "\n";
+    out << "orvanta-check: " << plural(report.counts.files, "file") << ", "
+        << plural(report.counts.pages, "page") << ", " << plural(report.counts.lines, "line") << ", "
+        << plural(report.counts.words, "word") << "; " << plural(errors, "error") << ", "
+        << plural(warnings, "warning") << "\n";
     return errors ? exitErrors : exitClean;
 }

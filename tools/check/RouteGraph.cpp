@@ -46,8 +46,8 @@ std::string RouteGraph::toDot(const MasterTable& stageTable, const MasterTable& 
         if (row.size() < 4)
             continue;
         std::string label = VelmUtil::getColumnText(row, 5) + "\n" + VelmUtil::getColumnText(row, 4);
-        dot << "  " << nodeName(VelmUtil::getColumnInt(row, 2)) << " -> " << nodeName(VelmUtil::getColumnInt(row, 3))
-            << " [label=" << quote(label) << "];\n";
+        dot << "  " << nodeName(VelmUtil::getColumnInt(row, 2)) << " -> "
+            << nodeName(VelmUtil::getColumnInt(row, 3)) << " [label=" << quote(label) << "];\n";
     }
     dot << "}\n";
     return dot.str();

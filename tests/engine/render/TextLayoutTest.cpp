@@ -176,10 +176,8 @@ TEST_F(TextLayoutTest, TrailingSpacesNeitherWidenNorShiftALine) {
         float boxWidth;
         float width, firstX;
     } cases[] = {
-        {"ab   ", TextHAlignment::CENTER, 100, 20, 40},
-        {"ab   ", TextHAlignment::RIGHT, 100, 20, 80},
-        {"ab \nabcd  ", TextHAlignment::RIGHT, 0, 20, 20},
-        {"a b ", TextHAlignment::LEFT, 0, 25, 0},
+        {"ab   ", TextHAlignment::CENTER, 100, 20, 40},    {"ab   ", TextHAlignment::RIGHT, 100, 20, 80},
+        {"ab \nabcd  ", TextHAlignment::RIGHT, 0, 20, 20}, {"a b ", TextHAlignment::LEFT, 0, 25, 0},
         {"   ", TextHAlignment::CENTER, 100, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // orvanta-check as writers run it: the packaged content passes, a broken resources folder shows every
 // rule firing at its line, and the usage errors exit 2. The routes' event files come from the masters.
+#include "tools/check/ContentChecker.h"
+
 #include "core/VelmUtil.h"
 #include "support/LogCapture.h"
 #include "support/PackagedFonts.h"
 #include "support/TemporaryFolder.h"
-#include "tools/check/ContentChecker.h"
 #include "tools/check/RouteEventFiles.h"
 #include "tools/check/RouteGraph.h"
 
@@ -23,7 +24,9 @@ struct CheckRun {
     std::string out;
     std::string err;
 
-    bool holds(const std::string& line) const { return ("\n" + out).find("\n" + line + "\n") != std::string::npos; }
+    bool holds(const std::string& line) const {
+        return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+    }
 };
 
 CheckRun runChecker(const std::vector<std::string>& arguments) {
@@ -42,10 +45,12 @@ TEST(ContentChecker, PackagedContentHasNoError) {
     EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
     // Every packaged script was read: the summary counts them all.
     int scripts = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(testing_support::getPackagedResourcesPath()) / "events"))
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(testing_support::getPackagedResourcesPath()) / "events"))
         scripts += entry.path().extension() == ".txt" ? 1 : 0;
     EXPECT_GT(scripts, 0);
-    EXPECT_NE(run.out.find("orvanta-check: " + std::to_string(scripts) + " files, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("orvanta-check: " + std::to_string(scripts) + " files, "), std::string::npos)
+        << run.out;
 }
 
 TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
@@ -75,12 +80,14 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::copy(fs::path(ORVANTA_TEST_FIXTURES) / "check/broken", folder.getPath(), fs::copy_options::recursive);
+        fs::copy(fs::path(ORVANTA_TEST_FIXTURES) / "check/broken", folder.getPath(),
+                 fs::copy_options::recursive);
         testing_support::copyPackagedFonts(folder.getPath());
         run = runChecker({folder.getPath()});
     }
 
-    std::string at(const std::string& file, int line, const std::string& kind, const std::string& message) const {
+    std::string at(const std::string& file, int line, const std::string& kind,
+                   const std::string& message) const {
         return folder.getPath() + "/" + file + ":" + std::to_string(line) + ": " + kind + ": " + message;
     }
 
@@ -100,7 +107,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
     const Expected expected[] = {
         {"csv/material_master.csv", 0, "error", "file is missing"},
         {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
-        {"csv/stage_master.csv", 5, "error", "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"csv/stage_master.csv", 5, "error",
+         "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {"csv/route_master.csv", 3, "error",
          "the route title 'ひとりの\xEE\x80\x80夜' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {"events/e12_start.txt", 0, "error", "missing: route 12 starts"},
@@ -118,10 +126,12 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 13, "error", "TAG must be a whole number 1 or more, not '0'"},
         {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
         {enter, 15, "error", "ITEM_ID 9 is not a product"},
-        {enter, 16, "error", "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
+        {enter, 16, "error",
+         "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
         {enter, 17, "warning", "route 12 has 4 choices: only the first 3 are shown"},
         {enter, 18, "error", "route 33 has no choice in the stage master: no window shows"},
-        {enter, 19, "error", "the speaker name is 126 units wide: the plate holds 118 (8 full-width characters)"},
+        {enter, 19, "error",
+         "the speaker name is 126 units wide: the plate holds 118 (8 full-width characters)"},
         {enter, 20, "error", "the line is 314 units wide: the window holds 297 (18 full-width characters)"},
         {enter, 22, "error", "dialogue shows U+E000, which the font lacks"},
         {enter, 23, "error", "page 1 has more than 3 lines of text: the window shows 3"},
@@ -138,8 +148,10 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 37, "error", "the tag is not closed with '>'"},
         {"events/e0_start.txt", 9, "warning",
          "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm"},
-        {"events/e666_enter.txt", 4, "warning", "<CHANGE_SCENE> clears this page's text half a second after it shows"},
-        {"events/e12_enter.txt", 1, "warning", "Windows line ends: the \\r stays in every line the game shows"},
+        {"events/e666_enter.txt", 4, "warning",
+         "<CHANGE_SCENE> clears this page's text half a second after it shows"},
+        {"events/e12_enter.txt", 1, "warning",
+         "Windows line ends: the \\r stays in every line the game shows"},
         {"events/e40_enter.txt", 0, "error", "the script is missing or empty"},
         {"events/e60_beta.txt", 0, "error", "the script has no <PAGE>: nothing shows"},
         {"events/e99_enter.txt", 0, "warning", "nothing plays this script"},
@@ -148,7 +160,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
     EXPECT_EQ(run.status, ContentChecker::exitErrors);
     int errors = 0;
     for (const Expected& e : expected) {
-        EXPECT_TRUE(run.holds(at(e.file, e.line, e.kind, e.message))) << e.file << ":" << e.line << " " << e.message;
+        EXPECT_TRUE(run.holds(at(e.file, e.line, e.kind, e.message)))
+            << e.file << ":" << e.line << " " << e.message;
         errors += std::string(e.kind) == "error" ? 1 : 0;
     }
     int warnings = int(std::size(expected)) - errors;
@@ -186,7 +199,8 @@ TEST(RouteEventFiles, EveryReachableRouteNeedsItsEventsOnce) {
     };
     for (const RouteCase& c : cases) {
         std::vector<std::string> files;
-        for (const RouteEventFiles::Need& need : RouteEventFiles::listNeeded(parseTable(c.stages), parseTable(c.routes)))
+        for (const RouteEventFiles::Need& need :
+             RouteEventFiles::listNeeded(parseTable(c.stages), parseTable(c.routes)))
             files.push_back(need.fileName);
         std::vector<std::string> expected = c.files;
         expected.insert(expected.end(), always.begin(), always.end());
@@ -206,14 +220,17 @@ TEST(RouteGraph, EveryRouteIsANodeAndEveryBandAnEdge) {
          "1,1,0,12,0-50,north,0\n2,1,0,40,51-90,south,0\n",
          "0,2020,start,t,0,0\n12,2021,hill,t,0,0\n40,2022,end,t,0,1\n",
          {"  r0 [label=\"0: 2020年\\nstart\"];", "  r12 [label=\"12: 2021年\\nhill\"];",
-          "  r40 [label=\"40: 2022年\\nend\", shape=doubleoctagon];",
-          "  r0 -> r12 [label=\"north\\n0-50\"];", "  r0 -> r40 [label=\"south\\n51-90\"];"}},
+          "  r40 [label=\"40: 2022年\\nend\", shape=doubleoctagon];", "  r0 -> r12 [label=\"north\\n0-50\"];",
+          "  r0 -> r40 [label=\"south\\n51-90\"];"}},
         {"quotes and backslashes escaped, a route above 99 is an ending, Windows line ends dropped",
          "1,1,0,150,0-9,say \"hi\",0\r\n",
          "0,2020,a\\b,t,0,0\r\n150,2030,fin,t,0,0\r\n",
-         {"  r0 [label=\"0: 2020年\\na\\\\b\"];", "  r150 [label=\"150: 2030年\\nfin\", shape=doubleoctagon];",
+         {"  r0 [label=\"0: 2020年\\na\\\\b\"];",
+          "  r150 [label=\"150: 2030年\\nfin\", shape=doubleoctagon];",
           "  r0 -> r150 [label=\"say \\\"hi\\\"\\n0-9\"];"}},
-        {"a short stage row has no destination and draws no edge", "1,1,0\n", "0,2020,a,t,0,0\n",
+        {"a short stage row has no destination and draws no edge",
+         "1,1,0\n",
+         "0,2020,a,t,0,0\n",
          {"  r0 [label=\"0: 2020年\\na\"];"}},
     };
     for (const GraphCase& c : cases) {
@@ -222,7 +239,8 @@ TEST(RouteGraph, EveryRouteIsANodeAndEveryBandAnEdge) {
         EXPECT_EQ(dot.substr(dot.size() - 2), "}\n") << c.name;
         std::vector<std::string> found;
         for (const std::string& line : VelmUtil::splitString(dot, "\n"))
-            if (line.size() > 3 && line.rfind("  r", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[3])))
+            if (line.size() > 3 && line.rfind("  r", 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(line[3])))
                 found.push_back(line);
         EXPECT_EQ(found, c.lines) << c.name << "\n" << dot;
     }
