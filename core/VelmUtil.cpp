@@ -125,6 +125,11 @@ int VelmUtil::getIntValueUserDefault(const std::string& key) {
     return getValueFromUserDefault(key, KIND_INTEGER, &value) ? value.asInt() : 0;
 }
 
+void VelmUtil::setIntValueUserDefault(const std::string& key, int value) {
+    Variant stored(value);
+    setValueToUserDefault(key, &stored, KIND_INTEGER);
+}
+
 std::string VelmUtil::createIndexedKey(const std::string& stem, int index) {
     return stem + std::to_string(index);
 }

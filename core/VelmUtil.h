@@ -25,6 +25,7 @@ public:
     static void removeValueFromUserDefault(const std::string& key, int kind);
     // The stored integer, 0 when missing.
     static int getIntValueUserDefault(const std::string& key);
+    static void setIntValueUserDefault(const std::string& key, int value);
     // "stem%d": the key of one member of an indexed family.
     static std::string createIndexedKey(const std::string& stem, int index);
     // A time as the store keeps it: whole seconds, "%u".
