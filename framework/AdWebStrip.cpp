@@ -23,27 +23,48 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// Splits "scheme://[user@]host[:port][/path][?query][#fragment]"; false for anything else.
+// What a browser reads before it parses: tabs and line breaks anywhere are dropped, control characters
+// and spaces at either end are trimmed, and in http and https a backslash is a slash.
+std::string cleanAddress(const std::string& url) {
+    std::string text;
+    for (char c : url)
+        if (c != '\t' && c != '\n' && c != '\r')
+            text += c == '\\' ? '/' : c;
+    auto isBlank = [](unsigned char c) { return c <= ' '; };
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : "";
+}
+
+// "scheme:[//]host[:port][/path][?query][#fragment]" as a browser splits an http or https address
+// (any run of slashes after the scheme starts the host). False for other schemes, for user-info (an
+// address that names someone "@" a host is never the advertisement page) and for hosts or ports a
+// browser would have to decode or normalise first.
 bool parseWebAddress(const std::string& url, WebAddress& address) {
-    const size_t schemeEnd = url.find("://");
+    const std::string text = cleanAddress(url);
+    const size_t schemeEnd = text.find(':');
     if (schemeEnd == std::string::npos)
         return false;
-    address.scheme = lowerCase(url.substr(0, schemeEnd));
+    address.scheme = lowerCase(text.substr(0, schemeEnd));
     if (address.scheme != "http" && address.scheme != "https")
         return false;
-    const size_t authorityStart = schemeEnd + 3;
-    const size_t authorityEnd = std::min(url.find_first_of("/?#", authorityStart), url.size());
-    std::string authority = url.substr(authorityStart, authorityEnd - authorityStart);
-    if (size_t at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-    const size_t colon = authority.rfind(':');
-    const bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
-    address.host = lowerCase(hasPort ? authority.substr(0, colon) : authority);
-    address.port = hasPort ? authority.substr(colon + 1) : "";
+    const size_t authorityStart = text.find_first_not_of('/', schemeEnd + 1);
+    if (authorityStart == std::string::npos)
+        return false;
+    const size_t authorityEnd = std::min(text.find_first_of("/?#", authorityStart), text.size());
+    const std::string authority = text.substr(authorityStart, authorityEnd - authorityStart);
+    if (authority.find_first_of("@%[]") != std::string::npos)
+        return false;
+    const size_t colon = authority.find(':');
+    address.host = lowerCase(authority.substr(0, colon));
+    address.port = colon == std::string::npos ? "" : authority.substr(colon + 1);
+    if (address.port.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    address.port.erase(0, std::min(address.port.find_first_not_of('0'), address.port.size()));
     if (address.port.empty())
         address.port = address.scheme == "https" ? "443" : "80";
-    const size_t pathEnd = std::min(url.find_first_of("?#", authorityEnd), url.size());
-    address.path = url.substr(authorityEnd, pathEnd - authorityEnd);
+    const size_t pathEnd = std::min(text.find_first_of("?#", authorityEnd), text.size());
+    address.path = text.substr(authorityEnd, pathEnd - authorityEnd);
     if (address.path.empty())
         address.path = "/";
     return !address.host.empty();

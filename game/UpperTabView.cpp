@@ -10,7 +10,9 @@
 #include "framework/ViewHelper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -290,16 +292,18 @@ void UpperTabView::reDrawExp() {
     fill->setTextureRect(ViewHelper::convertTextureSize(fill, engine::Rect(0, 0, pixels, expCellPixels)));
 }
 
+// Sums in 64 bits, so a stored value at the top of the range cannot overflow before the cap.
 void UpperTabView::addExp() {
-    Variant exp(std::min(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) + 1, maxExp));
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_EXP, &exp, VelmUtil::KIND_INTEGER);
+    const int64_t exp = int64_t(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP)) + 1;
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_EXP, int(std::min<int64_t>(exp, maxExp)));
     reDrawExp();
 }
 
 void UpperTabView::addWorldLinePoint(int points) {
-    int divergence = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE) + points;
-    Variant stored(std::min(divergence, maxDivergence));
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_DIVERGENCE, &stored, VelmUtil::KIND_INTEGER);
+    const int64_t divergence =
+        int64_t(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE)) + points;
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE,
+                                     int(std::clamp<int64_t>(divergence, INT_MIN, maxDivergence)));
     reDrawWorldLine();
 }
 

@@ -9,8 +9,10 @@
 #include "host/Clipboard.h"
 #include "platform/NativeCallBacker.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,30 @@ const char* getPurchaseResult(DesktopHostActivity::PurchaseOutcome outcome) {
     return "InAppPurchase_FailedPurchase";
 }
 
+std::vector<std::string> readTimedOutPurchases() {
+    const std::string list =
+        engine::UserDefault::getInstance()->getStringForKey(DesktopHostActivity::timedOutPurchasesKey);
+    std::vector<std::string> ids;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = std::min(list.find('@', start), list.size());
+        if (end > start)
+            ids.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
+void storeTimedOutPurchases(const std::vector<std::string>& ids) {
+    std::string list;
+    for (const std::string& id : ids)
+        list += (list.empty() ? "" : "@") + id;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (list.empty())
+        store->deleteValueForKey(DesktopHostActivity::timedOutPurchasesKey);
+    else
+        store->setStringForKey(DesktopHostActivity::timedOutPurchasesKey, list);
+}
+
 } // namespace
 
 DesktopHostActivity::DesktopHostActivity() : purchaseOutcome(readPurchaseOutcome()) {}
@@ -89,11 +115,11 @@ bool DesktopHostActivity::setCallBackObj(int64_t object) {
 }
 
 bool DesktopHostActivity::getPurchaseItemInfoListAsync(const std::string& productIds) {
-    // A purchase the store finished after its time-out is handed back before anything else.
-    if (!pendingRecovery.empty()) {
-        postAnswer("InAppPurchase_RecoverPurchase", pendingRecovery, answerDelay);
-        pendingRecovery.clear();
-    }
+    // Purchases the store finished after their time-out are handed back before anything else.
+    const std::vector<std::string> timedOut = readTimedOutPurchases();
+    for (size_t i = recoveriesPosted; i < timedOut.size(); ++i)
+        postLater([this, id = timedOut[i]] { reportTimedOutPurchase(id); }, answerDelay);
+    recoveriesPosted = std::max(recoveriesPosted, timedOut.size());
 
     std::string items;
     size_t start = 0;
@@ -124,8 +150,11 @@ bool DesktopHostActivity::execInAppPurchase(const std::string& productId) {
         postAnswer("InAppPurchase_FailedPurchase", "", answerDelay);
         return true;
     }
-    if (purchaseOutcome == PurchaseOutcome::TIMEOUT)
-        pendingRecovery = productId;
+    if (purchaseOutcome == PurchaseOutcome::TIMEOUT) {
+        std::vector<std::string> timedOut = readTimedOutPurchases();
+        timedOut.push_back(productId);
+        storeTimedOutPurchases(timedOut);
+    }
     postAnswer(getPurchaseResult(purchaseOutcome), "", answerDelay);
     return true;
 }
@@ -164,6 +193,17 @@ bool DesktopHostActivity::execOpenSpecialTweet(const std::string& message, const
     postLater([] { engine::UserDefault::getInstance()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1); },
               answerDelay);
     return true;
+}
+
+void DesktopHostActivity::reportTimedOutPurchase(const std::string& productId) {
+    engine::UserDefault::ScopedTransaction group;
+    std::vector<std::string> timedOut = readTimedOutPurchases();
+    if (auto found = std::find(timedOut.begin(), timedOut.end(), productId); found != timedOut.end())
+        timedOut.erase(found);
+    storeTimedOutPurchases(timedOut);
+    recoveriesPosted = recoveriesPosted > 0 ? recoveriesPosted - 1 : 0;
+    NativeCallBacker::onSingletonCallBack(callbackObject, "InAppPurchase_RecoverPurchase", productId.c_str(),
+                                          0);
 }
 
 void DesktopHostActivity::postAnswer(const std::string& name, const std::string& data, float delay) {

@@ -16,8 +16,9 @@
 // - Store: item information for boost_5, boost_11 and boost_18 with their prices ("GetInfoSuccess").
 //   A purchase ends as the purchase outcome says: PurchaseSuccess, FailedPurchase, CancelPurchase or
 //   PurchaseTimeOut. A timed-out purchase has gone through after all, as a store's can: the next item
-//   information request reports it first as "RecoverPurchase" with its product id. An unknown product
-//   fails.
+//   information request reports it first as "RecoverPurchase" with its product id. Every timed-out
+//   purchase is kept in the host's own saved state (timedOutPurchasesKey) until it is reported, so
+//   neither a second time-out nor a restart loses one. An unknown product fails.
 // - Movie: an overlay on the running scene (DesktopMovieOverlay) that plays for the movie time.
 //   Watched to the end: AdWatched, AdClosed. Skipped: AdSkipped, AdClosed. Closed: AdClosed. With no
 //   running scene, or while another movie plays: AdCannotShow, AdFailed.
@@ -29,6 +30,8 @@
 class DesktopHostActivity : public HostActivity {
 public:
     enum class PurchaseOutcome { SUCCESS, FAILURE, CANCEL, TIMEOUT };
+    // The host's own key in the store: the product ids of timed-out purchases not yet reported, "@" apart.
+    static constexpr const char* timedOutPurchasesKey = "DESKTOP_HOST_TIMED_OUT_PURCHASES";
 
     DesktopHostActivity();
     ~DesktopHostActivity() override;
@@ -58,13 +61,15 @@ private:
     // Runs `action` on the main thread `delay` seconds from now.
     void postLater(const std::function<void()>& action, float delay);
     void onMovieFinished(DesktopMovieOverlay::Result result);
+    // Reports the oldest kept purchase and forgets it, in one store group with what the game grants.
+    void reportTimedOutPurchase(const std::string& productId);
 
     int64_t callbackObject = 0;
     PurchaseOutcome purchaseOutcome;
     float answerDelay = 0.5f;
     float movieSeconds = 3;
-    // A product whose timed-out purchase the next item information request restores; empty when none.
-    std::string pendingRecovery;
+    // How many of the kept purchases are already on their way to the game.
+    size_t recoveriesPosted = 0;
     engine::RefPtr<DesktopMovieOverlay> movieOverlay;
     unsigned answerSerial = 0;
 };

@@ -176,6 +176,9 @@ void TextTutorialView::onPageButton() {
 
 void TextTutorialView::reDrawMessage() {
     busy = true;
+    // A page turned during its fade-in: the fade-in must not end later and clear busy mid fade-out,
+    // or the next tap would skip the page that is about to show.
+    textLabel->stopAllActions();
     ViewHelper::viewFadeWithCallBack(textLabel, fadeDuration, false, [this] { onMessageFadeOutDone(); });
     if (currentPage < pageCount)
         return;

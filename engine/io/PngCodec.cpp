@@ -47,9 +47,27 @@ void writeBytes(png_structp png, png_bytep data, size_t count) {
 
 void flushBytes(png_structp) {}
 
-void setError(std::string* error, const char* message) {
+void setError(std::string* error, const std::string& message) {
     if (error)
         *error = message;
+}
+
+uint32_t readBigEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// libpng refuses a picture beyond our limits as "Invalid IHDR data"; say what is wrong with it instead.
+// Empty when the header is within the limits or is not there to read.
+std::string describeOversize(const uint8_t* bytes, size_t length) {
+    if (length < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return "";
+    const uint32_t width = readBigEndian32(bytes + 16);
+    const uint32_t height = readBigEndian32(bytes + 20);
+    const auto limit = uint32_t(PngCodec::maxDimension);
+    if (width <= limit && height <= limit)
+        return "";
+    return "picture is too large: " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, at most " + std::to_string(limit) + " x " + std::to_string(limit);
 }
 
 // The setjmp frame: every object with a destructor lives in the caller, so a longjmp back here skips none.
@@ -240,6 +258,10 @@ bool PngCodec::decode(const uint8_t* bytes, size_t length, Image& image, std::st
 bool PngCodec::decodeWithLibpng(const uint8_t* bytes, size_t length, Image& image, std::string* error) {
     if (!bytes || length < 8 || png_sig_cmp(bytes, 0, 8) != 0) {
         setError(error, "not a PNG file");
+        return false;
+    }
+    if (std::string oversize = describeOversize(bytes, length); !oversize.empty()) {
+        setError(error, oversize);
         return false;
     }
     CodecState state;

@@ -30,6 +30,19 @@ TEST(AdWebStripTest, OnlyTheAdvertisementPageItselfCounts) {
         {"https://ads.orvanta.example/strip/powerup.html/more", false},
         {"https://ads.orvanta.example/strip/", false},
         {"javascript:alert(1)//https://ads.orvanta.example/strip/powerup.html", false},
+        // A browser reads a backslash as a slash: these load elsewhere.example inside the strip.
+        {"https://elsewhere.example\\@ads.orvanta.example/strip/powerup.html", false},
+        {"https://elsewhere.example\\ads.orvanta.example/strip/powerup.html", false},
+        // User-info is never allowed, even naming the right host.
+        {"https://someone@ads.orvanta.example/strip/powerup.html", false},
+        {"https://ads.orvanta.example:@ads.orvanta.example/strip/powerup.html", false},
+        // What a browser reads as the page itself still is.
+        {"https:\\\\ads.orvanta.example\\strip\\powerup.html", true},
+        {" https://ads.orvanta.example/strip/power\tup.html\n", true},
+        {"https:ads.orvanta.example/strip/powerup.html", true},
+        {"https://ads.orvanta.example:0443/strip/powerup.html", true},
+        {"https://%65lsewhere.example/strip/powerup.html", false},
+        {"https://ads.orvanta.example:44x/strip/powerup.html", false},
         {"", false},
     };
     for (const AddressCase& c : cases)

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
 
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -265,6 +266,14 @@ TEST_F(UpperTabViewTest, ExperienceFillsOneCellPerProductUpToSix) {
         if (expected == 6)
             break;
     }
+}
+
+TEST_F(UpperTabViewTest, StoredValuesAtTheTopOfTheRangeSaturateInsteadOfOverflowing) {
+    UpperTabView* bar = createBar({"1,1,0,1,0-100,a,0"}, INT_MAX, INT_MAX);
+    bar->addExp();
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP), UpperTabView::maxExp);
+    bar->addWorldLinePoint(INT_MAX);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), 100);
 }
 
 TEST_F(UpperTabViewTest, BandsLeadingToFoundRoutesShowTheDoneIcon) {

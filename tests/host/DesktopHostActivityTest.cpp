@@ -3,6 +3,7 @@
 #include "core/CoreSandbox.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Ref.h"
+#include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
@@ -187,6 +188,28 @@ TEST_F(DesktopHostActivityTest, ATimedOutPurchaseIsRestoredOnceByTheNextItemRequ
     EXPECT_EQ(receiver.events, (Events{{"InAppPurchase_RecoverPurchase", "boost_11"},
                                        {"InAppPurchase_GetInfoSuccess", "boost_5#加速装置 5回分#120円"},
                                        {"InAppPurchase_GetInfoSuccess", "boost_5#加速装置 5回分#120円"}}));
+}
+
+TEST_F(DesktopHostActivityTest, EveryTimedOutPurchaseIsKeptUntilRestoredEvenAcrossARestart) {
+    host->setPurchaseOutcome(DesktopHostActivity::PurchaseOutcome::TIMEOUT);
+    InAppPurchase::execInAppPurchase("boost_5");
+    InAppPurchase::execInAppPurchase("boost_11");
+    waitForAnswers();
+
+    // The program quits before its next item request; the next one's host finds both.
+    HostActivity::setJavaActivity(std::make_unique<DesktopHostActivity>());
+    NativeCallBacker::setCallBackObj(&receiver);
+    receiver.events.clear();
+    InAppPurchase::getPurchaseItemInfoListAsync("boost_5");
+    InAppPurchase::getPurchaseItemInfoListAsync("boost_5");
+    waitForAnswers();
+    const std::string info = "boost_5#加速装置 5回分#120円";
+    EXPECT_EQ(receiver.events, (Events{{"InAppPurchase_RecoverPurchase", "boost_5"},
+                                       {"InAppPurchase_RecoverPurchase", "boost_11"},
+                                       {"InAppPurchase_GetInfoSuccess", info},
+                                       {"InAppPurchase_GetInfoSuccess", info}}));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(DesktopHostActivity::timedOutPurchasesKey),
+              "");
 }
 
 TEST_F(DesktopHostActivityTest, ThePurchaseOutcomeSettingIsReadFromTheEnvironment) {

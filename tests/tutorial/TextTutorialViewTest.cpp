@@ -94,6 +94,21 @@ TEST_F(TextTutorialViewTest, TwoPagesTurnOnTapsAndTheLastTapEndsTheTutorial) {
     EXPECT_EQ(tapSounds(), 2);
 }
 
+TEST_F(TextTutorialViewTest, AQuickSecondTapNeverSkipsThePageAfterAnEarlyTurn) {
+    TextTutorialView* view = open(1);
+    ASSERT_NE(view, nullptr);
+    engine::RefPtr<TextTutorialView> held(view);
+    harness().step(3);
+    tap();
+    // Past the end of the first page's fade-in (12 frames), still inside the fade-out.
+    harness().step(10);
+    tap();
+    EXPECT_EQ(parent->heard, std::vector<std::string>{"onTextTutorialPaged 1"});
+    harness().step(6);
+    EXPECT_EQ(shownText(view), "C");
+    EXPECT_EQ(view->getParent(), parent);
+}
+
 TEST_F(TextTutorialViewTest, AOnePageTutorialEndsOnTheFirstTap) {
     TextTutorialView* view = open(2);
     ASSERT_NE(view, nullptr);

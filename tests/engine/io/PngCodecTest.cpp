@@ -165,6 +165,9 @@ TEST(PngCodecTest, CorruptInputFailsWithAReasonAndLeavesTheImageAlone) {
     }
     Image image;
     EXPECT_FALSE(PngCodec::decode(nullptr, 0, image));
+    std::string error;
+    EXPECT_FALSE(PngCodec::decode(huge, image, &error));
+    EXPECT_EQ(error, "picture is too large: 65552 x 16 pixels, at most 8192 x 8192");
 }
 
 TEST(PngCodecTest, WriteFileProducesADecodablePicture) {
