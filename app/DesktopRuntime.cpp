@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/TextureCache.h"
@@ -84,6 +85,11 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     dataFolder = *data;
+    dataFolderLock = engine::DataFolderLock::acquire(dataFolder, &error);
+    if (!dataFolderLock) {
+        fail(error);
+        return false;
+    }
     // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
     // player's choice and opens.
     if (!engine::UserDefault::openInstance(&error)) {

@@ -13,6 +13,7 @@ class TouchRecorder;
 class TouchReplayer;
 
 namespace engine {
+class DataFolderLock;
 class DrawList;
 class GLView;
 class SdlOffscreenTarget;
@@ -82,6 +83,8 @@ private:
 
     CommandLine::Options options;
     std::string dataFolder;
+    // Held for the whole run, so a second program on the same folder is refused at its start.
+    std::unique_ptr<engine::DataFolderLock> dataFolderLock;
     std::unique_ptr<GameApplication> application;
     std::unique_ptr<TouchReplayer> replayer;
     std::unique_ptr<TouchRecorder> recorder;

@@ -1,4 +1,5 @@
 #include "core/VelmUtil.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/UserDefault.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <regex>
 #include <set>
@@ -352,6 +354,21 @@ TEST_F(OrvantaProgramTest, UnusableDataFolderExitsWithStatusOneAndLeavesTheFileA
         std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content, "not a folder");
     }
+}
+
+TEST_F(OrvantaProgramTest, ASecondProgramOnTheSameDataFolderSaysItIsInUseAndExitsWithStatusOne) {
+    const std::string data = path("data");
+    fs::create_directories(data);
+    {
+        std::unique_ptr<engine::DataFolderLock> held = engine::DataFolderLock::acquire(data);
+        ASSERT_NE(held, nullptr);
+        ProgramRun refused = runProgram({"--headless", "--frames", "1", "--data-dir", data});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+        EXPECT_NE(refused.err.find(data + " is in use"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(data + "/settings.sqlite3")) << "refused before the store is opened";
+    }
+    EXPECT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
