@@ -36,4 +36,21 @@ inline constexpr const char* BOOST_TIME = "SAVED_KEY_BOOST_TIME";
 // map: invokeScene, eventType, eventFileName
 inline constexpr const char* PLAY_EVENT_INFO = "SAVED_KEY_PLAY_EVENT_INFO";
 
+// The player's comfort settings and reading history, beside what the game itself keeps. A missing key
+// reads as its default, so a store from before these existed plays exactly as it did.
+// integers 0–100, percent of full volume (default 100)
+inline constexpr const char* MUSIC_VOLUME = "ORVANTA_MUSIC_VOLUME";
+inline constexpr const char* EFFECTS_VOLUME = "ORVANTA_EFFECTS_VOLUME";
+// characters per second; 0 shows a page at once (the default)
+inline constexpr const char* TEXT_SPEED = "ORVANTA_TEXT_SPEED";
+// 1 turns pages by themselves once shown, after AUTO_ADVANCE_DELAY milliseconds (default off, 1500 ms)
+inline constexpr const char* AUTO_ADVANCE = "ORVANTA_AUTO_ADVANCE";
+inline constexpr const char* AUTO_ADVANCE_DELAY = "ORVANTA_AUTO_ADVANCE_DELAY";
+// 1 turns pages already read at once (default off)
+inline constexpr const char* SKIP_READ_PAGES = "ORVANTA_SKIP_READ_PAGES";
+// + script file name: text, the pages of that script read so far
+inline constexpr const char* READ_PAGES = "ORVANTA_READ_PAGES_";
+// time, stored as text "%u": when the game last went to the background or quit (for the welcome back)
+inline constexpr const char* LAST_SEEN_DATE = "ORVANTA_LAST_SEEN_DATE";
+
 } // namespace SavedKeys
