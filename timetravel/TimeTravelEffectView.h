@@ -6,11 +6,11 @@
 
 class VelmCallBack;
 
-// The full-screen warp between routes. Kind 1 ends a completed route: it decides the next route from
-// the divergence, stores it with its entry event and resets the route's progress, then shows the year,
-// the title and the result through flickering noise and fades to black. Kind 2 follows a travel chosen
-// on the time line (the main scene has stored the route): it resets, flickers and fades to white. The
-// main scene drives it with onFrameCallBack every frame and hears "onTimeTravelEffectFinish" at the end.
+// The full-screen warp between routes; what it stores is WarpStore's, done when the view is made. Kind 1
+// ends a completed route: it shows the year, the title and the result of the route left through
+// flickering noise and fades to black. Kind 2 follows a travel chosen on the time line: it flickers and
+// fades to white. The main scene drives it with onFrameCallBack every frame and hears
+// "onTimeTravelEffectFinish" at the end.
 class TimeTravelEffectView : public AlphaLayer {
 public:
     static constexpr int noiseTag = 10000;
