@@ -1,21 +1,18 @@
 // One whole autoplay, headless from a fresh data folder to the last ending, as `./test` plays it: the
 // figure quoted for how long the game takes to prove every route and ending reachable.
+#include "BenchFolder.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRuntime.h"
 #include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void wholeAutoPlay(benchmark::State& state) {
-    std::string folder = (fs::temp_directory_path() / "orvanta-autoplay-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
+    const BenchFolder folder("orvanta-autoplay-bench");
+    if (!folder.isMade()) {
         state.SkipWithError("no temporary folder");
         return;
     }
@@ -25,7 +22,7 @@ void wholeAutoPlay(benchmark::State& state) {
         CommandLine::Options options;
         options.autoplay = true;
         options.seed = state.range(0);
-        options.dataDir = folder + "/data" + std::to_string(iteration++);
+        options.dataDir = folder.getPath() + "/data" + std::to_string(iteration++);
         DesktopRuntime runtime(options);
         if (runtime.run() != 0) {
             state.SkipWithError("the autoplay did not reach everything");
@@ -33,8 +30,6 @@ void wholeAutoPlay(benchmark::State& state) {
         }
     }
     engine::Log::setSink(previousSink);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // 540 × 960: one ordinary frame (six members, the crowd, six floating materials, the status bar), the
 // worst frame (a boost refilling all six places, each spawn writing the store), and start-up from
 // loading the masters to the first frame drawn off screen.
+#include "BenchFolder.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
@@ -25,13 +26,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 // The root's place: it hears the scene's reports and shows nothing.
@@ -60,10 +59,8 @@ void storeTime(const std::string& key, uint32_t seconds) {
 class BenchStage {
 public:
     BenchStage() {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-mainbench-XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string();
         previousSink = engine::Log::setSink([](const std::string&, const std::string&) {});
-        engine::DataFolder::setOverride(folder);
+        engine::DataFolder::setOverride(folder.getPath());
         engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_RESOURCES);
         engine::Director::destroyInstance();
         director = engine::Director::getInstance();
@@ -90,8 +87,6 @@ public:
         engine::BMFontConfiguration::removeCachedConfigurations();
         engine::DataFolder::setOverride("");
         engine::Log::setSink(previousSink);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // A new main scene in place of the last one, set up as the root sets up its child.
@@ -119,7 +114,7 @@ public:
     engine::Director* director = nullptr;
 
 private:
-    std::string folder;
+    BenchFolder folder{"orvanta-mainbench"};
     engine::Log::Sink previousSink;
 };
 

@@ -1,25 +1,23 @@
 // Start-up of the desktop program, headless, to its first drawn frame: the checks of the resources and
 // data folders, the desktop services, the game's launch (first-run defaults, masters, root scene) and
 // one 540 × 960 frame drawn off screen. The shutdown after it is not timed.
+#include "BenchFolder.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRuntime.h"
 #include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 // One start-up in a data folder that is fresh (a first run) or kept from the last iteration.
 void startupToFirstFrame(benchmark::State& state, bool firstRun) {
-    std::string pattern = (fs::temp_directory_path() / "orvanta-startup-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const BenchFolder folder("orvanta-startup");
+    if (!folder.isMade()) {
         state.SkipWithError("no temporary folder");
         return;
     }
@@ -31,7 +29,8 @@ void startupToFirstFrame(benchmark::State& state, bool firstRun) {
         CommandLine::Options options;
         options.headless = true;
         options.frames = 1;
-        options.dataDir = pattern + "/data" + (firstRun ? std::to_string(iteration++) : std::string());
+        options.dataDir =
+            folder.getPath() + "/data" + (firstRun ? std::to_string(iteration++) : std::string());
         DesktopRuntime runtime(options);
         SteadyClock::time_point start = SteadyClock::now();
         SteadyClock::time_point firstFrame = start;
@@ -44,8 +43,6 @@ void startupToFirstFrame(benchmark::State& state, bool firstRun) {
     }
 
     engine::Log::setSink(previousSink);
-    std::error_code ignored;
-    fs::remove_all(pattern, ignored);
 }
 
 void firstRunToFirstFrame(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // cut into pages and the tag tokens of every tag line), and one page flip of the event player on the
 // prologue (the tap, the page's tags applied to the stage and its text laid out), timed alone without
 // the frames between taps.
+#include "BenchFolder.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
@@ -20,13 +21,10 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 
 void parseEveryPackagedScript(benchmark::State& state) {
@@ -73,13 +71,13 @@ TextEventView* openPrologue(BenchParent* parent) {
 }
 
 void pageFlipOfThePrologue(benchmark::State& state) {
-    std::string folder = (fs::temp_directory_path() / "orvanta-story-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
+    const BenchFolder folder("orvanta-story-bench");
+    if (!folder.isMade()) {
         state.SkipWithError("no temporary folder");
         return;
     }
     engine::Log::Sink previousSink = engine::Log::setSink([](const std::string&, const std::string&) {});
-    engine::DataFolder::setOverride(folder);
+    engine::DataFolder::setOverride(folder.getPath());
     engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_ROOT "/resources");
     engine::ManualClock clock;
     engine::Director* director = engine::Director::getInstance();
@@ -124,8 +122,6 @@ void pageFlipOfThePrologue(benchmark::State& state) {
     engine::UserDefault::destroyInstance();
     engine::DataFolder::setOverride("");
     engine::Log::setSink(previousSink);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 } // namespace

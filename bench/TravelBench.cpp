@@ -2,6 +2,7 @@
 // the three texts and the step logic, with the director's frame), and building the information window
 // over a time line of 40 found routes (creation and its first frame). Both run on the packaged pictures
 // and fonts with generated masters, in a private data folder, on a manual clock.
+#include "BenchFolder.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
@@ -17,7 +18,6 @@
 #include "timetravel/TimeTravelEffectView.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,8 +76,6 @@ void linkPackaged(const fs::path& resources) {
 class TravelWorld {
 public:
     TravelWorld() {
-        std::string pattern = (fs::temp_directory_path() / "orvanta-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data()) ? pattern : "";
         const fs::path resources = fs::path(root) / "resources";
         writeMasters(resources);
         linkPackaged(resources);
@@ -101,8 +99,6 @@ public:
         Director::destroyInstance();
         UserDefault::destroyInstance();
         DataFolder::setOverride("");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     void frame() {
@@ -114,7 +110,8 @@ public:
     Scene* scene = nullptr;
 
 private:
-    std::string root;
+    BenchFolder folder{"orvanta-bench"};
+    const std::string root = folder.getPath();
 };
 
 void warpFrameOfKindOne(benchmark::State& state) {

@@ -9,7 +9,6 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ImageFiles.h"
@@ -116,12 +115,7 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
                                         engine::CallFunc::create([this] { onDialogFadeDone(); })}));
 
     // An open dialog takes every touch, so nothing under it is pressed.
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    setTouchListener(ViewHelper::createSwallowingTouchListener());
 
     if (dialogType == dialogTypeTutorial)
         setLocalZOrder(tutorialZOrder);

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
 #include "game/GameMainScene.h"
@@ -139,10 +140,8 @@ void RootScene::eventFromView(const char* eventName, void* param) {
         return;
     auto is = [eventName](const char* name) { return std::strcmp(eventName, name) == 0; };
     if (is(ViewEvents::TUTORIAL_EVENT) || is(ViewEvents::DIALOG_MSG)) {
-        if (param)
-            onTutorialEvent(static_cast<const Variant*>(param)->asInt(), is(ViewEvents::DIALOG_MSG));
-        else
-            engine::Log::format(logTag, "%s without an id; ignored", eventName);
+        if (int id = 0; ViewEventParam::readInt(eventName, param, &id))
+            onTutorialEvent(id, is(ViewEvents::DIALOG_MSG));
     } else if (is(ViewEvents::LOCK_BOTTOM_TAB) || is(ViewEvents::UNLOCK_BOTTOM_TAB)) {
         // Nothing on the root is locked.
     } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE)) {

@@ -46,9 +46,7 @@ BottomTabView* BottomTabView::createWithParamParent(void* param, VelmCallBack* p
 
 bool BottomTabView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
-    setAnchorPoint(engine::Vec2(0, 1));
     ViewHelper::setContentSize(this, viewWidth, viewHeight);
-    setCascadeOpacityEnabled(true);
     addBackground();
     addButtons();
     addBoostLabel();

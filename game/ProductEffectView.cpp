@@ -11,11 +11,13 @@
 #include "engine/action/Spawn.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 
 namespace {
 
+constexpr const char* logTag = "ProductEffectView";
 constexpr const char* background = "Images/game/product_feed_effect.png";
 constexpr const char* textFont = "app_fonts/product_font.fnt";
 constexpr const char* boostText = "加速装置起動！";
@@ -44,9 +46,11 @@ std::string ProductEffectView::createBannerText(int productId) {
 }
 
 bool ProductEffectView::setUp(void* param, VelmCallBack* parent) {
-    setAnchorPoint(engine::Vec2(0, 1));
     ViewHelper::setContentSize(this, 320, 160);
-    productId = param ? static_cast<const Variant*>(param)->asInt() : boostBanner;
+    // No product is the boost's banner.
+    productId = boostBanner;
+    if (param)
+        ViewEventParam::readInt(logTag, param, &productId);
     parentCallBack = parent;
 
     if (engine::Sprite* sprite =

@@ -6,6 +6,7 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "game/GameViewEvents.h"
@@ -46,8 +47,9 @@ ProductsSideTableView* ProductsSideTableView::createWithParamParent(void* param,
 }
 
 bool ProductsSideTableView::setUp(void* param, VelmCallBack* parent) {
-    const auto* mode = static_cast<const Variant*>(param);
-    isLastStage = mode ? mode->asInt() : 0;
+    isLastStage = 0;
+    if (param)
+        ViewEventParam::readInt(logTag, param, &isLastStage);
     parentCallBack = parent;
     float s = ViewHelper::getScale();
     cellSize = engine::Size(cellWidth * s, stripHeight * s);

@@ -72,9 +72,7 @@ UpperTabView* UpperTabView::createWithParamParent(void* param, VelmCallBack* par
 }
 
 bool UpperTabView::setUp(void*, VelmCallBack* parent) {
-    setAnchorPoint(engine::Vec2(0, 1));
     ViewHelper::setContentSize(this, viewWidth, viewHeight);
-    isValid = true;
     markerPlaced = false;
     parentCallBack = parent;
 
@@ -309,12 +307,6 @@ void UpperTabView::addWorldLinePoint(int points) {
 
 bool UpperTabView::isExpMax() const {
     return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) >= maxExp;
-}
-
-void UpperTabView::changeValidState(bool valid, bool animate) {
-    isValid = valid;
-    if (animate)
-        ViewHelper::viewFade(this, moveDuration, valid);
 }
 
 void UpperTabView::drawAddFuelEffect(int) {}

@@ -51,8 +51,6 @@ public:
     // Divergence + points, never past the bar's end; stored.
     void addWorldLinePoint(int points);
     bool isExpMax() const;
-    // animate: fade the whole bar in (valid) or out over 0.2 s.
-    void changeValidState(bool valid, bool animate);
     // Called after fuel is spent; the bar shows no effect for it.
     void drawAddFuelEffect(int amount);
     // Reads the current route's bands from the stage master; rows that are short, have a band that is
@@ -64,7 +62,6 @@ public:
     const std::vector<int>& getBandLows() const { return bandLows; }
     const std::vector<int>& getBandHighs() const { return bandHighs; }
     const std::vector<int>& getBandRouteIds() const { return bandRouteIds; }
-    bool getValidState() const { return isValid; }
 
 protected:
     UpperTabView() = default;
@@ -81,7 +78,6 @@ private:
     float getMarkerX(int divergence) const;
 
     VelmCallBack* parentCallBack = nullptr;
-    bool isValid = true;
     int maxDivergence = 0;
     bool markerPlaced = false;
     std::vector<int> bandLows;

@@ -24,7 +24,6 @@ const engine::Vec2 countingCenter(70, 28);
 bool CoolDownButtonView::setUp(VelmCallBack* parent, const Look& buttonLook) {
     parentCallBack = parent;
     look = buttonLook;
-    setAnchorPoint(engine::Vec2(0, 1));
     ViewHelper::setContentSize(this, viewWidth, viewHeight);
 
     button = ViewHelper::createImageButtonAsSingle(

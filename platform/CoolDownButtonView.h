@@ -26,8 +26,6 @@ public:
     virtual void onFrameCallBack() = 0;
 
     bool isReady() const { return coolDownStart == 0; }
-    // The time the running cool-down counts from; 0 when ready.
-    uint32_t getCoolDownStart() const { return coolDownStart; }
 
 protected:
     // What tells the two buttons apart.

@@ -20,7 +20,6 @@ PurchaseConnectionLoadingView* PurchaseConnectionLoadingView::createWithParamPar
 }
 
 bool PurchaseConnectionLoadingView::setUp(void*, VelmCallBack*) {
-    setAnchorPoint(engine::Vec2(0, 1));
     engine::Sprite* picture = ViewHelper::createSimpleSprite(
         ImageFiles::CONNECTION_LOADING, engine::Size(pictureSize, pictureSize),
         engine::Vec2(160, VelmUtil::convert480HeightToScreenHeight(240)), true);

@@ -2,6 +2,7 @@
 
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
+#include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -36,14 +37,6 @@ constexpr float resultDelay = 0.01f;
 
 enum MovieResult { MOVIE_NONE = 0, MOVIE_REWARDED = 1, MOVIE_SKIPPED = 2, MOVIE_FAILED = 3 };
 
-// Messages: rows of the tutorial master shown every time.
-constexpr int movieCannotShowMessage = 11;
-constexpr int movieNotFinishedMessage = 12;
-constexpr int movieSkippedMessage = 13;
-constexpr int movieRewardedMessage = 14;
-constexpr int purchaseFailedMessage = 15;
-constexpr int purchaseDoneMessage = 16;
-
 // Layout, design units.
 constexpr float stockScale = 1.2f;
 constexpr float stockX = 160;
@@ -66,8 +59,6 @@ PurchaseItemView::~PurchaseItemView() = default;
 
 bool PurchaseItemView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
-    setAnchorPoint(engine::Vec2(0, 1));
-    setCascadeOpacityEnabled(true);
     movieResult = MOVIE_NONE;
 
     engine::Label* stock = ViewHelper::createBMLabel("", labelFont, white, stockScale);
@@ -84,7 +75,7 @@ bool PurchaseItemView::setUp(void*, VelmCallBack* parent) {
 
     updateCurrentStock();
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);
-    if (VelmGlobalData::getTutorialState(shopTutorialId) != 0)
+    if (VelmGlobalData::getTutorialState(TutorialIds::SHOP_WELCOME) != 0)
         addChild(AdWebStrip::create(), 0, webStripTag);
     giveFirstOpeningGift();
     return true;
@@ -127,15 +118,15 @@ void PurchaseItemView::addFreeBoostButtons() {
 }
 
 void PurchaseItemView::giveFirstOpeningGift() {
-    if (VelmGlobalData::getTutorialState(shopTutorialId) != 0)
+    if (VelmGlobalData::getTutorialState(TutorialIds::SHOP_WELCOME) != 0)
         return;
     if (parentCallBack) {
-        Variant id(shopTutorialId);
+        Variant id(TutorialIds::SHOP_WELCOME);
         parentCallBack->eventFromView(ViewEvents::TUTORIAL_EVENT, &id);
     }
     // Marked here as well, so the gift stays a one-off even when the tutorial could not be shown.
     VelmGlobalData::addPurchaseItemValue(1);
-    VelmGlobalData::setTutorialState(shopTutorialId);
+    VelmGlobalData::setTutorialState(TutorialIds::SHOP_WELCOME);
     updateCurrentStock();
 }
 
@@ -169,7 +160,7 @@ void PurchaseItemView::onPurchaseButton(engine::Ref* sender) {
     // No answer can come to a request that never went out: the overlay would lock the shop for good.
     // The pack stays pending, so a result that turns up after all still grants.
     closeOverlay(purchaseOverlayTag);
-    sendMessage(purchaseFailedMessage);
+    sendMessage(TutorialIds::PURCHASE_FAILED_MESSAGE);
 }
 
 void PurchaseItemView::onClose() {
@@ -228,7 +219,7 @@ void PurchaseItemView::eventFromView(const char* eventName, void*) {
     else if (is(NativeEvents::AD_CLOSED))
         runSoon(&PurchaseItemView::onMoveWathEventDone, "onMoveWathEventDone");
     else if (is(NativeEvents::AD_CANNOT_SHOW))
-        sendMessage(movieCannotShowMessage);
+        sendMessage(TutorialIds::MOVIE_CANNOT_SHOW_MESSAGE);
     else if (is(NativeEvents::FAILED_PURCHASE) || is(NativeEvents::PURCHASE_TIME_OUT))
         runSoon(&PurchaseItemView::onFailedPurchase, "onFailedPurchase");
     else if (is(NativeEvents::PURCHASE_SUCCESS))
@@ -278,12 +269,12 @@ void PurchaseItemView::onMoveWathEventDone() {
         VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::getCurrentTime32());
         if (auto* movie = dynamic_cast<AdMovieWatchButtonView*>(getChildByTag(movieButtonTag)))
             movie->onWatchedEvent();
-        sendMessage(movieRewardedMessage);
+        sendMessage(TutorialIds::MOVIE_REWARDED_MESSAGE);
         updateCurrentStock();
     } else if (result == MOVIE_SKIPPED) {
-        sendMessage(movieSkippedMessage);
+        sendMessage(TutorialIds::MOVIE_SKIPPED_MESSAGE);
     } else {
-        sendMessage(movieNotFinishedMessage);
+        sendMessage(TutorialIds::MOVIE_NOT_FINISHED_MESSAGE);
     }
 }
 
@@ -296,7 +287,7 @@ void PurchaseItemView::onActualPurchaseDone() {
     pendingPurchaseCount = 0;
     closeOverlay(purchaseOverlayTag);
     VelmGlobalData::addPurchaseItemValue(count);
-    sendMessage(purchaseDoneMessage);
+    sendMessage(TutorialIds::PURCHASE_DONE_MESSAGE);
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::PURCHASE);
     updateCurrentStock();
 }
@@ -304,7 +295,7 @@ void PurchaseItemView::onActualPurchaseDone() {
 void PurchaseItemView::onFailedPurchase() {
     pendingPurchaseCount = 0;
     closeOverlay(purchaseOverlayTag);
-    sendMessage(purchaseFailedMessage);
+    sendMessage(TutorialIds::PURCHASE_FAILED_MESSAGE);
 }
 
 void PurchaseItemView::onCancelPurchase() {

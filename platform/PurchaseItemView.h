@@ -27,8 +27,6 @@ public:
     static constexpr int purchaseOverlayTag = 10012;
     static constexpr int webStripTag = 10013;
     static constexpr int movieOverlayTag = 10014;
-    // The shop's own tutorial, shown with the first-opening gift.
-    static constexpr int shopTutorialId = 8;
 
     // params is ignored. parent (the main game scene) hears the messages, "onStartAdMovieEvent" and
     // "onClosePurchaseItemView": not owned, must outlive the shop.

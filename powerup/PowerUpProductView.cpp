@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "framework/VelmCallBack.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "powerup/NotEnoughSign.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+constexpr const char* logTag = "PowerUpProductView";
 constexpr engine::Color3B white{255, 255, 255};
 constexpr float cardWidth = 105;
 constexpr float cardHeight = 80;
@@ -51,7 +53,9 @@ std::string PowerUpProductView::createCardName(const std::string& name, int brea
 
 bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
     parentCallBack = parent;
-    productId = param ? static_cast<const Variant*>(param)->asInt() : 0;
+    productId = 0;
+    if (param)
+        ViewEventParam::readInt(logTag, param, &productId);
     const MasterRow product = VelmGlobalData::getProductInfoFromId(productId);
     price = VelmUtil::getColumnInt(product, ProductColumns::MODULE_PRICE);
     ViewHelper::setContentSize(this, cardWidth, cardHeight);

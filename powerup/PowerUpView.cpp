@@ -1,6 +1,8 @@
 #include "powerup/PowerUpView.h"
 
 #include "core/SavedKeys.h"
+#include "core/SystemMessageIds.h"
+#include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -16,6 +18,7 @@
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -37,11 +40,6 @@ constexpr engine::Color3B fanRankColour{255, 200, 200};
 constexpr int amplifierSlot = 1;
 constexpr int gaugeCellPixels = 20;
 constexpr int gaugePixelHeight = 80;
-constexpr int noModuleMessage = 2;
-constexpr int moduleTitleMessage = 3;
-constexpr int moduleMessage = 4;
-constexpr int amplifierTitleMessage = 5;
-constexpr int amplifierMessage = 6;
 constexpr float fadeDuration = 0.2f;
 
 // Indexed by level − 1; the two empty entries follow the ten ranks.
@@ -102,7 +100,7 @@ bool PowerUpView::setUp(void*, VelmCallBack* parent) {
     addChild(close, 0, closeButtonTag);
     reDrawEEInfo();
 
-    if (VelmGlobalData::getTutorialState(webStripTutorial) != 0)
+    if (VelmGlobalData::getTutorialState(TutorialIds::POWER_UP) != 0)
         addChild(AdWebStrip::create(), 0, webStripTag);
     return true;
 }
@@ -198,7 +196,8 @@ void PowerUpView::drawModuleInfo() {
 
 void PowerUpView::drawNoModuleLabel() {
     engine::Label* label = ViewHelper::createBMLabel(
-        ExternalShareManager::getSystemMessageText(noModuleMessage), PowerUpFiles::TM_FONT, white, 1.0f);
+        ExternalShareManager::getSystemMessageText(SystemMessageIds::NO_MODULE_LEFT), PowerUpFiles::TM_FONT,
+        white, 1.0f);
     if (!label)
         return;
     ViewHelper::setOrigin(label, 80, 170);
@@ -245,7 +244,8 @@ void PowerUpView::execPowerUpButton(engine::Ref*) {
         NotEnoughSign::show(this, 250, 320);
         return;
     }
-    openDialog(amplifierDialogId, 1, amplifierTitleMessage, amplifierMessage, cost);
+    openDialog(amplifierDialogId, 1, SystemMessageIds::AMPLIFIER_TITLE, SystemMessageIds::AMPLIFIER_MESSAGE,
+               cost);
 }
 
 void PowerUpView::openDialog(int dialogId, int context, int titleMessage, int message, int cost) {
@@ -333,15 +333,16 @@ void PowerUpView::onFrameCallBack(double) {}
 void PowerUpView::eventFromView(const char* eventName, void* param) {
     if (std::strcmp(eventName, PowerUpEvents::PRODUCT_SELECTED) == 0 && param) {
         const auto* card = static_cast<const PowerUpProductView*>(param);
-        openDialog(moduleDialogId, card->getProductId(), moduleTitleMessage, moduleMessage, card->getPrice());
-    } else if (std::strcmp(eventName, ViewEvents::COMMON_DIALOG_DONE_WITH_YES) == 0 && param) {
-        const auto& answer = *static_cast<const VariantList*>(param);
-        if (answer.size() < 2)
+        openDialog(moduleDialogId, card->getProductId(), SystemMessageIds::MODULE_TITLE,
+                   SystemMessageIds::MODULE_MESSAGE, card->getPrice());
+    } else if (std::strcmp(eventName, ViewEvents::COMMON_DIALOG_DONE_WITH_YES) == 0) {
+        const VariantList* answer = ViewEventParam::readList(eventName, param);
+        if (!answer || answer->size() < 2)
             return;
-        if (answer[0].asInt() == amplifierDialogId)
+        if ((*answer)[0].asInt() == amplifierDialogId)
             execPowerUpEE();
-        else if (answer[0].asInt() == moduleDialogId)
-            execPurchaseProduct(answer[1].asInt());
+        else if ((*answer)[0].asInt() == moduleDialogId)
+            execPurchaseProduct((*answer)[1].asInt());
     } else if (std::strcmp(eventName, PowerUpEvents::CLOSE_PRODUCT_DETAIL_VIEW) == 0) {
         setChildrenVisible(true);
     }

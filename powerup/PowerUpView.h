@@ -32,8 +32,6 @@ public:
     static constexpr int maxLevel = 10;
     static constexpr int amplifierDialogId = 1;
     static constexpr int moduleDialogId = 2;
-    // The tutorial after which the advertisement strip shows.
-    static constexpr int webStripTutorial = 3;
 
     // param is ignored. parent (the main scene) hears the spending and the close; not owned, it must
     // outlive the screen.
@@ -58,7 +56,6 @@ public:
 
     int getCurrentPage() const { return currentPage; }
     int getLastPage() const { return lastPage; }
-    const std::vector<int>& getModuleIds() const { return moduleIds; }
 
 protected:
     PowerUpView();

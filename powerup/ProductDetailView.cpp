@@ -1,12 +1,12 @@
 #include "powerup/ProductDetailView.h"
 
+#include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/action/ScaleTo.h"
 #include "engine/render/TextAlignment.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ExternalShareManager.h"
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr engine::Color3B white{255, 255, 255};
-constexpr int announcementMessage = 7;
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size,
                         const engine::Color3B& colour = white) {
@@ -43,12 +42,7 @@ ProductDetailView* ProductDetailView::createWithParamParent(void* params, VelmCa
 
 ProductDetailView::ProductDetailView() {
     // Claims every touch that reaches it, so the screen behind stays still while the window is open.
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    setTouchListener(ViewHelper::createSwallowingTouchListener());
 }
 
 bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
@@ -87,8 +81,9 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
 }
 
 void ProductDetailView::addAnnouncement() {
-    engine::Label* label = addLabel(this, ExternalShareManager::getSystemMessageText(announcementMessage),
-                                    PowerUpFiles::TM_FONT, 1.0f);
+    engine::Label* label =
+        addLabel(this, ExternalShareManager::getSystemMessageText(SystemMessageIds::MODULE_INSTALLED),
+                 PowerUpFiles::TM_FONT, 1.0f);
     if (!label)
         return;
     label->setTag(announcementTag);

@@ -9,7 +9,6 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -44,9 +43,6 @@ EndingEventView::EndingEventView() {
 }
 
 bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint(engine::Vec2(0, 1));
-    setCascadeOpacityEnabled(true);
     routeId = routeIdVariant ? static_cast<const Variant*>(routeIdVariant)->asInt() : 0;
     parent = closeTo;
 
@@ -84,12 +80,7 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     button->setVisible(false);
     addChild(button, 0, backButtonTag);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "framework/RootScene.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewHelper.h"
 #include "story/EndingEventView.h"
 #include "story/StoryEvents.h"
@@ -116,8 +117,11 @@ void EventScene::eventFromView(const char* eventName, void* param) {
         onTextEventFinishForEnding();
     else if (is(StoryEvents::CLOSE_ENDING_EVENT_VIEW))
         onCloseEndingEventView();
-    else if (is(StoryEvents::CHANGE_BGM))
-        onChangeBGM(param ? VelmUtil::getIntFromText(static_cast<const Variant*>(param)->asString()) : 0);
+    else if (is(StoryEvents::CHANGE_BGM)) {
+        std::string number;
+        ViewEventParam::readText(eventName, param, &number);
+        onChangeBGM(VelmUtil::getIntFromText(number));
+    }
 }
 
 void EventScene::onTextEventFinish() {

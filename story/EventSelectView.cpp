@@ -4,7 +4,6 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -50,9 +49,6 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
         engine::Log::write(logTag, "a replay list needs a parent; not created");
         return false;
     }
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint(engine::Vec2(0, 1));
-    setCascadeOpacityEnabled(true);
     parent = answerTo;
     currentPage = 0;
 
@@ -70,12 +66,7 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
     drawList();
     addButtons();
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
-    listener->onTouchEnded = [](engine::Touch*) {};
-    setTouchListener(listener);
+    setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
 }
 

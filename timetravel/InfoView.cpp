@@ -2,6 +2,7 @@
 
 #include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
+#include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -13,6 +14,7 @@
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -33,8 +35,6 @@ constexpr const char* logTag = "InfoView";
 constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {
     {255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
-constexpr int travelTitleMessage = 8;
-constexpr int travelMessage = 9;
 constexpr float fadeDuration = 0.2f;
 constexpr int replayEventType = 4;
 constexpr int eventListKind = 1;
@@ -126,8 +126,9 @@ void InfoView::openEventList(int kind) {
 void InfoView::openTravelDialog(int routeId) {
     VariantList year{Variant(VelmGlobalData::getGameDateYearFromRouteId(routeId))};
     if (CommonDialogView* dialog = CommonDialogView::createConfirmation(
-            travelDialogId, routeId, ExternalShareManager::getSystemMessageText(travelTitleMessage, &year),
-            ExternalShareManager::getSystemMessageText(travelMessage, &year), this))
+            travelDialogId, routeId,
+            ExternalShareManager::getSystemMessageText(SystemMessageIds::TRAVEL_TITLE, &year),
+            ExternalShareManager::getSystemMessageText(SystemMessageIds::TRAVEL_MESSAGE, &year), this))
         addChild(dialog);
 }
 
@@ -145,18 +146,19 @@ void InfoView::playEvent(int kind, int eventNumber) {
 }
 
 void InfoView::eventFromView(const char* eventName, void* param) {
-    // Every event this window handles carries a parameter.
-    if (!param)
-        return;
+    int id = 0;
     if (std::strcmp(eventName, TimeTravelEvents::TRAVEL_BUTTON) == 0) {
-        openTravelDialog(static_cast<const Variant*>(param)->asInt());
+        if (ViewEventParam::readInt(eventName, param, &id))
+            openTravelDialog(id);
     } else if (std::strcmp(eventName, ViewEvents::COMMON_DIALOG_DONE_WITH_YES) == 0) {
-        const auto& answer = *static_cast<const VariantList*>(param);
-        if (answer.size() < 2) {
+        const VariantList* answer = ViewEventParam::readList(eventName, param);
+        if (!answer)
+            return;
+        if (answer->size() < 2) {
             engine::Log::write(logTag, "travel answer without a route; ignored");
             return;
         }
-        Variant routeId(answer[1].asInt());
+        Variant routeId((*answer)[1].asInt());
         if (parentCallBack)
             parentCallBack->eventFromView(TimeTravelEvents::EXEC_TIME_TRAVEL, &routeId);
         setVisible(false);
@@ -168,6 +170,7 @@ void InfoView::eventFromView(const char* eventName, void* param) {
         else
             engine::Log::write(logTag, "a replay choice without its kind and route; ignored");
     } else if (std::strcmp(eventName, TimeTravelEvents::EVENT_BUTTON) == 0) {
-        openEventList(static_cast<const Variant*>(param)->asInt());
+        if (ViewEventParam::readInt(eventName, param, &id))
+            openEventList(id);
     }
 }

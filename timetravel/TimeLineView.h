@@ -31,9 +31,6 @@ public:
 
     // The note under a route's year: how the player first reached it ("" for none).
     static std::string createNote(int routeId);
-    // Where the time line scrolls to when it opens, in points: the current route's column, kept
-    // within the content.
-    const engine::Vec2& getScrollTarget() const { return scrollTarget; }
 
 protected:
     TimeLineView();
@@ -50,5 +47,7 @@ private:
     int currentRouteId = 0;
     // The time axis, in design units.
     float axisY = 0;
+    // Where the time line scrolls to when it opens, in points: the current route's column, kept within
+    // the content.
     engine::Vec2 scrollTarget;
 };

@@ -7,16 +7,17 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
+#include "core/WarpStore.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/VelmCallBack.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "timetravel/TimeTravelEvents.h"
@@ -35,20 +36,11 @@ constexpr uint8_t noiseOpacity = 128;
 constexpr int noiseOpacityPerCycle = 60;
 constexpr int framesBeforeFlicker = 40;
 constexpr int stepsPerCycle = 40;
-constexpr int lastStageProductSlots = 6;
-constexpr int endingEventType = 3;
-constexpr int routeEventType = 2;
-constexpr int invokedByMainScene = 1;
 
 std::string formatText(const char* format, int value) {
     char text[128];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-void storeInteger(const char* key, int value) {
-    Variant stored(value);
-    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
 }
 
 } // namespace
@@ -61,8 +53,9 @@ TimeTravelEffectView* TimeTravelEffectView::createWithParamParent(void* param, V
 TimeTravelEffectView::TimeTravelEffectView() = default;
 
 bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
-    const int kind = param ? static_cast<const Variant*>(param)->asInt() : 0;
-    if (kind != 1 && kind != 2) {
+    int kind = 0;
+    ViewEventParam::readInt(logTag, param, &kind);
+    if (kind != WarpStore::routeEndWarp && kind != WarpStore::timeLineWarp) {
         engine::Log::format(logTag, "unknown warp kind %d; no warp", kind);
         return false;
     }
@@ -79,17 +72,14 @@ bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
         addChild(noise, 0, noiseTag);
     }
 
-    if (warpKind == 2) {
+    if (warpKind == WarpStore::timeLineWarp) {
         cyclesNeeded = 2;
         phase = phaseFlickering;
-        engine::UserDefault::ScopedTransaction group;
-        resetParamsForWarp();
-        return true;
+    } else {
+        divergenceAtWarp = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
+        addLabels(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), divergenceAtWarp);
     }
-    const int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    divergenceAtWarp = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
-    addLabels(routeId, divergenceAtWarp);
-    storeDestination(routeId, divergenceAtWarp);
+    WarpStore::storeWarp(warpKind);
     return true;
 }
 
@@ -109,26 +99,6 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
         label->setVisible(false);
         addChild(label, 0, firstLabelTag + i);
     }
-}
-
-void TimeTravelEffectView::storeDestination(int routeId, int divergence) {
-    const int destination = RouteMaster::findDestination(routeId, divergence);
-    const int eventType = destination >= RouteMaster::firstEndingRouteId ? endingEventType : routeEventType;
-    engine::UserDefault::ScopedTransaction group;
-    storeInteger(SavedKeys::CURRENT_ROUTE_ID, destination);
-    VelmGlobalData::setRoute(destination);
-    VelmGlobalData::saveEventInfoForCrossScene(invokedByMainScene, eventType,
-                                               VelmGlobalData::createEventFileName(destination, 2));
-    resetParamsForWarp();
-}
-
-void TimeTravelEffectView::resetParamsForWarp() {
-    engine::UserDefault::ScopedTransaction group;
-    storeInteger(SavedKeys::CURRENT_DIVERGENCE, 0);
-    for (int slot = 1; slot <= lastStageProductSlots; ++slot)
-        VelmUtil::removeValueFromUserDefault(
-            VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot), VelmUtil::KIND_INTEGER);
-    storeInteger(SavedKeys::CURRENT_EXP, 0);
 }
 
 void TimeTravelEffectView::onFrameCallBack(double now) {

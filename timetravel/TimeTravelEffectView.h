@@ -6,11 +6,11 @@
 
 class VelmCallBack;
 
-// The full-screen warp between routes. Kind 1 ends a completed route: it decides the next route from
-// the divergence, stores it with its entry event and resets the route's progress, then shows the year,
-// the title and the result through flickering noise and fades to black. Kind 2 follows a travel chosen
-// on the time line (the main scene has stored the route): it resets, flickers and fades to white. The
-// main scene drives it with onFrameCallBack every frame and hears "onTimeTravelEffectFinish" at the end.
+// The full-screen warp between routes; what it stores is WarpStore's, done when the view is made. Kind 1
+// ends a completed route: it shows the year, the title and the result of the route left through
+// flickering noise and fades to black. Kind 2 follows a travel chosen on the time line: it flickers and
+// fades to white. The main scene drives it with onFrameCallBack every frame and hears
+// "onTimeTravelEffectFinish" at the end.
 class TimeTravelEffectView : public AlphaLayer {
 public:
     static constexpr int noiseTag = 10000;
@@ -23,18 +23,14 @@ public:
     // Steps are at least this far apart on the high-resolution clock.
     static constexpr double stepInterval = 0.06;
 
-    // param: pointer to an integer Variant, the kind (1 or 2). parent hears the finish; not owned, it
-    // must outlive the view. Kind 1 has stored the destination when this returns. Its writes, and the
-    // reset of either kind, are one store group; a caller that stores the route of a kind-2 warp first
-    // should hold both in one group of its own (engine::UserDefault::beginTransaction), which the
-    // view's group joins, so a kill between them cannot keep the new route with the old progress.
+    // param: pointer to an integer Variant, the kind (WarpStore::routeEndWarp or timeLineWarp). parent
+    // hears the finish; not owned, it must outlive the view. The warp is stored (WarpStore::storeWarp)
+    // when this returns.
     static TimeTravelEffectView* createWithParamParent(void* param, VelmCallBack* parent);
 
     // One frame; now is the high-resolution clock in seconds.
     void onFrameCallBack(double now);
     void setVisibleContents(bool visible);
-    // Divergence 0, experience 0, the six last-stage product flags removed; nothing else.
-    static void resetParamsForWarp();
     void onDisappear();
 
     int getWarpKind() const { return warpKind; }
@@ -48,8 +44,6 @@ protected:
 
 private:
     void addLabels(int routeId, int divergence);
-    // Kind 1: the destination, its found flag, its entry event and the reset, as one stored group.
-    void storeDestination(int routeId, int divergence);
     void takeStep(double now);
     void finish();
 

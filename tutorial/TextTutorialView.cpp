@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/RectPolygon.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -68,12 +69,11 @@ TextTutorialView::~TextTutorialView() = default;
 void TextTutorialView::eventFromView(const char*, void*) {}
 
 bool TextTutorialView::setUp(void* param, VelmCallBack* eventReceiver) {
-    if (!eventReceiver || !param) {
+    if (!eventReceiver || !ViewEventParam::readInt(logTag, param, &tutorialId)) {
         engine::Log::write(logTag, "a text tutorial needs its id and a parent; not created");
         return false;
     }
     parent = eventReceiver;
-    tutorialId = static_cast<const Variant*>(param)->asInt();
     if (!readRow(tutorialId))
         return false;
     setLocalZOrder(tutorialZOrder);

@@ -1,6 +1,7 @@
 #include "tutorial/TutorialFlow.h"
 
 #include "core/SoundFiles.h"
+#include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -14,6 +15,8 @@
 #include "framework/ViewHelper.h"
 #include "tutorial/TextTutorialView.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -35,7 +38,7 @@ std::string getColumn(const MasterRow& row, size_t column) {
 }
 
 bool isReviewPrompt(int id) {
-    return id >= TutorialFlow::firstReviewPromptId && id <= TutorialFlow::lastReviewPromptId;
+    return std::ranges::find(TutorialIds::REVIEW_PROMPTS, id) != std::end(TutorialIds::REVIEW_PROMPTS);
 }
 
 // True when the text tutorial was added.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Texture2D.h"
+#include "engine/base/Image.h"
 
 #include <cstdint>
 #include <string>

@@ -2,19 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/StoreFileCheck.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -22,7 +15,6 @@ namespace engine {
 namespace {
 
 const char* const logTag = "UserDefault";
-const char* const companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // Long enough for the host activity's single writes; short enough that a stuck writer is noticed.
 const int busyTimeoutMilliseconds = 2000;
@@ -35,238 +27,6 @@ bool synchronousFullRequested = false;
 bool isSynchronousFull() {
     const char* variable = std::getenv("ORVANTA_STORE_SYNC_FULL");
     return synchronousFullRequested || (variable && std::strcmp(variable, "1") == 0);
-}
-
-bool pathExists(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
-}
-
-// Renames without ever replacing a file that is already there; false (errno set) when it cannot.
-bool moveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without RENAME_NOREPLACE: a hard link fails the same way when the name is taken.
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
-    unlink(from.c_str());
-    return true;
-}
-
-std::string getTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Moves a damaged store and its own companions (those that were beside it before the store looked at
-// it) to "<path>.damaged-<time>[-N]". Returns the new name, or "" with *failure set when the main file
-// could not be moved.
-std::string moveAside(const std::string& path, const std::vector<std::string>& ownCompanions,
-                      std::string* failure) {
-    const std::string base = path + ".damaged-" + getTimestamp();
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        std::string target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        bool taken = pathExists(target);
-        for (const char* suffix : companionSuffixes)
-            taken = taken || pathExists(target + suffix);
-        if (taken)
-            continue;
-        if (!moveWithoutReplacing(path, target)) {
-            if (errno == EEXIST)
-                continue;
-            *failure = std::strerror(errno);
-            return "";
-        }
-        // A journal left beside the fresh store would be replayed into it, so one that cannot follow
-        // the damaged file, or that the check itself left, is removed.
-        for (const char* suffix : companionSuffixes) {
-            std::string companion = path + suffix;
-            bool isOwn = std::find(ownCompanions.begin(), ownCompanions.end(), suffix) != ownCompanions.end();
-            if (pathExists(companion) && (!isOwn || !moveWithoutReplacing(companion, target + suffix)))
-                unlink(companion.c_str());
-        }
-        return target;
-    }
-    *failure = "every moved-aside name is taken";
-    return "";
-}
-
-// What the open path learns about the file before SQLite sees it.
-struct StoreFile {
-    bool exists = false;
-    bool isRegular = false;
-    bool isWritable = false;
-    off_t size = 0;
-    mode_t permissions = 0;
-    // The -wal/-shm/-journal files beside it at that moment: the only companions it may leave with.
-    std::vector<std::string> companions;
-};
-
-StoreFile inspectFile(const std::string& path) {
-    StoreFile file;
-    struct stat status;
-    // stat, not open: opening a FIFO for reading would wait for a writer forever.
-    if (stat(path.c_str(), &status) != 0)
-        return file;
-    file.exists = true;
-    file.isRegular = S_ISREG(status.st_mode);
-    file.isWritable = access(path.c_str(), W_OK) == 0;
-    file.size = status.st_size;
-    file.permissions = status.st_mode & 07777;
-    for (const char* suffix : companionSuffixes)
-        if (pathExists(path + suffix))
-            file.companions.push_back(suffix);
-    return file;
-}
-
-enum class Judgement { accepted, damaged, unreadable };
-
-// SQLite takes some tiny files for an empty database and would write over them, and a file whose write
-// version is above 2 opens read-only, so the header is judged here first; *failure says what is wrong.
-Judgement judgeHeader(const std::string& path, std::string* failure) {
-    static const char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    const size_t headerSize = 100;
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        *failure = std::string("cannot read it: ") + std::strerror(errno);
-        return Judgement::unreadable;
-    }
-    unsigned char header[headerSize];
-    ssize_t length = pread(descriptor, header, headerSize, 0);
-    close(descriptor);
-    if (length != ssize_t(headerSize) || std::memcmp(header, magic, sizeof magic) != 0) {
-        *failure = "not a database file";
-        return Judgement::damaged;
-    }
-    // Bytes 18 and 19: the versions a program needs to write and to read the file (1 rollback, 2 WAL).
-    for (int offset : {18, 19}) {
-        if (header[offset] != 1 && header[offset] != 2) {
-            *failure = "file format version " + std::to_string(header[offset]) + " at byte " +
-                       std::to_string(offset);
-            return Judgement::damaged;
-        }
-    }
-    return Judgement::accepted;
-}
-
-// An SQLite URI that reads the main file as it lies on disk: no locks, no journal, no companion files
-// created, nothing written.
-std::string makeUntouchedUri(const std::string& path) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::strchr("/-._~", c)) {
-            uri += char(c);
-        } else {
-            uri += '%';
-            uri += digits[c >> 4];
-            uri += digits[c & 15];
-        }
-    }
-    return uri + "?immutable=1";
-}
-
-// Runs one statement to the end; the first column of the first row goes to *firstValue.
-int runStatement(sqlite3* database, const char* sql, std::string* firstValue = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    if (result != SQLITE_OK)
-        return result;
-    bool isFirstRow = true;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (isFirstRow && firstValue) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        isFirstRow = false;
-    }
-    sqlite3_finalize(statement);
-    return result == SQLITE_DONE ? SQLITE_OK : result;
-}
-
-// The one table of the store; SQLite keeps its text as "CREATE TABLE " and this.
-const std::string storeTable = "settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-
-// *verdict is "" when the database holds nothing yet or the store's exact table; else why it is another
-// program's file. Objects beside the store's table (a tool's log table and trigger) change nothing the
-// store relies on and are left alone.
-int checkSchema(sqlite3* database, std::string* verdict) {
-    sqlite3_stmt* statement = nullptr;
-    int result =
-        sqlite3_prepare_v2(database, "SELECT type, name, sql FROM sqlite_master", -1, &statement, nullptr);
-    if (result != SQLITE_OK)
-        return result;
-    std::string other;
-    bool hasStoreTable = false;
-    verdict->clear();
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        auto column = [statement](int index) {
-            const unsigned char* text = sqlite3_column_text(statement, index);
-            return std::string(text ? reinterpret_cast<const char*>(text) : "");
-        };
-        if (column(0) == "table" && column(1) == "settings") {
-            hasStoreTable = column(2) == "CREATE TABLE " + storeTable;
-            if (!hasStoreTable)
-                *verdict = "its settings table is not the store's (" + column(2) + ")";
-        } else if (other.empty()) {
-            other = column(0) + " \"" + column(1) + "\"";
-        }
-    }
-    sqlite3_finalize(statement);
-    if (verdict->empty() && !hasStoreTable && !other.empty())
-        *verdict = "it holds " + other + " and no settings table";
-    return result == SQLITE_DONE ? SQLITE_OK : result;
-}
-
-// Damage shows as "not a database" or "corrupt" from the first statements.
-Judgement classifyFailure(sqlite3* database, int code, std::string* failure) {
-    *failure = database ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Judgement::damaged : Judgement::unreadable;
-}
-
-// Judges the file's pages and tables without changing a byte of it or creating anything beside it.
-Judgement judgeContent(const std::string& path, std::string* failure) {
-    sqlite3* reader = nullptr;
-    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &reader,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    Judgement judgement = Judgement::accepted;
-    std::string verdict;
-    if (result != SQLITE_OK) {
-        judgement = classifyFailure(reader, result, failure);
-    } else if ((result = runStatement(reader, "PRAGMA quick_check", &verdict)) != SQLITE_OK) {
-        judgement = classifyFailure(reader, result, failure);
-    } else if (verdict != "ok") {
-        *failure = "integrity check: " + verdict;
-        judgement = Judgement::damaged;
-    } else if ((result = checkSchema(reader, &verdict)) != SQLITE_OK) {
-        judgement = classifyFailure(reader, result, failure);
-    } else if (!verdict.empty()) {
-        *failure = "not the settings store: " + verdict;
-        judgement = Judgement::damaged;
-    }
-    sqlite3_close_v2(reader);
-    return judgement;
-}
-
-// Companions left by an earlier run with other permissions than the store (a run against a read-only
-// store leaves a read-only -shm) would keep the store from taking writes: they get the store's.
-void matchCompanionPermissions(const std::string& path, const StoreFile& file) {
-    for (const std::string& suffix : file.companions) {
-        std::string companion = path + suffix;
-        struct stat status;
-        if (stat(companion.c_str(), &status) != 0 || (status.st_mode & 07777) == file.permissions)
-            continue;
-        if (chmod(companion.c_str(), file.permissions) == 0)
-            Log::write(logTag, "gave " + companion + " the permissions of the settings file");
-    }
 }
 
 } // namespace
@@ -326,12 +86,13 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
 
     auto classify = [&](int code) {
-        return classifyFailure(database, code, failure) == Judgement::damaged ? OpenResult::damaged
-                                                                              : OpenResult::failed;
+        return StoreFileCheck::classifyFailure(database, code, failure) == StoreFileCheck::Judgement::damaged
+                   ? OpenResult::damaged
+                   : OpenResult::failed;
     };
     // The journal may hold pages the untouched reading did not see.
     std::string verdict;
-    result = runStatement(database, "PRAGMA quick_check", &verdict);
+    result = StoreFileCheck::runStatement(database, "PRAGMA quick_check", &verdict);
     if (result != SQLITE_OK)
         return classify(result);
     if (verdict != "ok") {
@@ -340,7 +101,7 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
     }
 
     std::string journalMode;
-    result = runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
+    result = StoreFileCheck::runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
     if (result != SQLITE_OK)
         return classify(result);
     if (journalMode != "wal" && path != ":memory:")
@@ -351,9 +112,9 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
 
     // A store that cannot take writes (a companion it cannot write, a full or read-only file system)
     // would drop every change with only a log line: one write transaction tells before the game starts.
-    result = runStatement(database, "BEGIN IMMEDIATE");
+    result = StoreFileCheck::runStatement(database, "BEGIN IMMEDIATE");
     if (result == SQLITE_OK)
-        result = runStatement(database, "ROLLBACK");
+        result = StoreFileCheck::runStatement(database, "ROLLBACK");
     if (result != SQLITE_OK) {
         *failure = std::string("it cannot take writes: ") + sqlite3_errmsg(database);
         return OpenResult::failed;
@@ -366,11 +127,11 @@ int UserDefault::prepareStore() {
     // crash of the program, and only a power loss may drop the latest ones. The journal keeps up to 4 MB
     // after a checkpoint so that later commits overwrite it in place instead of growing the file.
     const char* synchronous = isSynchronousFull() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    const std::string createTable = "CREATE TABLE IF NOT EXISTS " + storeTable;
+    const std::string createTable = std::string("CREATE TABLE IF NOT EXISTS ") + StoreFileCheck::storeTable;
     const char* const settings[] = {synchronous, "PRAGMA wal_autocheckpoint=0",
                                     "PRAGMA journal_size_limit=4194304", createTable.c_str()};
     for (const char* sql : settings) {
-        int result = runStatement(database, sql);
+        int result = StoreFileCheck::runStatement(database, sql);
         if (result != SQLITE_OK)
             return result;
     }
@@ -410,30 +171,28 @@ void UserDefault::closeConnection(bool checkpointFirst) {
 
 bool UserDefault::openFile(const std::string& path, std::string* failure) {
     const std::string unusable = "cannot open settings file " + path;
-    StoreFile file = inspectFile(path);
+    StoreFileCheck::Inspection file = StoreFileCheck::inspect(path);
     if (file.exists && !file.isRegular) {
         *failure = unusable + " (it is not a regular file)";
         openInMemory();
         return false;
     }
     std::string reason;
-    Judgement judgement = Judgement::accepted;
+    StoreFileCheck::Judgement judgement = StoreFileCheck::Judgement::accepted;
     if (file.exists && file.size > 0) {
-        judgement = judgeHeader(path, &reason);
-        if (judgement == Judgement::accepted)
-            judgement = judgeContent(path, &reason);
+        judgement = StoreFileCheck::judge(path, &reason);
     }
-    if (judgement == Judgement::unreadable) {
+    if (judgement == StoreFileCheck::Judgement::unreadable) {
         *failure = unusable + " (" + reason + ")";
         openInMemory();
         return false;
     }
-    if (judgement == Judgement::damaged)
+    if (judgement == StoreFileCheck::Judgement::damaged)
         return replaceDamagedFile(path, file.companions, reason, failure);
     if (file.exists && !file.isWritable)
         return openReadOnlyCopy(path, failure);
 
-    matchCompanionPermissions(path, file);
+    StoreFileCheck::matchCompanionPermissions(path, file);
     OpenResult result = openConnection(path, &reason);
     if (result == OpenResult::opened) {
         filePath = path;
@@ -450,7 +209,7 @@ bool UserDefault::openFile(const std::string& path, std::string* failure) {
 bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                                      const std::string& damage, std::string* failure) {
     std::string moveFailure;
-    std::string aside = moveAside(path, companions, &moveFailure);
+    std::string aside = StoreFileCheck::moveAside(path, companions, &moveFailure);
     if (aside.empty()) {
         *failure = "settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
                    moveFailure + ")";
@@ -476,7 +235,7 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
     closeConnection(false);
     filePath.clear();
     sqlite3* source = nullptr;
-    int result = sqlite3_open_v2(makeUntouchedUri(path).c_str(), &source,
+    int result = sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &source,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (result == SQLITE_OK)
         result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
@@ -541,7 +300,7 @@ void UserDefault::beginTransaction() {
     if (transactionDepth++ > 0 || !database)
         return;
     // IMMEDIATE takes the write lock now, so the group never fails half-way on another writer.
-    int result = runStatement(database, "BEGIN IMMEDIATE");
+    int result = StoreFileCheck::runStatement(database, "BEGIN IMMEDIATE");
     if (result != SQLITE_OK)
         Log::write(logTag, std::string("cannot begin a transaction; the writes commit one by one: ") +
                                sqlite3_errmsg(database));
@@ -554,7 +313,7 @@ void UserDefault::commitTransaction() {
     }
     if (--transactionDepth > 0 || !database || sqlite3_get_autocommit(database))
         return;
-    if (runStatement(database, "COMMIT") != SQLITE_OK)
+    if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK)
         Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
 }
 

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "engine/base/Image.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <future>
-#include <vector>
 
 namespace engine {
-
-// Decoded RGBA pixels (8 bits a channel, not premultiplied), rows from the top.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
 
 // A picture the renderer can draw. The pixels stay in memory: the backend uploads them and uploads
 // again whenever `getVersion` changes (glyph atlases grow while text is laid out). Main thread only.

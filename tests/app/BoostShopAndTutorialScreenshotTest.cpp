@@ -1,5 +1,6 @@
 #include "OffscreenSceneTest.h"
 #include "core/SavedKeys.h"
+#include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(BoostShopAndTutorialScreenshotTest, TheShopWithPricesStockAndBothCountdownsMatchesTheReference) {
     const int64_t now = harness->getClock().getWallSeconds();
-    VelmGlobalData::setTutorialState(PurchaseItemView::shopTutorialId);
+    VelmGlobalData::setTutorialState(TutorialIds::SHOP_WELCOME);
     VelmGlobalData::addPurchaseItemValue(3);
     storeText(SavedKeys::LAST_AD_MOVIE_DATE, std::to_string(now - 100));
     storeText(SavedKeys::BOOST_TIME, std::to_string(now - 300));

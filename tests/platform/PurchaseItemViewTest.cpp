@@ -2,6 +2,7 @@
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
+#include "core/TutorialIds.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
@@ -27,7 +28,7 @@ class PurchaseItemViewTest : public ::testing::Test {
 protected:
     explicit PurchaseItemViewTest(ShopSandbox::Host host = ShopSandbox::Host::DESKTOP) : sandbox(host) {
         // Past the first opening: no gift in the way.
-        VelmGlobalData::setTutorialState(PurchaseItemView::shopTutorialId);
+        VelmGlobalData::setTutorialState(TutorialIds::SHOP_WELCOME);
     }
 
     Harness& harness() { return sandbox.harness; }

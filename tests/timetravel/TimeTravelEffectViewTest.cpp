@@ -1,7 +1,6 @@
 #include "timetravel/TimeTravelEffectView.h"
 
 #include "TravelSandbox.h"
-#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -73,51 +72,6 @@ protected:
     TravelSandbox sandbox;
     RecordingParentLayer* parent = nullptr;
 };
-
-// Route 0's bands in file order: 0-10 → 3, 12-20 → 5, 18-30 → 7; route 3: 0-5 → ending 101, 6-10 → 0;
-// route 7 has none and route 666 is in no master.
-TEST_F(TimeTravelEffectViewTest, KindOneStoresTheDestinationOfTheFirstBandHoldingTheDivergence) {
-    const struct {
-        const char* name;
-        int route;
-        int divergence;
-        int destination;
-        int eventType;
-    } cases[] = {
-        {"low bound of the first band", 0, 0, 3, 2},
-        {"high bound of the first band", 0, 10, 3, 2},
-        {"between two bands", 0, 11, 666, 3},
-        {"low bound of the second band", 0, 12, 5, 2},
-        {"overlap: the first band in file order", 0, 19, 5, 2},
-        {"high bound of the overlapping band", 0, 30, 7, 2},
-        {"above the top band", 0, 31, 666, 3},
-        {"below the lowest band", 0, -1, 666, 3},
-        {"a band leading to an ending", 3, 5, 101, 3},
-        {"a route without bands", 7, 0, 666, 3},
-        {"a route missing from both masters", 666, 4, 666, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RouteMaster::findDestination(c.route, c.divergence), c.destination);
-        // The store reads a negative divergence as missing, so only the band rule itself can see one.
-        if (c.divergence < 0)
-            continue;
-
-        storeRouteInProgress(c.route, c.divergence);
-        TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, c.destination), 0);
-        TimeTravelEffectView* view = startWarp(parent, 1);
-        ASSERT_NE(view, nullptr);
-
-        EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), c.destination);
-        EXPECT_TRUE(VelmGlobalData::checkRoute(c.destination));
-        VariantMap event = readCrossSceneEvent();
-        EXPECT_EQ(event["invokeScene"].asInt(), 1);
-        EXPECT_EQ(event["eventType"].asInt(), c.eventType);
-        EXPECT_EQ(event["eventFileName"].asString(), "e" + std::to_string(c.destination) + "_enter.txt");
-        expectProgressReset();
-        view->removeFromParent();
-    }
-}
 
 // The three texts show the warped-from route's year and title and the divergence it ended with; kind 2
 // has none, keeps the route the main scene stored and stores no event, and resets the same way.
