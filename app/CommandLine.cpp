@@ -236,5 +236,6 @@ std::string CommandLine::getUsage() {
            "                     reloads it from disk and prints the checker's findings\n"
            "  --event-type N     the preview's event type, 1 to 4 (default 2)\n"
            "\n"
-           "The resources folder is $ORVANTA_RESOURCES, else the source tree's resources/.\n";
+           "The resources folder is $ORVANTA_RESOURCES, else the source tree's resources/, else\n"
+           "../share/orvanta from the program's own folder (where an install puts it).\n";
 }

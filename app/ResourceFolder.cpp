@@ -1,28 +1,58 @@
 #include "app/ResourceFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
+#include <string_view>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* overrideVariable = "ORVANTA_RESOURCES";
+// Empty in a package build, which must not read the build machine's tree.
+constexpr std::string_view treeFolder = ORVANTA_DEFAULT_RESOURCES;
+
+bool isResourceFolder(const fs::path& path) {
+    std::error_code ignored;
+    // A folder without the pictures is not the game's resources: every sprite would be missing.
+    return fs::is_directory(path, ignored) && fs::is_directory(path / "Images", ignored);
+}
+
+// The program's own file with every link resolved, so that a link to an installed program in another
+// folder still finds that program's share/ folder; empty where the system does not say.
+fs::path getOwnExecutable() {
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : executable;
+}
 
 } // namespace
 
-std::string ResourceFolder::getConfiguredPath() {
+std::vector<std::string> ResourceFolder::getCandidates(const fs::path& executable) {
     const char* configured = std::getenv(overrideVariable);
-    return configured && *configured ? configured : ORVANTA_DEFAULT_RESOURCES;
+    if (configured && *configured)
+        return {configured};
+    std::vector<std::string> candidates;
+    if (!treeFolder.empty())
+        candidates.emplace_back(treeFolder);
+    if (executable.has_parent_path())
+        candidates.push_back((executable.parent_path().parent_path() / "share" / "orvanta").string());
+    return candidates;
+}
+
+std::optional<std::string> ResourceFolder::findFirst(const std::vector<std::string>& candidates,
+                                                     std::string* error) {
+    std::string tried;
+    for (const std::string& candidate : candidates) {
+        if (isResourceFolder(candidate))
+            return candidate;
+        tried += (tried.empty() ? "" : ", ") + candidate;
+    }
+    if (error)
+        *error = "no resources folder at " + (tried.empty() ? std::string("any known place") : tried) +
+                 " (set " + overrideVariable + " to the folder with Images/ in it)";
+    return std::nullopt;
 }
 
 std::optional<std::string> ResourceFolder::resolve(std::string* error) {
-    namespace fs = std::filesystem;
-    std::string path = getConfiguredPath();
-    std::error_code ignored;
-    // A folder without the pictures is not the game's resources: every sprite would be missing.
-    if (fs::is_directory(path, ignored) && fs::is_directory(fs::path(path) / "Images", ignored))
-        return path;
-    if (error)
-        *error = "no resources folder at " + path + " (set " + overrideVariable +
-                 " to the folder with Images/ in it)";
-    return std::nullopt;
+    return findFirst(getCandidates(getOwnExecutable()), error);
 }
