@@ -2,6 +2,7 @@
 // cut into pages and the tag tokens of every tag line), and one page flip of the event player on the
 // prologue (the tap, the page's tags applied to the stage and its text laid out), timed alone without
 // the frames between taps.
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
@@ -13,7 +14,6 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
 #include "story/TextEventView.h"
