@@ -17,6 +17,7 @@
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -24,20 +25,20 @@
 #include "engine/sdl/SdlMixerAudioEngine.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "engine/sdl/SdlWindow.h"
+#include "framework/RootScene.h"
 #include "host/Clipboard.h"
 #include "host/DesktopAdModule.h"
 #include "host/DesktopHostActivity.h"
+#include "host/GameComposition.h"
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -149,7 +150,8 @@ void DesktopRuntime::installDesktopServices() {
 
 void DesktopRuntime::startNativeLibrary() {
     engine::Log::write("main", "native start: creating the game application");
-    application = std::make_unique<GameApplication>();
+    RootScene::setHooks(GameComposition::createRootHooks());
+    application = std::make_unique<GameApplication>(GameComposition::createApplicationHooks());
 }
 
 void DesktopRuntime::launchGame() {
@@ -208,13 +210,14 @@ int DesktopRuntime::runHeadless() {
 }
 
 bool DesktopRuntime::makeTemporaryDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-autoplay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        fail("cannot make a temporary data folder for the autoplay: " + std::string(std::strerror(errno)));
+    std::string error;
+    std::optional<std::string> folder = engine::TemporaryFolder::create("orvanta-autoplay", &error);
+    if (!folder) {
+        fail("cannot make a temporary data folder for the autoplay: " + error);
         return false;
     }
-    options.dataDir = pattern;
-    engine::Log::write(logTag, "autoplay data folder: " + pattern);
+    options.dataDir = *folder;
+    engine::Log::write(logTag, "autoplay data folder: " + *folder);
     return true;
 }
 
@@ -393,6 +396,7 @@ void DesktopRuntime::shutDown() {
     VelmSoundManager::destroyInstance();
     engine::AudioEngine::setInstance(nullptr);
     AdModule::setInstance(nullptr);
+    RootScene::setHooks({});
     engine::UserDefault::destroyInstance();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::BMFontConfiguration::removeCachedConfigurations();

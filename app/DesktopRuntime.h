@@ -22,9 +22,10 @@ class SdlWindow;
 
 // The desktop program from start to quit, what the phone's platform does around the game: it checks the
 // resources and data folders, installs the desktop host activity, the advertisement module, the clipboard
-// and the sound, creates and launches the one GameApplication, runs the frames in a window (60 a second,
-// the mouse as touch, F12 screenshots, minimise and focus as background and foreground) or off screen on
-// a manual clock, and shuts everything down in order. One per process at a time; main thread only.
+// and the sound, creates the one GameApplication on the game's composition (GameComposition) and
+// launches it, runs the frames in a window (60 a second, the mouse as touch, F12 screenshots, minimise
+// and focus as background and foreground) or off screen on a manual clock, and shuts everything down in
+// order. One per process at a time; main thread only.
 //
 // --input FILE replays a touch script (TouchScript) into the view before each frame; a headless run
 // without --frames then lasts at least until the frame after its last touch. --record FILE writes the
@@ -64,7 +65,8 @@ private:
     void beginFrame(int frame, engine::GLView& view);
     void startRecording(engine::GLView* view);
     void installDesktopServices();
-    // The platform's entry once the library is loaded: one log line, then the one application object.
+    // The platform's entry once the library is loaded: one log line, the root scene's hooks, then the one
+    // application object.
     void startNativeLibrary();
     void launchGame();
     int runInWindow();

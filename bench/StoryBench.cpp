@@ -3,6 +3,7 @@
 // prologue (the tap, the page's tags applied to the stage and its text laid out), timed alone without
 // the frames between taps.
 #include "BenchFolder.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
@@ -14,7 +15,6 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
 #include "story/TextEventView.h"

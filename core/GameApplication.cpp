@@ -2,13 +2,10 @@
 
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
-#include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
-#include "framework/RootScene.h"
-#include "platform/AdModule.h"
 
 namespace {
 
@@ -37,20 +34,6 @@ float getContentScaleFactor(float frameWidth) {
     return getResourceScale(smallResourceSize);
 }
 
-// The root scene when it is the running scene's top child: the launch added it last, and anything
-// added over it means it is not in charge.
-RootScene* getRunningRootScene() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running || running->getChildren().empty())
-        return nullptr;
-    return dynamic_cast<RootScene*>(running->getChildren().back());
-}
-
-void storeInteger(const std::string& key, int value) {
-    Variant stored(value);
-    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
-}
-
 } // namespace
 
 void GameApplication::initGLContextAttrs() {
@@ -74,7 +57,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
-    AdModule::getInstance()->setTestMode(false);
+    if (hooks.startAdvertisements)
+        hooks.startAdvertisements();
 
     view->setDesignResolutionSize(designResolution.width, designResolution.height,
                                   engine::ResolutionPolicy::NO_BORDER);
@@ -83,20 +67,20 @@ bool GameApplication::applicationDidFinishLaunching() {
     writeFirstRunDefaults();
 
     // Creating the root scene is what first builds the global game state and loads the masters.
-    director->runWithScene(RootScene::scene());
+    director->runWithScene(hooks.createFirstScene ? hooks.createFirstScene() : engine::Scene::create());
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    if (RootScene* root = getRunningRootScene())
-        root->onGoToInActive();
+    if (hooks.onEnterBackground)
+        hooks.onEnterBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    if (RootScene* root = getRunningRootScene())
-        root->onBackFromInActive();
+    if (hooks.onEnterForeground)
+        hooks.onEnterForeground();
 }
 
 void GameApplication::writeFirstRunDefaults() {
@@ -104,15 +88,15 @@ void GameApplication::writeFirstRunDefaults() {
     // on its own, so a launch cut short in here keeps what it wrote and does not start over.
     if (VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT) != 0)
         return;
-    storeInteger(SavedKeys::GAME_INIT, 1);
+    VelmUtil::setIntValueUserDefault(SavedKeys::GAME_INIT, 1);
     VelmGlobalData::setArchive(1, 1);
-    storeInteger(SavedKeys::REVIEW_ALERT_COUNT, 0);
-    storeInteger(SavedKeys::CURRENT_MONEY, 0);
-    storeInteger(SavedKeys::CURRENT_EXP, 0);
-    storeInteger(SavedKeys::CURRENT_DIVERGENCE, 0);
-    storeInteger(SavedKeys::CURRENT_ROUTE_ID, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_MONEY, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_EXP, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, 0);
     VelmGlobalData::setRoute(0);
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, VelmGlobalData::createEventFileName(0, 2));
-    storeInteger(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
-    storeInteger(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
+    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
+    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
 }

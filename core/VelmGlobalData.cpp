@@ -1,9 +1,9 @@
 #include "core/VelmGlobalData.h"
 
 #include "core/SavedKeys.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
-#include "framework/VelmCallBack.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,11 +22,6 @@ constexpr const char* tutorialMasterFile = "csv/tutorial_master.csv";
 constexpr const char* shareBoostDoneEvent = "onShareBoostDone";
 // A first start behaves as if the last material appeared this long ago.
 constexpr int64_t firstMaterialAge = 1200;
-
-void storeInteger(const std::string& key, int64_t value) {
-    Variant stored(static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)));
-    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
-}
 
 void storeText(const std::string& key, const std::string& value) {
     Variant stored(value);
@@ -104,7 +99,8 @@ int VelmGlobalData::getMoney() {
 }
 
 void VelmGlobalData::addMoney(int delta) {
-    storeInteger(SavedKeys::CURRENT_MONEY, int64_t(getMoney()) + delta);
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_MONEY,
+                                     int(std::clamp<int64_t>(int64_t(getMoney()) + delta, INT_MIN, INT_MAX)));
 }
 
 bool VelmGlobalData::checkIsEnoughMoney(int amount) {
@@ -116,7 +112,9 @@ int VelmGlobalData::getCurrentPurchaseItemValue() {
 }
 
 void VelmGlobalData::addPurchaseItemValue(int delta) {
-    storeInteger(SavedKeys::BOOST_ITEM, std::max<int64_t>(0, int64_t(getCurrentPurchaseItemValue()) + delta));
+    VelmUtil::setIntValueUserDefault(
+        SavedKeys::BOOST_ITEM,
+        int(std::clamp<int64_t>(int64_t(getCurrentPurchaseItemValue()) + delta, 0, INT_MAX)));
 }
 
 int VelmGlobalData::checkArchive(int slot) {
@@ -124,7 +122,7 @@ int VelmGlobalData::checkArchive(int slot) {
 }
 
 void VelmGlobalData::setArchive(int slot, int value) {
-    storeInteger(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, slot), value);
+    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, slot), value);
 }
 
 int VelmGlobalData::getTutorialState(int id) {
@@ -132,7 +130,7 @@ int VelmGlobalData::getTutorialState(int id) {
 }
 
 void VelmGlobalData::setTutorialState(int id) {
-    storeInteger(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id), id);
+    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id), id);
 }
 
 bool VelmGlobalData::checkRoute(int id) {
@@ -140,7 +138,7 @@ bool VelmGlobalData::checkRoute(int id) {
 }
 
 void VelmGlobalData::setRoute(int id) {
-    storeInteger(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, id), 1);
+    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, id), 1);
 }
 
 int VelmGlobalData::getCurrentStageId() {
@@ -177,7 +175,7 @@ bool VelmGlobalData::pollingShareBoost() {
     int64_t now = VelmUtil::getCurrentTime();
     if (VelmUtil::getIntValueUserDefault(SavedKeys::IS_BOOST_DONE) == 0)
         return false;
-    storeInteger(SavedKeys::IS_BOOST_DONE, 0);
+    VelmUtil::setIntValueUserDefault(SavedKeys::IS_BOOST_DONE, 0);
     storeText(SavedKeys::BOOST_TIME, VelmUtil::createTimeString(now));
     addPurchaseItemValue(1);
     if (sharedInstance && sharedInstance->rootScene)

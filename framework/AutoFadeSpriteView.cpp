@@ -1,9 +1,9 @@
 #include "framework/AutoFadeSpriteView.h"
 
+#include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "engine/action/Spawn.h"
 #include "engine/render/Texture2D.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
 

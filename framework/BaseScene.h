@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
-#include "framework/VelmCallBack.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,6 @@
 #include "framework/CommonDialogView.h"
 
+#include "core/VelmCallBack.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/Menu.h"
 #include "framework/ImageFiles.h"
 #include "framework/RectPolygon.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"

@@ -12,15 +12,10 @@
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
-#include "game/GameMainScene.h"
-#include "platform/AdModule.h"
-#include "platform/InAppPurchase.h"
-#include "platform/NativeCallBacker.h"
-#include "story/EventScene.h"
-#include "tutorial/TutorialFlow.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,7 +42,22 @@ int findPurchaseItemCount(const std::string& productId) {
     return 0;
 }
 
+RootScene::Hooks& installedHooks() {
+    static RootScene::Hooks hooks;
+    return hooks;
+}
+
+// Calls a hook the program may have left empty.
+template <typename Hook, typename... Arguments> void callHook(const Hook& hook, Arguments&&... arguments) {
+    if (hook)
+        hook(std::forward<Arguments>(arguments)...);
+}
+
 } // namespace
+
+void RootScene::setHooks(Hooks hooks) {
+    installedHooks() = std::move(hooks);
+}
 
 engine::Scene* RootScene::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -68,19 +78,21 @@ RootScene* RootScene::create() {
 }
 
 RootScene::~RootScene() {
-    NativeCallBacker::removeCallBackObj(this);
+    callHook(hooks.removeNativeReceiver, this);
     if (globalData && globalData->getRootScene() == this)
         globalData->setRootScene(nullptr);
 }
 
 bool RootScene::setUp() {
     BaseScene::setUp(this);
+    hooks = installedHooks();
 
     const GameSettings& settings = GameSettings::getInstance();
-    AdModule* ads = AdModule::getInstance();
-    ads->registerSpotInline(settings.adPublisherId, settings.adMediaId, settings.bannerSpotId);
-    ads->registerSpotFullScreen(settings.adPublisherId, settings.adMediaId, settings.menuFullScreenSpotId);
-    ads->registerSpotFullScreen(settings.adPublisherId, settings.adMediaId, settings.eventFullScreenSpotId);
+    callHook(hooks.registerInlineAdSpot, settings.adPublisherId, settings.adMediaId, settings.bannerSpotId);
+    callHook(hooks.registerFullScreenAdSpot, settings.adPublisherId, settings.adMediaId,
+             settings.menuFullScreenSpotId);
+    callHook(hooks.registerFullScreenAdSpot, settings.adPublisherId, settings.adMediaId,
+             settings.eventFullScreenSpotId);
 
     globalData = VelmGlobalData::sharedManager();
     globalData->setRootScene(this);
@@ -96,7 +108,7 @@ bool RootScene::setUp() {
 
     purchaseCallBack = nullptr;
     adMovieCallBack = nullptr;
-    NativeCallBacker::setCallBackObj(this);
+    callHook(hooks.setNativeReceiver, this);
 
     itemInfoRequesting = false;
     updatePurchaseItemInfo();
@@ -105,12 +117,10 @@ bool RootScene::setUp() {
 }
 
 BaseScene* RootScene::createChildScene(int id) {
-    if (id == mainGameSceneId)
-        return new GameMainScene();
-    if (id == eventSceneId)
-        return new EventScene();
-    engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
-    return nullptr;
+    BaseScene* child = hooks.createChildScene ? hooks.createChildScene(id) : nullptr;
+    if (!child)
+        engine::Log::format(logTag, "there is no child scene %d; nothing shown", id);
+    return child;
 }
 
 void RootScene::changeScene(int id) {
@@ -157,6 +167,8 @@ void RootScene::eventFromView(const char* eventName, void* param) {
         // Nothing on the root ignores taps.
     } else if (is(ViewEvents::UPDATE_PURCHASE_ITEM_INFO)) {
         updatePurchaseItemInfo();
+    } else if (is(ViewEvents::DRAW_BOTTOM_BANNER)) {
+        drawBottomBanner();
     }
 }
 
@@ -170,7 +182,7 @@ void RootScene::passTutorialAnswer(const char* eventName, void* param, bool full
 }
 
 void RootScene::onTutorialEvent(int id, bool forced) {
-    TutorialFlow::execTutorial(this, id, forced);
+    callHook(hooks.showTutorial, this, id, forced);
 }
 
 void RootScene::eventFromNative(const char* name, const char* data, int value) {
@@ -242,7 +254,7 @@ void RootScene::updatePurchaseItemInfo() {
     if (itemInfoRequesting)
         return;
     itemInfoRequesting = true;
-    InAppPurchase::getPurchaseItemInfoListAsync(VelmGlobalData::getPurchaseItemIdsAsString().c_str());
+    callHook(hooks.requestPurchaseItemInfo, VelmGlobalData::getPurchaseItemIdsAsString());
 }
 
 void RootScene::drawBottomBanner() {
@@ -257,8 +269,8 @@ void RootScene::drawBottomBanner() {
         }
     }
     const GameSettings& settings = GameSettings::getInstance();
-    AdModule::getInstance()->show(settings.bannerSpotId, bannerAdType, bannerHorizontalAlignment,
-                                  bannerVerticalAlignment, true);
+    callHook(hooks.showInlineAd, settings.bannerSpotId, bannerAdType, bannerHorizontalAlignment,
+             bannerVerticalAlignment, true);
 }
 
 void RootScene::removeBottomBanner() {

@@ -5,6 +5,7 @@
 #include "framework/BaseScene.h"
 #include "framework/VelmNativeCallBack.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,14 +17,44 @@ class Scene;
 // scene change: the bottom advertisement banner, the tutorial and message dialogs, the registration of
 // the advertisement spots, and the routing of the host activity's answers to whichever view asked for
 // purchase or rewarded-movie results. It is its own parent scene and the parent of every child scene.
+// What it shows and calls outside the framework (the child scenes, the tutorials, the advertisement
+// module, the host activity's bridge) the program hands in as its hooks.
 // Main thread only.
 class RootScene : public BaseScene, public VelmNativeCallBack {
 public:
+    // What the root needs of the floors above it. The program installs them before it makes the first
+    // root; each root keeps the hooks it was set up with. An empty hook is skipped: without a factory
+    // there is no child scene, without the others no tutorial, advertisement or host request.
+    struct Hooks {
+        using AdSpotRegistration = std::function<void(const std::string& publisherId,
+                                                      const std::string& mediaId, const std::string& spotId)>;
+
+        // A new child scene of the id with the one reference `new` gave it, not yet set up; null for an
+        // id whose scene this build does not have.
+        std::function<BaseScene*(int id)> createChildScene;
+        // Shows tutorial or message id over the root: once, or every time when forced.
+        std::function<void(RootScene* root, int id, bool forced)> showTutorial;
+        // The advertisement module: the spot registrations and the banner's inline show.
+        AdSpotRegistration registerInlineAdSpot;
+        AdSpotRegistration registerFullScreenAdSpot;
+        std::function<void(const std::string& spotId, int type, int horizontalAlignment,
+                           int verticalAlignment, bool flag)>
+            showInlineAd;
+        // The host activity's bridge: the one receiver of its answers, and the store's item information
+        // for the "@"-joined product ids.
+        std::function<void(VelmNativeCallBack* receiver)> setNativeReceiver;
+        std::function<void(VelmNativeCallBack* receiver)> removeNativeReceiver;
+        std::function<void(const std::string& productIds)> requestPurchaseItemInfo;
+    };
+
     static constexpr int mainGameSceneId = 1;
     static constexpr int eventSceneId = 2;
     // The banner backdrop: its tag, and the z-order that keeps it above every child scene.
     static constexpr int bannerBackdropTag = 102;
     static constexpr int bannerBackdropZOrder = 700;
+
+    // The hooks every root set up from now on gets; empty hooks bring back a root of nothing.
+    static void setHooks(Hooks hooks);
 
     // An engine scene holding a new root scene; seeds the game's random numbers (srand48) with the
     // current time. The launch runs it.
@@ -76,8 +107,8 @@ public:
 protected:
     RootScene() = default;
 
-    // A new child scene of the id with the one reference `new` gave it, not yet set up; null, with
-    // one log line, for an id whose scene this build does not have.
+    // A new child scene of the id with the one reference `new` gave it, not yet set up; null for an id
+    // whose scene this build does not have. The hooks' factory.
     virtual BaseScene* createChildScene(int id);
 
 private:
@@ -85,6 +116,7 @@ private:
     void forwardNativeEvent(VelmCallBack* receiver, const std::string& event, const char* data, int value);
     void onRecoverPurchase(const std::string& productId);
 
+    Hooks hooks;
     int currentSceneId = -1;
     // A child of this node, so owned through the scene graph.
     BaseScene* currentChild = nullptr;

@@ -23,6 +23,8 @@ inline constexpr const char* TEXT_TUTORIAL_DONE = "onTextTutorialDone";
 inline constexpr const char* SHARE_BOOST_DONE = "onShareBoostDone";
 // no parameter: ask the store for the purchase items' information again
 inline constexpr const char* UPDATE_PURCHASE_ITEM_INFO = "updatePurchaseItemInfo";
+// no parameter: put the bottom banner up again (the main scene, back from the background)
+inline constexpr const char* DRAW_BOTTOM_BANNER = "drawBottomBanner";
 // integer Variant: the fading sprite's identifier
 inline constexpr const char* AUTO_FADE_SPRITE_DISAPPEARED = "onAutoFadeSpriteDisappeared";
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "engine/base/Geometry.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 
 namespace engine {
 class Ref;

@@ -398,8 +398,8 @@ void GameMainScene::mainLoop(float) {
     uint32_t now = VelmUtil::getCurrentTime32();
     double t = engine::Director::getInstance()->getClock().getSeconds();
     if (backFromInactive) {
-        if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
-            root->drawBottomBanner();
+        if (BaseScene* root = getParentScene())
+            root->eventFromView(ViewEvents::DRAW_BOTTOM_BANNER, nullptr);
         backFromInactive = false;
     }
     playAmbientSounds(t);

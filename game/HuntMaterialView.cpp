@@ -1,5 +1,6 @@
 #include "game/HuntMaterialView.h"
 
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ExternalShareManager.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TableView.h"
-#include "framework/VelmCallBack.h"
 
 namespace engine {
 class Ref;

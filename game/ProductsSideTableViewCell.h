@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/TableViewCell.h"
-#include "framework/VelmCallBack.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmSoundManager.h"
 #include "framework/ImageFiles.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 

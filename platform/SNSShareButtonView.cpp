@@ -2,9 +2,9 @@
 
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "framework/ImageFiles.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "platform/VelmTweet.h"

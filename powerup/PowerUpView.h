@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 
 #include <string>
 #include <vector>

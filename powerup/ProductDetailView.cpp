@@ -1,6 +1,7 @@
 #include "powerup/ProductDetailView.h"
 
 #include "core/SystemMessageIds.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Menu.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 
 namespace engine {
 class Node;

@@ -1,7 +1,10 @@
 // The phone build's entry points: the JVM calls JNI_OnLoad when the activity class loads the game's
-// library, and the activity's native onSingletonCallBack delivers every answer of the host.
+// library, which then puts the game together for its root scenes, and the activity's native
+// onSingletonCallBack delivers every answer of the host.
 
 #include "engine/base/Log.h"
+#include "framework/RootScene.h"
+#include "host/GameComposition.h"
 #include "host/jni/JniHostActivity.h"
 #include "host/jni/JniText.h"
 #include "platform/NativeCallBacker.h"
@@ -30,6 +33,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (vm->GetEnv(&environment, JNI_VERSION_1_6) != JNI_OK)
         return JNI_ERR;
     auto* env = static_cast<JNIEnv*>(environment);
+    RootScene::setHooks(GameComposition::createRootHooks());
 
     // Found through the loader of the class that loaded this library, which is the activity's own.
     jclass activityClass = env->FindClass(JniHostActivity::getActivityClassName());
@@ -56,4 +60,5 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     HostActivity::setJavaActivity(nullptr);
+    RootScene::setHooks({});
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/JournalRoot.h"
 #include "framework/ViewHelper.h"
+#include "host/GameComposition.h"
 #include "platform/CoolDownButtonView.h"
 #include "platform/PurchaseItemView.h"
 #include "support/Harness.h"
@@ -37,7 +38,10 @@ const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
 // 270 × 480: one pixel per design unit, the visible area 25 units in from the design's left edge.
 class BoostShopAndTutorialScreenshotTest : public OffscreenSceneTest {
 protected:
-    BoostShopAndTutorialScreenshotTest() : OffscreenSceneTest(Size(270, 480)) {}
+    BoostShopAndTutorialScreenshotTest() : OffscreenSceneTest(Size(270, 480)) {
+        RootScene::setHooks(GameComposition::createRootHooks());
+    }
+    ~BoostShopAndTutorialScreenshotTest() override { RootScene::setHooks({}); }
 
     // The stage floor the scene draws under every panel and window.
     static void addStage(Node* scene) {

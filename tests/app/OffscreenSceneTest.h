@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreSandbox.h"
+#include "core/VelmCallBack.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -9,7 +10,6 @@
 #include "engine/runtime/GLView.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "framework/RootScene.h"
+#include "host/GameComposition.h"
 #include "story/TextEventView.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
@@ -110,8 +111,10 @@ protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
         engine::TextureCache::getInstance()->removeAllTextures();
+        RootScene::setHooks(GameComposition::createRootHooks());
     }
     void TearDown() override {
+        RootScene::setHooks({});
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::BMFontConfiguration::removeCachedConfigurations();
     }

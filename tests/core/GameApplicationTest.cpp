@@ -1,9 +1,14 @@
 #include "core/GameApplication.h"
 
 #include "CoreSandbox.h"
+#include "core/SavedKeys.h"
+#include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "framework/RootScene.h"
 #include "host/DesktopAdModule.h"
+#include "host/GameComposition.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -94,19 +99,25 @@ private:
     sqlite3* database = nullptr;
 };
 
+// The application as the programs make it: on the game's composition, with the recording module.
 class GameApplicationTest : public ::testing::Test {
 protected:
     GameApplicationTest() {
         auto module = std::make_unique<DesktopAdModule>();
         adModule = module.get();
         AdModule::setInstance(std::move(module));
+        RootScene::setHooks(GameComposition::createRootHooks());
         sandbox.getStore();
     }
-    ~GameApplicationTest() override { AdModule::setInstance(nullptr); }
+    ~GameApplicationTest() override {
+        RootScene::setHooks({});
+        AdModule::setInstance(nullptr);
+    }
 
     CoreSandbox sandbox;
     testing_support::Harness harness{{1080, 1920}};
     DesktopAdModule* adModule = nullptr;
+    const GameApplication::Hooks composed = GameComposition::createApplicationHooks();
 };
 
 TEST(GameApplicationViewTest, ContentScaleFollowsTheFrameWidthOnly) {
@@ -150,7 +161,7 @@ TEST(GameApplicationViewTest, LaunchWithoutAViewCreatesOneAndSetsTheFrameRate) {
 
 TEST_F(GameApplicationTest, AsksForTheSurfaceAttributesAndSwitchesAdTestModeOff) {
     engine::GLView::setGLContextAttrs({0, 0, 0, 0, 0, 0});
-    GameApplication application;
+    GameApplication application(composed);
     application.initGLContextAttrs();
     engine::GLContextAttrs attributes = engine::GLView::getGLContextAttrs();
     EXPECT_EQ((std::vector<int>{attributes.redBits, attributes.greenBits, attributes.blueBits,
@@ -165,7 +176,7 @@ TEST_F(GameApplicationTest, AsksForTheSurfaceAttributesAndSwitchesAdTestModeOff)
 TEST_F(GameApplicationTest, FirstLaunchWritesTheElevenDefaultsInOrderAndTheNextWritesNone) {
     StoreWatcher watcher(sandbox.getSettingsPath());
     {
-        GameApplication application;
+        GameApplication application(composed);
         application.applicationDidFinishLaunching();
     }
     // After the defaults, the root scene's first set-up of the global state stamps the material clock.
@@ -179,7 +190,7 @@ TEST_F(GameApplicationTest, FirstLaunchWritesTheElevenDefaultsInOrderAndTheNextW
     sandbox.getStore()->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 300);
     watcher.takeWrites();
     sandbox.restart();
-    GameApplication application;
+    GameApplication application(composed);
     application.applicationDidFinishLaunching();
     EXPECT_TRUE(watcher.takeWrites().empty());
     EXPECT_EQ(sandbox.getStore()->getIntegerForKey("SAVED_KEY_CURRENT_MONEY"), 300);
@@ -204,7 +215,7 @@ TEST_F(GameApplicationTest, AZeroOrNegativeInitFlagRewritesEveryDefault) {
         store->setStringForKey("SAVED_KEY_PLAY_EVENT_INFO", "eventFileName==S_e12_enter.txt@");
         watcher.takeWrites();
 
-        GameApplication application;
+        GameApplication application(composed);
         application.applicationDidFinishLaunching();
         std::map<std::string, std::string> values = watcher.readAll();
         values.erase("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
@@ -220,7 +231,7 @@ TEST_F(GameApplicationTest, AZeroOrNegativeInitFlagRewritesEveryDefault) {
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
-    GameApplication application;
+    GameApplication application(composed);
     application.applicationDidFinishLaunching();
     engine::Director* director = engine::Director::getInstance();
     uint64_t frames = director->getTotalFrames();
@@ -234,6 +245,54 @@ TEST_F(GameApplicationTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) 
     harness.step(3);
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(director->getTotalFrames(), frames + 3);
+}
+
+// Each hook once, in its place: the advertisements before the first-run defaults, the first scene after
+// them and run at once, the life-cycle hooks after the frame loop has stopped or restarted.
+TEST(GameApplicationHooksTest, TheLaunchAndTheLifeCycleCallEachHookOnceInItsPlace) {
+    CoreSandbox sandbox;
+    testing_support::Harness harness;
+    engine::Director* director = engine::Director::getInstance();
+    auto defaultsWritten = [] { return VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT) == 1; };
+    std::vector<std::string> calls;
+    engine::Scene* first = nullptr;
+    GameApplication::Hooks hooks;
+    hooks.startAdvertisements = [&] { calls.push_back(defaultsWritten() ? "ads after defaults" : "ads"); };
+    hooks.createFirstScene = [&] {
+        calls.push_back(defaultsWritten() ? "scene" : "scene before defaults");
+        first = engine::Scene::create();
+        return first;
+    };
+    hooks.onEnterBackground = [&] {
+        calls.push_back(director->isAnimating() ? "background while running" : "background");
+    };
+    hooks.onEnterForeground = [&] {
+        calls.push_back(director->isAnimating() ? "foreground" : "foreground while stopped");
+    };
+    GameApplication application(hooks);
+
+    ASSERT_TRUE(application.applicationDidFinishLaunching());
+    EXPECT_EQ(director->getRunningScene(), first);
+    application.applicationDidEnterBackground();
+    application.applicationWillEnterForeground();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ads", "scene", "background", "foreground"}));
+}
+
+TEST(GameApplicationHooksTest, WithoutHooksTheLaunchRunsAnEmptySceneAndStillWritesTheDefaults) {
+    CoreSandbox sandbox;
+    testing_support::Harness harness;
+    engine::Director* director = engine::Director::getInstance();
+    engine::RefPtr<engine::Scene> before(director->getRunningScene());
+    GameApplication application;
+
+    ASSERT_TRUE(application.applicationDidFinishLaunching());
+    ASSERT_NE(director->getRunningScene(), before.get());
+    EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT), 1);
+    application.applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    application.applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
 }
 
 } // namespace

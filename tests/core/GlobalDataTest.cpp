@@ -1,7 +1,7 @@
 #include "CoreSandbox.h"
 #include "core/SavedKeys.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
-#include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 
 #include <climits>

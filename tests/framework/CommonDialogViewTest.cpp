@@ -1,6 +1,7 @@
 #include "framework/CommonDialogView.h"
 
 #include "FrameworkSandbox.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewHelper.h"
 
 #include <gtest/gtest.h>

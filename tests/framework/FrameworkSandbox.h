@@ -5,7 +5,9 @@
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "framework/ImageFiles.h"
+#include "framework/RootScene.h"
 #include "host/DesktopAdModule.h"
+#include "host/GameComposition.h"
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 #include "support/Harness.h"
@@ -43,7 +45,8 @@ public:
 
 // Everything a framework scene test stands on: a private settings store and resources folder with tiny
 // stand-ins for the framework's pictures, a headless director with a chosen frame, the recording
-// advertisement module and host activity, and the log lines written meanwhile.
+// advertisement module and host activity, the game's composition for the root scenes it makes, and the
+// log lines written meanwhile.
 class FrameworkSandbox {
 public:
     explicit FrameworkSandbox(engine::Size frame = {320, 480}, bool withPictures = true) : harness(frame) {
@@ -61,11 +64,13 @@ public:
         auto host = std::make_unique<SilentHostActivity>();
         hostActivity = host.get();
         HostActivity::setJavaActivity(std::move(host));
+        RootScene::setHooks(GameComposition::createRootHooks());
         // Only what the test itself makes the game say.
         log.clear();
     }
 
     ~FrameworkSandbox() {
+        RootScene::setHooks({});
         HostActivity::setJavaActivity(nullptr);
         AdModule::setInstance(nullptr);
         engine::TextureCache::getInstance()->removeAllTextures();

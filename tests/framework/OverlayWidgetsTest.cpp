@@ -1,4 +1,5 @@
 #include "FrameworkSandbox.h"
+#include "core/VelmCallBack.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -6,7 +7,6 @@
 #include "framework/AutoFadeLabelView.h"
 #include "framework/AutoFadeSpriteView.h"
 #include "framework/RectPolygon.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewHelper.h"
 #include "framework/WhiteFrameWindowView.h"
 

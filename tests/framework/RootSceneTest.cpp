@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/GameMainScene.h"
+#include "host/GameComposition.h"
 #include "platform/NativeCallBacker.h"
 #include "story/EventScene.h"
 
@@ -417,7 +418,7 @@ TEST_F(RootSceneTest, AGoneRootIsForgottenByTheGlobalStateAndTheBridge) {
 TEST(RootSceneLaunchTest, TheLaunchRunsTheRootSceneAndSeedsTheRandomNumbers) {
     FrameworkSandbox sandbox({720, 1280});
     engine::RefPtr<engine::Scene> before(sandbox.harness.getScene());
-    GameApplication application;
+    GameApplication application(GameComposition::createApplicationHooks());
     ASSERT_TRUE(application.applicationDidFinishLaunching());
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, before.get());
@@ -440,7 +441,7 @@ TEST(RootSceneLaunchTest, BackgroundAndForegroundTellTheRootOnlyWhileItIsOnTop) 
     engine::Scene* scene = sandbox.harness.getScene();
     scene->addChild(root);
     root->journal.clear();
-    GameApplication application;
+    GameApplication application(GameComposition::createApplicationHooks());
 
     application.applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
@@ -452,6 +453,97 @@ TEST(RootSceneLaunchTest, BackgroundAndForegroundTellTheRootOnlyWhileItIsOnTop) 
     application.applicationDidEnterBackground();
     application.applicationWillEnterForeground();
     EXPECT_EQ(root->journal.size(), 2u);
+}
+
+TEST_F(RootSceneTest, TheBannerEventPutsTheBannerUpAgainAndStaysWithTheRoot) {
+    ProbeRoot* root = startRoot();
+    root->getChildByTag(RootScene::bannerBackdropTag)->removeFromParent();
+    root->journal.clear();
+    root->eventFromView("drawBottomBanner", nullptr);
+    EXPECT_NE(root->getChildByTag(RootScene::bannerBackdropTag), nullptr);
+    EXPECT_EQ(sandbox.adModule->getShows().size(), 2u);
+    EXPECT_TRUE(root->journal.empty());
+}
+
+// The program's hooks are all the root calls outside the framework, and a root keeps the ones it was set
+// up with: a later install, even of none, changes nothing for it, and it still unregisters itself.
+TEST(RootSceneHooksTest, ARootCallsOnlyTheHooksItWasSetUpWith) {
+    FrameworkSandbox sandbox;
+    const GameSettings& settings = GameSettings::getInstance();
+    std::vector<std::string> calls;
+    std::vector<VelmNativeCallBack*> receivers;
+    std::vector<std::string> childJournal;
+    RootScene::Hooks hooks;
+    hooks.createChildScene = [&](int id) -> BaseScene* {
+        calls.push_back("scene " + std::to_string(id));
+        return new ProbeScene(&childJournal);
+    };
+    hooks.showTutorial = [&](RootScene*, int id, bool forced) {
+        calls.push_back("tutorial " + std::to_string(id) + (forced ? " forced" : ""));
+    };
+    hooks.registerInlineAdSpot = [&](const std::string& publisher, const std::string& media,
+                                     const std::string& spot) {
+        calls.push_back("inline " + publisher + " " + media + " " + spot);
+    };
+    hooks.registerFullScreenAdSpot = [&](const std::string& publisher, const std::string& media,
+                                         const std::string& spot) {
+        calls.push_back("full screen " + publisher + " " + media + " " + spot);
+    };
+    hooks.showInlineAd = [&](const std::string& spot, int type, int horizontal, int vertical, bool flag) {
+        calls.push_back("show " + spot + " " + std::to_string(type) + std::to_string(horizontal) +
+                        std::to_string(vertical) + (flag ? " flag" : ""));
+    };
+    hooks.setNativeReceiver = [&](VelmNativeCallBack* receiver) {
+        calls.push_back("receiver");
+        receivers.push_back(receiver);
+    };
+    hooks.removeNativeReceiver = [&](VelmNativeCallBack* receiver) {
+        calls.push_back("receiver gone");
+        receivers.push_back(receiver);
+    };
+    hooks.requestPurchaseItemInfo = [&](const std::string& ids) { calls.push_back("items " + ids); };
+    RootScene::setHooks(hooks);
+
+    VelmNativeCallBack* made = nullptr;
+    {
+        engine::RefPtr<RootScene> root(RootScene::create());
+        ASSERT_TRUE(root);
+        made = root.get();
+        RootScene::setHooks({});
+        Variant tutorial(4);
+        root->eventFromView("onTutorialEvent", &tutorial);
+        root->eventFromView("onDialogMsg", &tutorial);
+        root->changeScene(RootScene::eventSceneId);
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    const std::string ids = settings.adPublisherId + " " + settings.adMediaId + " ";
+    const std::string banner = "show " + settings.bannerSpotId + " 110 flag";
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"inline " + ids + settings.bannerSpotId,
+                                        "full screen " + ids + settings.menuFullScreenSpotId,
+                                        "full screen " + ids + settings.eventFullScreenSpotId, "scene 1",
+                                        "receiver", "items boost_5@boost_11@boost_18", banner, "tutorial 4",
+                                        "tutorial 4 forced", "scene 2", "receiver gone"}));
+    EXPECT_EQ(receivers, (std::vector<VelmNativeCallBack*>{made, made}));
+    // Nothing went past the hooks to the installed module or host.
+    EXPECT_TRUE(sandbox.adModule->getRegistrations().empty());
+    EXPECT_TRUE(sandbox.hostActivity->itemInfoRequests.empty());
+}
+
+TEST(RootSceneHooksTest, WithoutHooksTheRootShowsNoChildSceneAndSaysSo) {
+    FrameworkSandbox sandbox;
+    RootScene::setHooks({});
+    RootScene* root = RootScene::create();
+    ASSERT_NE(root, nullptr);
+    sandbox.harness.getScene()->addChild(root);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::mainGameSceneId);
+    EXPECT_EQ(root->getCurrentChild(), nullptr);
+    EXPECT_TRUE(sandbox.hasLogLineContaining("there is no child scene 1; nothing shown"));
+    Variant tutorial(4);
+    root->eventFromView("onTutorialEvent", &tutorial);
+    EXPECT_TRUE(sandbox.adModule->getRegistrations().empty());
+    EXPECT_TRUE(sandbox.hostActivity->itemInfoRequests.empty());
+    EXPECT_NE(root->getChildByTag(RootScene::bannerBackdropTag), nullptr);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "core/VelmGlobalData.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/RootScene.h"
+#include "host/GameComposition.h"
 #include "platform/NativeCallBacker.h"
 #include "support/Harness.h"
 
@@ -19,11 +21,11 @@ namespace {
 // fuzzer measured.
 void startRootScene() {
     FuzzInput::silenceLog();
-    std::string pattern = "/tmp/orvanta-fuzz-callback-XXXXXX";
-    std::string folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
+    std::string folder = engine::TemporaryFolder::create("orvanta-fuzz-callback").value_or("/tmp");
     engine::DataFolder::setOverride(folder);
     engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_RESOURCES);
     static auto harness = std::make_unique<testing_support::Harness>(engine::Size(540, 960));
+    RootScene::setHooks(GameComposition::createRootHooks());
     harness->getScene()->addChild(RootScene::create());
     harness->step();
 }

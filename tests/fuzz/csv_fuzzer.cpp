@@ -2,6 +2,7 @@
 #include "FuzzInput.h"
 #include "core/VelmUtil.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +14,7 @@ namespace {
 // A resources folder of this process's own, made once.
 const std::string& getResourceFolder() {
     static const std::string folder = [] {
-        std::string pattern = "/tmp/orvanta-fuzz-csv-XXXXXX";
-        std::string made = mkdtemp(pattern.data()) ? pattern : "/tmp";
+        std::string made = engine::TemporaryFolder::create("orvanta-fuzz-csv").value_or("/tmp");
         engine::FileUtils::getInstance()->setResourceRoot(made);
         FuzzInput::silenceLog();
         return made;

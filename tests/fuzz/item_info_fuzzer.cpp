@@ -3,14 +3,14 @@
 #include "core/VelmGlobalData.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool prepared = [] {
         FuzzInput::silenceLog();
-        std::string pattern = "/tmp/orvanta-fuzz-item-XXXXXX";
-        std::string folder = mkdtemp(pattern.data()) ? pattern : "/tmp";
+        std::string folder = engine::TemporaryFolder::create("orvanta-fuzz-item").value_or("/tmp");
         engine::DataFolder::setOverride(folder);
         engine::FileUtils::getInstance()->setResourceRoot(folder);
         return true;

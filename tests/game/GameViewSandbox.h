@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/CoreSandbox.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
 

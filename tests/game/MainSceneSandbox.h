@@ -7,8 +7,10 @@
 #include "core/VelmUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
+#include "framework/RootScene.h"
 #include "game/GameMainScene.h"
 #include "game/HuntMaterialView.h"
+#include "host/GameComposition.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +19,8 @@
 
 // A main scene on small masters, the packaged pictures and fonts, a store past its first run (route 0,
 // product 1 bought, tutorial 1 done, amplifier level 1) and a silent audio engine that records what
-// plays. Tests change the store before start() and then step frames on the manual clock.
+// plays, and the game's composition for a test that puts the main scene under the real root. Tests
+// change the store before start() and then step frames on the manual clock.
 class MainSceneSandbox {
 public:
     explicit MainSceneSandbox(engine::Size frame = {320, 480})
@@ -27,6 +30,7 @@ public:
         auto audio = std::make_unique<engine::SilentAudioEngine>();
         player = audio.get();
         engine::AudioEngine::setInstance(std::move(audio));
+        RootScene::setHooks(GameComposition::createRootHooks());
         sandbox.writeMaster("product_master.csv",
                             {"1,ペンライト,0,光の波,0,0,30,120,0", "2,うちわ,0,揺れる,0,300,20,150,0",
                              "20,時計,0,針,0,500,5,40,0", "31,歌,0,響く,0,0,60,800,3"});
@@ -46,7 +50,10 @@ public:
         storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, now());
     }
 
-    ~MainSceneSandbox() { engine::AudioEngine::setInstance(nullptr); }
+    ~MainSceneSandbox() {
+        RootScene::setHooks({});
+        engine::AudioEngine::setInstance(nullptr);
+    }
 
     MainSceneSandbox(const MainSceneSandbox&) = delete;
     MainSceneSandbox& operator=(const MainSceneSandbox&) = delete;

@@ -543,3 +543,39 @@ TEST(MainSceneShopTest, AMovieRequestThatNeverLeavesEndsTheShopsWait) {
     EXPECT_TRUE(shop->getChildByTag(PurchaseItemView::movieButtonTag)->isVisible());
     EXPECT_TRUE(sandbox.hasLogLineContaining("execMovie_fail"));
 }
+
+// Back from the background, the main scene's next frame asks its parent for the banner once, as a view
+// event; under the real root that shows the banner again.
+TEST(MainSceneBannerTest, BackFromTheBackgroundTheNextFrameAsksForTheBannerOnce) {
+    MainSceneSandbox sandbox;
+    GameMainScene* scene = sandbox.start();
+    auto countRequests = [&] {
+        size_t count = 0;
+        for (const auto& [name, value] : sandbox.parent->events)
+            count += name == "drawBottomBanner";
+        return count;
+    };
+    sandbox.sandbox.harness.step(2);
+    EXPECT_EQ(countRequests(), 0u);
+    scene->onBackFromInActive();
+    sandbox.sandbox.harness.step(3);
+    EXPECT_EQ(countRequests(), 1u);
+}
+
+TEST(MainSceneBannerTest, UnderTheRootTheBannerIsShownAgainAfterTheBackground) {
+    MainSceneSandbox sandbox;
+    auto ads = std::make_unique<DesktopAdModule>();
+    DesktopAdModule* adModule = ads.get();
+    AdModule::setInstance(std::move(ads));
+    RootScene* root = RootScene::create();
+    ASSERT_NE(root, nullptr);
+    sandbox.sandbox.show(root);
+    sandbox.sandbox.harness.step(1);
+    size_t shown = adModule->getShows().size();
+    root->onGoToInActive();
+    root->onBackFromInActive();
+    sandbox.sandbox.harness.step(1);
+    EXPECT_EQ(adModule->getShows().size(), shown + 1);
+    root->removeFromParent();
+    AdModule::setInstance(nullptr);
+}

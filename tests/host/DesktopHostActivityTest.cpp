@@ -12,6 +12,7 @@
 #include "framework/VelmNativeCallBack.h"
 #include "host/Clipboard.h"
 #include "host/DesktopMovieOverlay.h"
+#include "host/GameComposition.h"
 #include "platform/ImobileMaioBridge.h"
 #include "platform/InAppPurchase.h"
 #include "platform/NativeCallBacker.h"
@@ -61,12 +62,14 @@ protected:
         host->setPurchaseOutcome(DesktopHostActivity::PurchaseOutcome::SUCCESS);
         host->setMovieSeconds(3);
         HostActivity::setJavaActivity(std::move(activity));
+        RootScene::setHooks(GameComposition::createRootHooks());
         NativeCallBacker::setCallBackObj(&receiver);
         previousWriter = Clipboard::setWriter([this](const std::string& text) { clipboard.push_back(text); });
     }
 
     ~DesktopHostActivityTest() override {
         Clipboard::setWriter(previousWriter);
+        RootScene::setHooks({});
         HostActivity::setJavaActivity(nullptr);
         NativeCallBacker::removeCallBackObj(&receiver);
     }

@@ -2,6 +2,7 @@
 
 #include "RecordingHostActivity.h"
 #include "core/CoreSandbox.h"
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -10,9 +11,9 @@
 #include "framework/AlphaLayer.h"
 #include "framework/JournalRoot.h"
 #include "framework/RecordingAudio.h"
-#include "framework/VelmCallBack.h"
 #include "framework/ViewEvents.h"
 #include "host/DesktopHostActivity.h"
+#include "host/GameComposition.h"
 #include "platform/ImobileMaioBridge.h"
 #include "platform/NativeCallBacker.h"
 #include "platform/PurchaseItemView.h"
@@ -63,6 +64,7 @@ public:
         } else if (host == Host::WITHOUT_METHODS) {
             HostActivity::setJavaActivity(std::make_unique<RecordingHostActivity>(&requests, false));
         }
+        RootScene::setHooks(GameComposition::createRootHooks());
         root = JournalRoot::create();
         harness.getScene()->addChild(root);
         parent = ShopParent::create();
@@ -71,6 +73,7 @@ public:
         harness.stepSeconds(answerDelay + 0.05);
     }
     ~ShopSandbox() {
+        RootScene::setHooks({});
         HostActivity::setJavaActivity(nullptr);
         engine::TextureCache::getInstance()->removeAllTextures();
     }

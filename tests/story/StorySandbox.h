@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
 #include "engine/audio/AudioEngine.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
 #include "framework/FrameworkSandbox.h"
-#include "framework/VelmCallBack.h"
 
 #include <filesystem>
 #include <memory>

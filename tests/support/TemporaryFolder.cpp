@@ -1,21 +1,20 @@
 #include "support/TemporaryFolder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "engine/io/TemporaryFolder.h"
+
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 namespace testing_support {
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        int error = errno;
-        throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(error));
-    }
-    path = pattern;
+    std::string error;
+    std::optional<std::string> folder = engine::TemporaryFolder::create(prefix, &error);
+    if (!folder)
+        throw std::runtime_error("cannot make a temporary folder " + prefix + ": " + error);
+    path = *folder;
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Variant.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/Node.h"
 #include "framework/AlphaLayer.h"
 #include "framework/FrameworkSandbox.h"
-#include "framework/VelmCallBack.h"
 #include "support/PackagedResources.h"
 
 #include <filesystem>

@@ -2,10 +2,10 @@
 
 #include "TutorialSandbox.h"
 #include "core/SoundFiles.h"
+#include "core/VelmCallBack.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "framework/AlphaLayer.h"
-#include "framework/VelmCallBack.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
