@@ -11,9 +11,10 @@
 //
 // Each tag is one row of one table (EventTagParser.cpp): its name, the keys it reads and how those keys
 // decode into Arguments. The decoder sees only the keys its row lists, the player acts on nothing but
-// the decoded Arguments and the checker judges keys by the same row, so what the checker calls ignored
-// the player cannot read. The table and the player's handlers are both keyed by Tag and checked at
-// compile time to cover every tag: a new tag is a row here and a handler in the player.
+// the decoded Arguments, and the checker judges the same Arguments and calls every other key ignored by
+// the same row, so the two cannot read a line differently. The table and the player's handlers are
+// keyed by Tag and checked at compile time to cover every tag: a new tag is its row here, its handler
+// in the player and its case in the checker's switch on Tag.
 class EventTagParser {
 public:
     // The tags, in the order a line is searched for their openers ("<BG" first). TEXT: no opener, the
