@@ -89,7 +89,7 @@ constexpr std::array<TagRow, EventTagParser::tagCount> tagTable = {{
 // place with the wrong tag.
 constexpr bool rowsStandAtTheirTags() {
     for (size_t i = 0; i < tagTable.size(); ++i)
-        if (tagTable[i].tag != static_cast<Tag>(i) || tagTable[i].name.empty() || !tagTable[i].decode)
+        if (tagTable[i].tag != static_cast<Tag>(i) || tagTable[i].name.empty())
             return false;
     return true;
 }

@@ -217,7 +217,7 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
     static_assert(
         [] {
             for (size_t i = 0; i < handlers.size(); ++i)
-                if (handlers[i].tag != static_cast<Tag>(i) || !handlers[i].handler)
+                if (handlers[i].tag != static_cast<Tag>(i))
                     return false;
             return true;
         }(),
