@@ -1,7 +1,8 @@
-// The story's two costs a writer and a player feel: reading every packaged script (the file read, the
-// cut into pages and the tag tokens of every tag line), and one page flip of the event player on the
-// prologue (the tap, the page's tags applied to the stage and its text laid out), timed alone without
-// the frames between taps.
+// The story's costs a writer and a player feel: reading every packaged script (the file read, the cut
+// into pages and the tag tokens of every tag line), cutting one very long generated script (the loader
+// must grow with the file, not with its square), and one page flip of the event player on the prologue
+// (the tap, the page's tags applied to the stage and its text laid out), timed alone without the frames
+// between taps.
 #include "BenchFolder.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
@@ -43,6 +44,18 @@ void parseEveryPackagedScript(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(tokens);
     state.counters["scripts"] = double(names.size());
+}
+
+void loadScriptOfManyPages(benchmark::State& state) {
+    constexpr int pageCount = 40000;
+    std::string text;
+    for (int page = 0; page < pageCount; ++page)
+        text += "<PAGE>\n<SPEAKER=ひかり>\nおはよう\n</PAGE>\n";
+    int pagesLoaded = 0;
+    for (auto _ : state)
+        pagesLoaded = EventScript::createFromText(text).getPageCount();
+    benchmark::DoNotOptimize(pagesLoaded);
+    state.counters["pages"] = double(pagesLoaded);
 }
 
 // The event view's parent; it ignores the finish.
@@ -127,6 +140,7 @@ void pageFlipOfThePrologue(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(parseEveryPackagedScript)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadScriptOfManyPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(pageFlipOfThePrologue)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

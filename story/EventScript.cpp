@@ -10,34 +10,28 @@ namespace {
 const std::string pageEnd = "</PAGE>";
 const std::string pageStart = "<PAGE>";
 
-// Line breaks in text[from, to): turns a byte offset into the file's line number.
-int countBreaks(const std::string& text, size_t from, size_t to) {
-    return static_cast<int>(std::count(text.begin() + from, text.begin() + to, '\n'));
-}
-
 } // namespace
 
 EventScript EventScript::createFromText(const std::string& text) {
     EventScript script;
     // Walks the chunks and lines by offset rather than through splitString so every kept line knows
-    // where it stood; the pieces kept are exactly those the splitting rule keeps.
+    // where it stood; the pieces kept are exactly those the splitting rule keeps. Every byte is looked
+    // at once: the line number moves on with each break passed, and a line's end is searched only
+    // inside its chunk, so a long file costs no more than its length.
+    int lineNumber = 1;
     size_t chunkStart = 0;
     while (chunkStart < text.size()) {
         size_t chunkEnd = text.find(pageEnd, chunkStart);
         if (chunkEnd == std::string::npos)
             chunkEnd = text.size();
-        if (chunkEnd - chunkStart > 1) {
-            int lineNumber = 1 + countBreaks(text, 0, chunkStart);
-            size_t lineStart = chunkStart;
-            while (lineStart < chunkEnd) {
-                size_t lineEnd = text.find('\n', lineStart);
-                if (lineEnd == std::string::npos || lineEnd > chunkEnd)
-                    lineEnd = chunkEnd;
-                if (lineEnd - lineStart > 1)
-                    script.addLine(text.substr(lineStart, lineEnd - lineStart), lineNumber);
-                lineStart = lineEnd + 1;
-                ++lineNumber;
-            }
+        size_t lineStart = chunkStart;
+        while (lineStart < chunkEnd) {
+            auto lineEnd = std::find(text.begin() + long(lineStart), text.begin() + long(chunkEnd), '\n');
+            size_t length = size_t(lineEnd - text.begin()) - lineStart;
+            if (chunkEnd - chunkStart > 1 && length > 1)
+                script.addLine(text.substr(lineStart, length), lineNumber);
+            lineStart += length + 1;
+            lineNumber += lineEnd == text.begin() + long(chunkEnd) ? 0 : 1;
         }
         chunkStart = chunkEnd + pageEnd.size();
     }
@@ -66,10 +60,13 @@ std::string EventScript::createEventPath(const std::string& eventFileName) {
 void EventScript::addLine(const std::string& text, int lineNumber) {
     if (text.find(pageStart) != std::string::npos) {
         ++pageCounter;
-        pages[pageCounter].markerLineNumber = lineNumber;
+        pages.emplace_hint(pages.end(), pageCounter, Page())->second.markerLineNumber = lineNumber;
         return;
     }
-    pages[pageCounter].lines.push_back({text, lineNumber});
+    // Pages only grow at the end: the page being filled is the last one, or page 0 is not made yet.
+    if (pages.empty() || pages.rbegin()->first != pageCounter)
+        pages.emplace_hint(pages.end(), pageCounter, Page());
+    pages.rbegin()->second.lines.push_back({text, lineNumber});
 }
 
 const EventScript::Page& EventScript::getPage(int number) const {

@@ -20,6 +20,10 @@ namespace {
 
 using Tag = EventTagParser::Tag;
 using Token = EventTagParser::Token;
+// The raw tokens a tag reads, for how they are written, and what the player decodes from them, for
+// what they do: the checker judges the same line the player acts on.
+using KeyValues = EventTagParser::KeyValues;
+using Arguments = EventTagParser::Arguments;
 
 // The fixed pair of windows of <TERMS=100>, and the monitor's silhouette, which REMOVE can reach.
 constexpr int fixedTermsGroup = 100;
@@ -68,26 +72,6 @@ std::string describeCodepoint(char32_t c) {
     return std::string(code);
 }
 
-// A tag line as its handler sees it: for each key the last token.
-class TagValues {
-public:
-    explicit TagValues(const std::vector<Token>& tokens) {
-        for (const Token& token : tokens)
-            last[token.key] = token;
-    }
-    bool has(const std::string& key) const { return last.count(key) > 0; }
-    // An absent key reads as an empty token.
-    const Token& get(const std::string& key) const {
-        static const Token absent;
-        auto found = last.find(key);
-        return found == last.end() ? absent : found->second;
-    }
-    int getNumber(const std::string& key) const { return EventTagParser::readInteger(get(key).value); }
-
-private:
-    std::map<std::string, Token> last;
-};
-
 // One pass over one script: the stage the tags would build, page by page, and every finding.
 class ScriptPass {
 public:
@@ -109,10 +93,10 @@ private:
     void checkTagLine(const EventScript::Line& line);
     bool checkTokens(Tag tag, const std::vector<Token>& tokens, int line);
     void applyTag(Tag tag, const std::vector<Token>& tokens, int line);
-    void applyImage(const TagValues& values, int line);
-    void applyRemove(const TagValues& values, int line);
-    void applyMoveOrColour(Tag tag, const TagValues& values, int line);
-    void applyGetItem(const TagValues& values, int line);
+    void applyImage(const KeyValues& values, const Arguments& arguments, int line);
+    void applyRemove(const KeyValues& values, const Arguments& arguments, int line);
+    void applyMoveOrColour(Tag tag, const KeyValues& values, const Arguments& arguments, int line);
+    void applyGetItem(const KeyValues& values, const Arguments& arguments, int line);
     void applyOverlay(Tag tag, int line);
     void checkTextLine(const EventScript::Line& line);
     void checkGlyphs(const std::u32string& text, int line, const std::string& what);
@@ -286,14 +270,12 @@ bool ScriptPass::checkTokens(Tag tag, const std::vector<Token>& tokens, int line
         report(line, true, "unknown tag " + quote("<" + written) + ": the game reads it as <" + name + ">");
         return false;
     }
-    const std::vector<std::string>& keys = EventTagParser::getKeysRead(tag);
-    bool nameIsKey = std::find(keys.begin(), keys.end(), name) != keys.end();
-    if (!nameIsKey && tokens.front().hasValue)
+    if (!EventTagParser::readsKey(tag, name) && tokens.front().hasValue)
         report(line, false, "<" + name + "> takes no value: " + quote(tokens.front().value) + " is ignored");
     std::set<std::string> seen;
     for (size_t i = 1; i < tokens.size(); ++i) {
         const std::string& key = tokens[i].key;
-        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        if (!EventTagParser::readsKey(tag, key))
             report(line, true, "<" + name + "> does not read " + quote(key));
         else if (!seen.insert(key).second && tag != Tag::BG)
             report(line, false, quote(key) + " is given twice: the later one wins");
@@ -408,40 +390,36 @@ void ScriptPass::closeOverlays(const char* closer) {
 }
 
 void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
-    TagValues values(tokens);
+    KeyValues values(tag, tokens);
+    Arguments arguments = EventTagParser::decode(tag, tokens);
     switch (tag) {
     case Tag::BG:
-        // each BG token acts in turn, up to a CLEAR
-        for (const Token& token : tokens) {
-            if (token.key == "BG" && token.value == "CLEAR")
-                break;
-            if (token.key == "BG")
-                checkPicturePath(token.value, line, true);
-        }
+        for (const std::string& background : arguments.backgrounds)
+            checkPicturePath(background, line, true);
         break;
     case Tag::IMAGE:
-        applyImage(values, line);
+        applyImage(values, arguments, line);
         break;
     case Tag::REFRESH:
         closeOverlays("<REFRESH>");
         pictures.clear();
         break;
     case Tag::REMOVE:
-        applyRemove(values, line);
+        applyRemove(values, arguments, line);
         break;
     case Tag::SPEAKER:
-        checkSpeaker(values.get("SPEAKER").value, line);
+        checkSpeaker(arguments.text, line);
         break;
     case Tag::MOVE_IMAGE:
     case Tag::COLOR_IMAGE:
-        applyMoveOrColour(tag, values, line);
+        applyMoveOrColour(tag, values, arguments, line);
         break;
     case Tag::TERMS:
         checkNumber(values.get("TERMS"), line, 0, noLimit);
-        checkTerms(values.getNumber("TERMS"), line);
+        checkTerms(arguments.number, line);
         break;
     case Tag::GET_ITEM:
-        applyGetItem(values, line);
+        applyGetItem(values, arguments, line);
         break;
     case Tag::NIKO:
     case Tag::FUTURE_MESSAGE:
@@ -464,8 +442,8 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
     }
 }
 
-void ScriptPass::applyImage(const TagValues& values, int line) {
-    checkPicturePath(values.get("IMAGE").value, line, false);
+void ScriptPass::applyImage(const KeyValues& values, const Arguments& arguments, int line) {
+    checkPicturePath(arguments.text, line, false);
     if (values.has("POS"))
         checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);
     if (values.has("SIZE"))
@@ -475,7 +453,7 @@ void ScriptPass::applyImage(const TagValues& values, int line) {
     if (!values.has("TAG"))
         return;
     checkNumber(values.get("TAG"), line, 1, noLimit);
-    int picture = values.getNumber("TAG");
+    int picture = arguments.number;
     if (picture <= 0)
         return;
     if (pictures.count(picture))
@@ -485,9 +463,9 @@ void ScriptPass::applyImage(const TagValues& values, int line) {
     pictures[picture] = line;
 }
 
-void ScriptPass::applyRemove(const TagValues& values, int line) {
+void ScriptPass::applyRemove(const KeyValues& values, const Arguments& arguments, int line) {
     checkNumber(values.get("REMOVE"), line, 1, noLimit);
-    int picture = values.getNumber("REMOVE");
+    int picture = arguments.number;
     checkLivePicture(picture, true, line);
     // REMOVE takes the number from both layers at once
     if (picture == silhouetteTag)
@@ -495,14 +473,14 @@ void ScriptPass::applyRemove(const TagValues& values, int line) {
     pictures.erase(picture);
 }
 
-void ScriptPass::applyMoveOrColour(Tag tag, const TagValues& values, int line) {
+void ScriptPass::applyMoveOrColour(Tag tag, const KeyValues& values, const Arguments& arguments, int line) {
     std::string name = std::string("<") + EventTagParser::getTagName(tag) + ">";
     const char* key = tag == Tag::MOVE_IMAGE ? "POS" : "COLOR";
     if (!values.has("TAG")) {
         report(line, true, name + " needs TAG=n");
     } else {
         checkNumber(values.get("TAG"), line, 1, noLimit);
-        checkLivePicture(values.getNumber("TAG"), false, line);
+        checkLivePicture(arguments.number, false, line);
     }
     if (!values.has(key))
         report(line, true, name + " needs " + key);
@@ -512,13 +490,13 @@ void ScriptPass::applyMoveOrColour(Tag tag, const TagValues& values, int line) {
         checkNumberList(values.get(key), line, 3, 0, 255);
 }
 
-void ScriptPass::applyGetItem(const TagValues& values, int line) {
+void ScriptPass::applyGetItem(const KeyValues& values, const Arguments& arguments, int line) {
     if (!values.has("ITEM_ID")) {
         report(line, true, "<GET_ITEM> needs ITEM_ID=n");
         return;
     }
     checkNumber(values.get("ITEM_ID"), line, 0, noLimit);
-    checkGetItem(values.getNumber("ITEM_ID"), line);
+    checkGetItem(arguments.number, line);
 }
 
 // Either END tag ends either overlay, as in the player.

@@ -97,32 +97,8 @@ float toScreenHeight(float y480) {
     return VelmUtil::convert480HeightToScreenHeight(y480);
 }
 
-// The value of the last token with the key, or "" when there is none.
-bool findLastValue(const std::vector<std::string>& tokens, const std::string& key, std::string* value) {
-    bool found = false;
-    for (const std::string& token : tokens) {
-        std::string tokenKey;
-        std::string tokenValue;
-        EventTagParser::parseOneTag(token, &tokenKey, &tokenValue);
-        if (tokenKey == key) {
-            *value = tokenValue;
-            found = true;
-        }
-    }
-    return found;
-}
-
-int readLastInteger(const std::vector<std::string>& tokens, const std::string& key) {
-    std::string value;
-    findLastValue(tokens, key, &value);
-    return EventTagParser::readInteger(value);
-}
-
-std::vector<int> readLastIntegers(const std::vector<std::string>& tokens, const std::string& key, int count) {
-    std::string value;
-    findLastValue(tokens, key, &value);
-    return EventTagParser::readIntegers(value, count);
-}
+using Arguments = EventTagParser::Arguments;
+using TagHandler = void (TextEventView::*)(const Arguments&);
 
 } // namespace
 
@@ -132,10 +108,7 @@ TextEventView* TextEventView::createWithParamParent(void* params, VelmCallBack* 
 }
 
 TextEventView::TextEventView() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*) { return true; };
-    listener->onTouchMoved = [](engine::Touch*) {};
+    engine::EventListenerTouchOneByOne* listener = ViewHelper::createSwallowingTouchListener();
     listener->onTouchEnded = [this](engine::Touch*) { onTouchEnded(); };
     setTouchListener(listener);
     setLocalZOrder(viewZOrder);
@@ -218,32 +191,45 @@ void TextEventView::drawOnePage() {
 }
 
 void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
-    using Handler = void (TextEventView::*)(const std::vector<std::string>&);
-    // In the order of EventTagParser::Tag.
-    static const std::array<Handler, 16> handlers = {
-        &TextEventView::parseBG,
-        &TextEventView::parseImage,
-        &TextEventView::parseRefresh,
-        &TextEventView::parseRemove,
-        &TextEventView::parseSpeaker,
-        &TextEventView::parseMoveImage,
-        &TextEventView::parseTerm,
-        &TextEventView::parseColorImage,
-        &TextEventView::parseGetItem,
-        &TextEventView::parseNikoNiko,
-        &TextEventView::parseFutureMessage,
-        &TextEventView::parseEndFutureMessage,
-        &TextEventView::parseEndNiko,
-        &TextEventView::parseChangeScene,
-        &TextEventView::parseChangeBGM,
-        &TextEventView::parsePlaySE,
+    struct HandlerRow {
+        Tag tag;
+        TagHandler handler;
     };
+    static constexpr std::array<HandlerRow, EventTagParser::tagCount> handlers = {{
+        {Tag::BG, &TextEventView::parseBG},
+        {Tag::IMAGE, &TextEventView::parseImage},
+        {Tag::REFRESH, &TextEventView::parseRefresh},
+        {Tag::REMOVE, &TextEventView::parseRemove},
+        {Tag::SPEAKER, &TextEventView::parseSpeaker},
+        {Tag::MOVE_IMAGE, &TextEventView::parseMoveImage},
+        {Tag::TERMS, &TextEventView::parseTerm},
+        {Tag::COLOR_IMAGE, &TextEventView::parseColorImage},
+        {Tag::GET_ITEM, &TextEventView::parseGetItem},
+        {Tag::NIKO, &TextEventView::parseNikoNiko},
+        {Tag::FUTURE_MESSAGE, &TextEventView::parseFutureMessage},
+        {Tag::END_FUTURE_MESSAGE, &TextEventView::parseEndFutureMessage},
+        {Tag::END_NIKO, &TextEventView::parseEndNiko},
+        {Tag::CHANGE_SCENE, &TextEventView::parseChangeScene},
+        {Tag::CHANGE_BGM, &TextEventView::parseChangeBGM},
+        {Tag::PLAY_SE, &TextEventView::parsePlaySE},
+    }};
+    // Handlers are found by their tag: a tag without one, or one out of place, does not compile.
+    static_assert(
+        [] {
+            for (size_t i = 0; i < handlers.size(); ++i)
+                if (handlers[i].tag != static_cast<Tag>(i))
+                    return false;
+            return true;
+        }(),
+        "every tag but TEXT needs its handler, in the order of Tag");
+
     Tag tag = EventTagParser::findTag(line);
     if (tag == Tag::TEXT) {
         *pageText += line + "\n";
         return;
     }
-    (this->*handlers[static_cast<size_t>(tag)])(EventTagParser::extractTagContent(line));
+    (this->*handlers[static_cast<size_t>(tag)].handler)(
+        EventTagParser::decode(tag, EventTagParser::parseTokens(line)));
 }
 
 void TextEventView::onTouchEnded() {
@@ -306,18 +292,9 @@ void TextEventView::reloadScript() {
 
 // --- Tags ---
 
-void TextEventView::parseBG(const std::vector<std::string>& tokens) {
+void TextEventView::parseBG(const Arguments& arguments) {
     engine::Node* layer = getLayer(backgroundLayerTag);
-    for (const std::string& token : tokens) {
-        std::string key;
-        std::string value;
-        EventTagParser::parseOneTag(token, &key, &value);
-        if (key != "BG")
-            continue;
-        if (value == "CLEAR") {
-            layer->removeAllChildren();
-            return;
-        }
+    for (const std::string& value : arguments.backgrounds) {
         std::string path = EventTagParser::createBackgroundPath(value);
         if (path == currentBackgroundPath)
             continue;
@@ -337,48 +314,31 @@ void TextEventView::parseBG(const std::vector<std::string>& tokens) {
         sprite->setOpacity(0);
         ViewHelper::viewFade(sprite, tagFade, true);
     }
+    if (arguments.clearsBackgrounds)
+        layer->removeAllChildren();
 }
 
-void TextEventView::parseImage(const std::vector<std::string>& tokens) {
-    std::string path;
-    std::vector<int> pos{0, 0};
-    std::vector<int> size{0, 0};
-    int number = 0;
-    bool fade = false;
-    for (const std::string& token : tokens) {
-        std::string key;
-        std::string value;
-        EventTagParser::parseOneTag(token, &key, &value);
-        if (key == "IMAGE")
-            path = value;
-        else if (key == "POS")
-            pos = EventTagParser::readIntegers(value, 2);
-        else if (key == "SIZE")
-            size = EventTagParser::readIntegers(value, 2);
-        else if (key == "TAG")
-            number = EventTagParser::readInteger(value);
-        else if (key == "FADE")
-            fade = true;
-    }
+void TextEventView::parseImage(const Arguments& arguments) {
+    const std::string& path = arguments.text;
     if (!EventTagParser::isPicturePath(path) || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;
     }
     AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
-    ViewHelper::setScale(picture, float(size[0]), float(size[1]));
-    ViewHelper::setCenter(picture, float(pos[0]), toScreenHeight(float(pos[1])));
+    ViewHelper::setScale(picture, float(arguments.size[0]), float(arguments.size[1]));
+    ViewHelper::setCenter(picture, float(arguments.position[0]),
+                          toScreenHeight(float(arguments.position[1])));
     getLayer(pictureLayerTag)->addChild(picture);
-    if (number != 0)
-        picture->setTag(number);
-    if (fade) {
+    if (arguments.number != 0)
+        picture->setTag(arguments.number);
+    if (arguments.fade) {
         picture->setOpacity(0);
         ViewHelper::viewFade(picture, tagFade, true);
     }
 }
 
-void TextEventView::parseRefresh(const std::vector<std::string>& tokens) {
-    std::string ignored;
-    if (!findLastValue(tokens, "REFRESH", &ignored))
+void TextEventView::parseRefresh(const Arguments& arguments) {
+    if (!arguments.given)
         return;
     for (int tag : {pictureLayerTag, overlayLayerTag}) {
         std::vector<engine::Node*> children = getLayer(tag)->getChildren();
@@ -387,30 +347,27 @@ void TextEventView::parseRefresh(const std::vector<std::string>& tokens) {
     }
 }
 
-void TextEventView::parseRemove(const std::vector<std::string>& tokens) {
-    int number = readLastInteger(tokens, "REMOVE");
+void TextEventView::parseRemove(const Arguments& arguments) {
     for (int tag : {pictureLayerTag, overlayLayerTag})
-        fadeOutAndRemove(findPicture(tag, number));
+        fadeOutAndRemove(findPicture(tag, arguments.number));
 }
 
-void TextEventView::parseSpeaker(const std::vector<std::string>& tokens) {
-    std::string name;
-    if (!findLastValue(tokens, "SPEAKER", &name))
+void TextEventView::parseSpeaker(const Arguments& arguments) {
+    if (!arguments.given)
         return;
-    speakerLabel->setString(name);
+    speakerLabel->setString(arguments.text);
     ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y);
 }
 
-void TextEventView::parseMoveImage(const std::vector<std::string>& tokens) {
-    int number = readLastInteger(tokens, "TAG");
-    std::vector<int> pos = readLastIntegers(tokens, "POS", 2);
-    if (engine::Node* picture = findPicture(pictureLayerTag, number))
+void TextEventView::parseMoveImage(const Arguments& arguments) {
+    const std::vector<int>& pos = arguments.position;
+    if (engine::Node* picture = findPicture(pictureLayerTag, arguments.number))
         picture->runAction(engine::MoveTo::create(
             tagFade, ViewHelper::getScalePos(float(pos[0]), toScreenHeight(float(pos[1])))));
 }
 
-void TextEventView::parseTerm(const std::vector<std::string>& tokens) {
-    int group = readLastInteger(tokens, "TERMS");
+void TextEventView::parseTerm(const Arguments& arguments) {
+    int group = arguments.number;
     std::vector<std::string> entries;
     if (group == routeGroupOfTheChange) {
         entries = {"変動を起こす", "変動を起こさない"};
@@ -449,16 +406,15 @@ void TextEventView::parseTerm(const std::vector<std::string>& tokens) {
     VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
 }
 
-void TextEventView::parseColorImage(const std::vector<std::string>& tokens) {
-    int number = readLastInteger(tokens, "TAG");
-    std::vector<int> color = readLastIntegers(tokens, "COLOR", 3);
-    if (engine::Node* picture = findPicture(pictureLayerTag, number))
+void TextEventView::parseColorImage(const Arguments& arguments) {
+    const std::vector<int>& color = arguments.color;
+    if (engine::Node* picture = findPicture(pictureLayerTag, arguments.number))
         picture->setColor(
             engine::Color3B{uint8_t(color[0] & 0xff), uint8_t(color[1] & 0xff), uint8_t(color[2] & 0xff)});
 }
 
-void TextEventView::parseGetItem(const std::vector<std::string>& tokens) {
-    int productId = readLastInteger(tokens, "ITEM_ID");
+void TextEventView::parseGetItem(const Arguments& arguments) {
+    int productId = arguments.number;
     std::string key = VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId);
     if (VelmUtil::getIntValueUserDefault(key) != 0)
         return;
@@ -483,28 +439,28 @@ void TextEventView::parseGetItem(const std::vector<std::string>& tokens) {
     VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
 }
 
-void TextEventView::parseNikoNiko(const std::vector<std::string>&) {
+void TextEventView::parseNikoNiko(const Arguments&) {
     startMainLoop();
     overlayMode = overlayCheering;
     overlayCounter = 0;
 }
 
-void TextEventView::parseFutureMessage(const std::vector<std::string>&) {
+void TextEventView::parseFutureMessage(const Arguments&) {
     startMainLoop();
     overlayCounter = 0;
     overlayMode = overlayMonitorOpening;
 }
 
-void TextEventView::parseEndFutureMessage(const std::vector<std::string>&) {
+void TextEventView::parseEndFutureMessage(const Arguments&) {
     overlayCounter = 0;
     overlayMode = overlayClearing;
 }
 
-void TextEventView::parseEndNiko(const std::vector<std::string>&) {
+void TextEventView::parseEndNiko(const Arguments&) {
     overlayMode = overlayClearing;
 }
 
-void TextEventView::parseChangeScene(const std::vector<std::string>&) {
+void TextEventView::parseChangeScene(const Arguments&) {
     sceneChangeRunning = true;
     engine::Node* curtain =
         ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, screenSize, screenTopLeft, false);
@@ -532,16 +488,15 @@ void TextEventView::onChangeSceneFadeDone() {
     sceneChangeRunning = false;
 }
 
-void TextEventView::parseChangeBGM(const std::vector<std::string>& tokens) {
-    std::string value;
-    Variant kind = findLastValue(tokens, "CHANGE_BGM", &value) ? Variant(value) : Variant();
+void TextEventView::parseChangeBGM(const Arguments& arguments) {
+    Variant kind = arguments.given ? Variant(arguments.text) : Variant();
     parent->eventFromView(StoryEvents::CHANGE_BGM, &kind);
 }
 
-void TextEventView::parsePlaySE(const std::vector<std::string>& tokens) {
+void TextEventView::parsePlaySE(const Arguments& arguments) {
     static const std::array<const char*, 4> sounds = {StoryFiles::SE_TM_ALERT, StoryFiles::SE_MOTHER,
                                                       StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2};
-    int number = readLastInteger(tokens, "PLAY_SE");
+    int number = arguments.number;
     if (number >= 1 && number <= int(sounds.size()))
         VelmSoundManager::playGlobalSoundDirectly(sounds[size_t(number - 1)]);
 }

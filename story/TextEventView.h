@@ -3,6 +3,7 @@
 #include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
 #include "story/EventScript.h"
+#include "story/EventTagParser.h"
 
 #include <string>
 #include <vector>
@@ -79,23 +80,23 @@ private:
     void endEvent();
     void onEventFinish();
 
-    // The tags; each reads the tokens of one tag line.
-    void parseBG(const std::vector<std::string>& tokens);
-    void parseImage(const std::vector<std::string>& tokens);
-    void parseRefresh(const std::vector<std::string>& tokens);
-    void parseRemove(const std::vector<std::string>& tokens);
-    void parseSpeaker(const std::vector<std::string>& tokens);
-    void parseMoveImage(const std::vector<std::string>& tokens);
-    void parseTerm(const std::vector<std::string>& tokens);
-    void parseColorImage(const std::vector<std::string>& tokens);
-    void parseGetItem(const std::vector<std::string>& tokens);
-    void parseNikoNiko(const std::vector<std::string>& tokens);
-    void parseFutureMessage(const std::vector<std::string>& tokens);
-    void parseEndFutureMessage(const std::vector<std::string>& tokens);
-    void parseEndNiko(const std::vector<std::string>& tokens);
-    void parseChangeScene(const std::vector<std::string>& tokens);
-    void parseChangeBGM(const std::vector<std::string>& tokens);
-    void parsePlaySE(const std::vector<std::string>& tokens);
+    // The tags; each acts on what one tag line asks for.
+    void parseBG(const EventTagParser::Arguments& arguments);
+    void parseImage(const EventTagParser::Arguments& arguments);
+    void parseRefresh(const EventTagParser::Arguments& arguments);
+    void parseRemove(const EventTagParser::Arguments& arguments);
+    void parseSpeaker(const EventTagParser::Arguments& arguments);
+    void parseMoveImage(const EventTagParser::Arguments& arguments);
+    void parseTerm(const EventTagParser::Arguments& arguments);
+    void parseColorImage(const EventTagParser::Arguments& arguments);
+    void parseGetItem(const EventTagParser::Arguments& arguments);
+    void parseNikoNiko(const EventTagParser::Arguments& arguments);
+    void parseFutureMessage(const EventTagParser::Arguments& arguments);
+    void parseEndFutureMessage(const EventTagParser::Arguments& arguments);
+    void parseEndNiko(const EventTagParser::Arguments& arguments);
+    void parseChangeScene(const EventTagParser::Arguments& arguments);
+    void parseChangeBGM(const EventTagParser::Arguments& arguments);
+    void parsePlaySE(const EventTagParser::Arguments& arguments);
     void onChangeSceneFadeOut();
     void onChangeSceneFadeDone();
 

@@ -79,4 +79,48 @@ TEST(EventScriptTest, PagesNeverFilledReadAsEmpty) {
     EXPECT_TRUE(script.getPage(-1).lines.empty());
 }
 
+// A long script written the ways writers write (closing markers or none, blank lines, Windows line ends,
+// a closing marker right after the text), with every kept line's number noted as it is written.
+TEST(EventScriptTest, EveryLineOfAManyPageScriptKnowsWhereItStood) {
+    constexpr int pageCount = 3000;
+    std::string text = "覚え書き\n";
+    int lineNumber = 2;
+    std::vector<ExpectedPage> expected{{0, 0, {"覚え書き"}, {1}}};
+    for (int number = 1; number <= pageCount; ++number) {
+        const std::string end = number % 4 == 0 ? "\r\n" : "\n";
+        ExpectedPage page{number, lineNumber++, {}, {}};
+        text += "<PAGE>" + end;
+        for (int i = 0; i <= number % 3; ++i) {
+            std::string line = "せりふ" + std::to_string(number) + "-" + std::to_string(i);
+            // The marker cuts the line before its "\r".
+            bool closedHere = number % 5 == 0 && i == number % 3;
+            page.texts.push_back(line + (end == "\n" || closedHere ? "" : "\r"));
+            page.lineNumbers.push_back(lineNumber++);
+            text += line + (closedHere ? "</PAGE>" : "") + end;
+        }
+        if (number % 7 == 0) {
+            text += end;
+            ++lineNumber;
+        }
+        if (number % 2 == 0 && number % 5 != 0) {
+            text += "</PAGE>" + end;
+            ++lineNumber;
+        }
+        expected.push_back(page);
+    }
+
+    EventScript script = EventScript::createFromText(text);
+    ASSERT_EQ(script.getPageCount(), pageCount);
+    ASSERT_EQ(script.getPages().size(), expected.size());
+    for (const ExpectedPage& page : expected) {
+        SCOPED_TRACE("page " + std::to_string(page.number));
+        EXPECT_EQ(script.getPage(page.number).markerLineNumber, page.markerLineNumber);
+        EXPECT_EQ(script.getPageLines(page.number), page.texts);
+        std::vector<int> lineNumbers;
+        for (const EventScript::Line& line : script.getPage(page.number).lines)
+            lineNumbers.push_back(line.lineNumber);
+        ASSERT_EQ(lineNumbers, page.lineNumbers);
+    }
+}
+
 } // namespace
