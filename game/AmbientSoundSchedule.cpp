@@ -22,6 +22,8 @@ void AmbientSoundSchedule::start(double t, bool lastStageMode) {
 }
 
 void AmbientSoundSchedule::play(double t) {
+    if (!playing)
+        return;
     if (!lastStage) {
         playCrowd(t);
         return;

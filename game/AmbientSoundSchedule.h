@@ -7,12 +7,16 @@ class AmbientSoundSchedule {
 public:
     // t: the high-resolution clock in seconds at the start of the schedule.
     void start(double t, bool lastStage);
-    // Plays what is due at t. The cheers choose their sound by a random draw.
+    // Plays what is due at t while the schedule is on. The cheers choose their sound by a random draw.
     void play(double t);
+    // Off, nothing plays and the timers wait; back on, every channel that came due meanwhile plays.
+    void setOn(bool on) { playing = on; }
+    bool isOn() const { return playing; }
 
 private:
     void playCrowd(double t);
 
+    bool playing = true;
     bool lastStage = false;
     double cheerTimerA = 0;
     double cheerTimerB = 0;

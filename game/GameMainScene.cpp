@@ -34,16 +34,12 @@
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
 #include "platform/ImobileMaioBridge.h"
-#include "platform/PurchaseItemView.h"
 #include "powerup/PowerUpEvents.h"
-#include "powerup/PowerUpView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
-#include "timetravel/InfoView.h"
 #include "timetravel/TimeTravelEffectView.h"
 #include "timetravel/TimeTravelEvents.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -71,7 +67,6 @@ constexpr int lastStageEndingRoute = 202;
 constexpr int startEventType = 1;
 
 constexpr float fadeDuration = 0.2f;
-constexpr float panelFadeDelay = 0.2f;
 constexpr float initFadeDuration = 0.22f;
 
 int readRoute() {
@@ -96,8 +91,8 @@ int readDialogId(const char* eventName, void* param) {
 bool GameMainScene::setUp(BaseScene* parent) {
     BaseScene::setUp(parent);
     tutorials.setUp(getParentScene());
-    panelOpen = timeTravelling = lastStageMode = backFromInactive = false;
-    crowdSoundOn = true;
+    timeTravelling = lastStageMode = backFromInactive = false;
+    soundSchedule.setOn(true);
 
     readRouteAndMode();
     stageId = VelmGlobalData::getCurrentStageId();
@@ -117,6 +112,7 @@ bool GameMainScene::setUp(BaseScene* parent) {
     materialField.restore();
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);
     addBars(screenHeight);
+    panels.setUp(this, getBottomTab(), &soundSchedule, &tutorials);
 
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
@@ -187,7 +183,7 @@ bool GameMainScene::showQueuedEvent(int routeAtStart) {
     if (type == eventInfo.end() || type->second.asInt() != startEventType)
         return false;
     if (routeAtStart == lastStageRouteId)
-        crowdSoundOn = false;
+        soundSchedule.setOn(false);
     showTextEvent(VelmGlobalData::createEventFileName(readRoute(), startEventType));
     return true;
 }
@@ -233,8 +229,7 @@ void GameMainScene::mainLoop(float) {
             root->drawBottomBanner();
         backFromInactive = false;
     }
-    if (crowdSoundOn)
-        soundSchedule.play(t);
+    soundSchedule.play(t);
     if (boostClock.end(now))
         showBoost(false);
     if (eventViewShown)
@@ -280,7 +275,7 @@ bool GameMainScene::createSomeMaterial(int materialId, int slot, unsigned appear
 }
 
 void GameMainScene::execHitCheck(engine::Touch* touch) {
-    if (!timeTravelling && !panelOpen)
+    if (!timeTravelling && !panels.isOpen())
         materialField.pickAt(touch);
 }
 
@@ -340,7 +335,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
             onTabButton(value);
         VelmSoundManager::playCommandButtonSound();
     } else if (is(GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE)) {
-        onPanelClosed();
+        panels.close();
     } else if (is(GameViewEvents::PRODUCT_CELL_SELECTED)) {
         if (ViewEventParam::readInt(eventName, param, &value))
             execPutProduct(value);
@@ -351,12 +346,11 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
     } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {
-        onClosePowerUpView();
+        panels.closePowerUp();
     } else if (is(ViewEvents::CLOSE_PURCHASE_ITEM_VIEW)) {
-        onClosePurchaseItemView();
+        panels.closeShop();
     } else if (is(TimeTravelEvents::CLOSE_INFO_VIEW)) {
-        onPanelClosed();
-        drawReviewDialog();
+        panels.closeInfo();
     } else if (is(PowerUpEvents::SOME_THING_POWER_UP)) {
         onSomeThingPowerUp(param);
     } else if (is(TimeTravelEvents::EXEC_TIME_TRAVEL)) {
@@ -422,32 +416,9 @@ void GameMainScene::onTextEventFinish() {
     bool showAd = tutorials.onStoryEventFinished(lastStageMode, route);
     VelmUtil::removeValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP);
     if (route == lastStageRouteId)
-        crowdSoundOn = true;
+        soundSchedule.setOn(true);
     if (showAd)
         AdModule::getInstance()->show(GameSettings::getInstance().eventFullScreenSpotId);
-}
-
-void GameMainScene::onPanelClosed() {
-    lockBottomTab(true, true);
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabButton::none, false);
-}
-
-void GameMainScene::onClosePowerUpView() {
-    onPanelClosed();
-    tutorials.onPowerUpClosed();
-}
-
-void GameMainScene::onClosePurchaseItemView() {
-    onPanelClosed();
-    if (auto* root = dynamic_cast<RootScene*>(getParentScene())) {
-        root->setPurchaseEventCallBackForChild(nullptr);
-        root->setAdMovieEventCallBackForChild(nullptr);
-    }
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->reDrawBoostInfo();
-    if (BaseScene* root = getParentScene())
-        root->eventFromView(ViewEvents::UPDATE_PURCHASE_ITEM_INFO, nullptr);
 }
 
 void GameMainScene::onSomeThingPowerUp(void* param) {
@@ -477,67 +448,19 @@ void GameMainScene::onFullScreenEvent(bool shown) {
 // ---- putting products and the panels ----
 
 void GameMainScene::lockBottomTab(bool touchable, bool keepBackground) {
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->changeTouchableState(touchable, !keepBackground);
-    if (touchable)
-        panelOpen = false;
-    crowdSoundOn = touchable;
-}
-
-void GameMainScene::fadeInPanel(engine::Node* panel) {
-    addChild(panel);
-    panel->setOpacity(0);
-    ViewHelper::viewFadeWithDelay(panel, panelFadeDelay, fadeDuration, true);
+    panels.lockBottomTab(touchable, keepBackground);
 }
 
 void GameMainScene::onPowerupButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabButton::powerUp, true);
-    if (PowerUpView* view = PowerUpView::createWithParamParent(nullptr, this))
-        fadeInPanel(view);
-    else
-        onClosePowerUpView();
-    if (!tutorials.onPowerUpOpened())
-        showMenuAdvertisement();
+    panels.openPowerUp();
 }
 
 void GameMainScene::onShotButton() {
-    lockBottomTab(false, true);
-    crowdSoundOn = true;
-    Variant mode(lastStageMode ? 1 : 0);
-    ProductsSideTableView* strip = ProductsSideTableView::createWithParamParent(&mode, this);
-    if (!strip) {
-        engine::Log::write(logTag, "the product strip could not be set up");
-        onPanelClosed();
-        return;
-    }
-    strip->setTag(productsSideTableTag);
-    addChild(strip);
-    ViewHelper::setOrigin(strip, 0, -500, true);
-    ViewHelper::viewMove(strip, fadeDuration, 0, 0);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabButton::products, true);
-    tutorials.onProductsOpened();
+    panels.openProducts(lastStageMode);
 }
 
 void GameMainScene::onInfoButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabButton::info, true);
-    if (InfoView* view = InfoView::createWithParamParent(nullptr, this)) {
-        fadeInPanel(view);
-    } else {
-        onPanelClosed();
-        drawReviewDialog();
-    }
-    if (boostClock.isActive())
-        if (BottomTabView* bottom = getBottomTab())
-            bottom->reDrawBoostInfo();
-    showMenuAdvertisement();
+    panels.openInfo(boostClock.isActive());
 }
 
 void GameMainScene::execPutProduct(int productId) {
@@ -601,7 +524,7 @@ void GameMainScene::startTimeTravel(int mode) {
         addObject(travelEffectName, effect);
     }
     VelmSoundManager::sharedManager()->pauseAllSound();
-    crowdSoundOn = false;
+    soundSchedule.setOn(false);
     // Without the effect the warp is over at once and the route's event scene comes next.
     if (!effect) {
         Variant toEventScene(1);
@@ -669,21 +592,7 @@ void GameMainScene::showBoost(bool on) {
 }
 
 void GameMainScene::onPurchaseBoostButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabButton::shop, true);
-    PurchaseItemView* shop = PurchaseItemView::createWithParamParent(nullptr, this);
-    if (shop) {
-        fadeInPanel(shop);
-        if (auto* root = dynamic_cast<RootScene*>(getParentScene())) {
-            root->setPurchaseEventCallBackForChild(shop);
-            root->setAdMovieEventCallBackForChild(shop);
-        }
-    }
-    // The shop gives its first-opening item itself and marks it given, so it is given once.
-    if (!shop)
-        onClosePurchaseItemView();
+    panels.openShop();
 }
 
 void GameMainScene::drawReviewDialog() {
@@ -696,10 +605,6 @@ void GameMainScene::reportToRoot(const char* eventName, int value) {
     Variant id(value);
     if (BaseScene* root = getParentScene())
         root->eventFromView(eventName, &id);
-}
-
-void GameMainScene::showMenuAdvertisement() {
-    AdModule::getInstance()->show(GameSettings::getInstance().menuFullScreenSpotId);
 }
 
 UpperTabView* GameMainScene::getUpperTab() const {

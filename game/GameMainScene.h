@@ -4,6 +4,7 @@
 #include "framework/BaseScene.h"
 #include "game/AmbientSoundSchedule.h"
 #include "game/BoostClock.h"
+#include "game/BottomTabPanels.h"
 #include "game/MaterialField.h"
 #include "game/TutorialTriggers.h"
 
@@ -80,11 +81,11 @@ public:
     int getBaseY() const { return baseY; }
     const MaterialField& getMaterialField() const { return materialField; }
     const BoostClock& getBoostClock() const { return boostClock; }
-    bool isPanelOpen() const { return panelOpen; }
+    bool isPanelOpen() const { return panels.isOpen(); }
     bool isTimeTravelling() const { return timeTravelling; }
     bool isEventViewShown() const { return eventViewShown; }
     bool isLastStageMode() const { return lastStageMode; }
-    bool isCrowdSoundOn() const { return crowdSoundOn; }
+    bool isCrowdSoundOn() const { return soundSchedule.isOn(); }
 
 protected:
     bool onTouchBegan(engine::Touch* touch) override;
@@ -112,16 +113,11 @@ private:
     bool handleWarpGuard(const char* eventName);
     void onMaterialPicked(void* param);
     void onTextEventFinish();
-    void onPanelClosed();
-    void onClosePowerUpView();
-    void onClosePurchaseItemView();
     void onSomeThingPowerUp(void* param);
     void onStartAdMovie();
     void startTimeTravel(int mode);
     void addBanner(int productId, const engine::Vec2& centre);
-    void fadeInPanel(engine::Node* panel);
     void reportToRoot(const char* eventName, int value);
-    void showMenuAdvertisement();
 
     UpperTabView* getUpperTab() const;
     BottomTabView* getBottomTab() const;
@@ -130,14 +126,13 @@ private:
 
     int stageId = 0;
     int baseY = 0;
-    bool panelOpen = false;
     bool timeTravelling = false;
     bool eventViewShown = false;
     bool lastStageMode = false;
-    bool crowdSoundOn = false;
     bool backFromInactive = false;
     MaterialField materialField;
     BoostClock boostClock;
     AmbientSoundSchedule soundSchedule;
     TutorialTriggers tutorials;
+    BottomTabPanels panels;
 };
