@@ -14,7 +14,6 @@
 
 class BottomTabView;
 class FanView;
-class HuntMaterialView;
 class UpperTabView;
 
 namespace engine {
@@ -24,8 +23,9 @@ class Touch;
 // The child scene in which the idle game is played: the stage of the current route with its members and
 // crowd, the status bar and the bottom tab, the materials on the field, and a per-frame loop that plays
 // the crowd's sounds, ends boosts, spawns materials and drives the actors. Every view on it reports here
-// and the scene decides; the field, the boost clock, the sound schedule and the tutorial triggers are
-// its parts. The root scene creates it as child scene 1. Main thread only.
+// and the scene decides. Its parts do the work: the stage, the material field, the boost clock, the
+// ambient-sound schedule, the tutorial triggers and the bottom tab's panels. The root scene creates it
+// as child scene 1. Main thread only.
 class GameMainScene : public BaseScene {
 public:
     // The product strip's tag while it is open.
@@ -53,14 +53,15 @@ public:
     // Member centres for the ids (only their number counts); empty for fewer than one or more than six.
     static std::vector<engine::Vec2> getCurrentMemberPos(const std::vector<int>& ids, int y);
 
-    // Materials, on the field. getSomeMaterialId is 0 when the master has no material of the current level.
+    // Materials: forwards to the field. getSomeMaterialId is 0 when the master has no material of the
+    // current level.
     int getSomeMaterialId();
     // False, with the place left free, when there is no material to put there.
     bool createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
     void execHitCheck(engine::Touch* touch);
     void removeFromActiveList(const std::string& entry);
 
-    // Putting products and the panels of the bottom tab.
+    // Putting products and the panels of the bottom tab; the panels' calls forward to them.
     void execPutProduct(int productId);
     void onPowerupButton();
     void onShotButton();
@@ -97,12 +98,10 @@ private:
     void readRouteAndMode();
     engine::Node* addObjectLayer(const char* name);
     void addFans();
-    void restoreMaterials();
     void addBars(float screenHeight);
     bool showQueuedEvent(int routeAtStart);
     void showTextEvent(const std::string& fileName);
     void addInitFade();
-    void resumeBoost();
 
     // Loop steps.
     void stepActors(uint32_t now, double t);

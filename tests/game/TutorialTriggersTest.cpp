@@ -6,6 +6,22 @@
 
 namespace {
 
+TEST(TutorialTriggersTest, TheSceneAsksForTheSecondProductsTutorialOnceThatProductIsFound) {
+    const struct {
+        bool secondProductFound;
+        bool tutorialDone;
+        bool expected;
+    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.secondProductFound) + " " + std::to_string(c.tutorialDone));
+        MainSceneSandbox sandbox;
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 2), c.secondProductFound);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 6), c.tutorialDone);
+        sandbox.start();
+        EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", 6), c.expected);
+    }
+}
+
 TEST(TutorialTriggersTest, TheInformationWindowPromptsForAReviewThreeTimesFromRouteTwo) {
     const struct {
         int count;
