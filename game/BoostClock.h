@@ -15,7 +15,7 @@ public:
     // Uses one boost item and stores the new end; false, with nothing used, when the player has none.
     bool start(uint32_t now);
     bool isRunningAt(uint32_t now) const { return finishTimestamp > now; }
-    // True once, on the first call after the boost the visuals show has ended at now.
+    // True once, when the boost the visuals show is over at now: the visuals are to go.
     bool end(uint32_t now);
 
     uint32_t getFinishTimestamp() const { return finishTimestamp; }

@@ -31,6 +31,7 @@
 #include "game/MainStage.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
+#include "game/StageStoryEvent.h"
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
 #include "platform/ImobileMaioBridge.h"
@@ -58,13 +59,10 @@ constexpr const char* bottomTabName = "bottomTab";
 constexpr const char* initFadeName = "initFadeSprite";
 constexpr const char* travelEffectName = "travelEffect";
 
-constexpr const char* lastStageEvent = "e60_beta.txt";
-
 constexpr int lastStageRouteId = 60;
 constexpr int firstLastStageRouteId = 50;
 constexpr int lastStageKeyProduct = 20;
 constexpr int lastStageEndingRoute = 202;
-constexpr int startEventType = 1;
 
 constexpr float fadeDuration = 0.2f;
 constexpr float initFadeDuration = 0.22f;
@@ -171,37 +169,18 @@ void GameMainScene::addBars(float screenHeight) {
 }
 
 bool GameMainScene::showQueuedEvent(int routeAtStart) {
-    if (lastStageMode) {
-        if (TutorialTriggers::isLastStageTutorialDone())
-            return false;
-        showTextEvent(lastStageEvent);
-        return true;
-    }
-    VariantMap eventInfo;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &eventInfo);
-    auto type = eventInfo.find("eventType");
-    if (type == eventInfo.end() || type->second.asInt() != startEventType)
+    std::string fileName = StageStoryEvent::getFileNameAtStart(lastStageMode);
+    if (fileName.empty())
         return false;
-    if (routeAtStart == lastStageRouteId)
+    // The final route's opening event plays without the crowd.
+    if (!lastStageMode && routeAtStart == lastStageRouteId)
         soundSchedule.setOn(false);
-    showTextEvent(VelmGlobalData::createEventFileName(readRoute(), startEventType));
-    return true;
-}
-
-void GameMainScene::showTextEvent(const std::string& fileName) {
-    Variant eventType(startEventType);
-    Variant eventFileName(fileName);
-    Variant touchWaitTime(0.3);
-    Variant removedByParent(false);
-    ViewParamMap params = {{"eventType", &eventType},
-                           {"eventFileName", &eventFileName},
-                           {"touchWaitTime", &touchWaitTime},
-                           {"isRemoveByParent", &removedByParent}};
     eventViewShown = true;
-    if (TextEventView* view = TextEventView::createWithParamParent(&params, this))
+    if (TextEventView* view = StageStoryEvent::create(fileName, this))
         addChild(view);
     else
         onTextEventFinish();
+    return true;
 }
 
 void GameMainScene::addInitFade() {
@@ -414,7 +393,7 @@ void GameMainScene::onTextEventFinish() {
     eventViewShown = false;
     int route = readRoute();
     bool showAd = tutorials.onStoryEventFinished(lastStageMode, route);
-    VelmUtil::removeValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP);
+    StageStoryEvent::markSeen();
     if (route == lastStageRouteId)
         soundSchedule.setOn(true);
     if (showAd)

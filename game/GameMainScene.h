@@ -100,7 +100,6 @@ private:
     void addFans();
     void addBars(float screenHeight);
     bool showQueuedEvent(int routeAtStart);
-    void showTextEvent(const std::string& fileName);
     void addInitFade();
 
     // Loop steps.

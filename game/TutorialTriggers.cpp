@@ -28,8 +28,8 @@ constexpr int reviewPrompts[] = {17, 18, 19};
 // A review count above the last prompt's turn: no prompt ever again.
 constexpr int reviewNever = 10;
 
-bool isNotDone(int tutorialId) {
-    return VelmGlobalData::getTutorialState(tutorialId) == 0;
+bool isDone(int tutorialId) {
+    return VelmGlobalData::getTutorialState(tutorialId) != 0;
 }
 
 bool isStoredFlag(const char* listKey, int index) {
@@ -43,7 +43,7 @@ void TutorialTriggers::setUp(VelmCallBack* rootScene) {
 }
 
 bool TutorialTriggers::isLastStageTutorialDone() {
-    return !isNotDone(tutorialLastStage);
+    return isDone(tutorialLastStage);
 }
 
 void TutorialTriggers::onStageShown() {
@@ -51,7 +51,7 @@ void TutorialTriggers::onStageShown() {
 }
 
 void TutorialTriggers::onSetUpDone() {
-    if (isNotDone(tutorialSecondProduct) && isStoredFlag(SavedKeys::FOUND_PRODUCT_LIST, 2))
+    if (!isDone(tutorialSecondProduct) && isStoredFlag(SavedKeys::FOUND_PRODUCT_LIST, 2))
         reportTutorial(tutorialSecondProduct);
 }
 
@@ -60,7 +60,7 @@ void TutorialTriggers::onFuelCollected() {
 }
 
 bool TutorialTriggers::onPowerUpOpened() {
-    if (!isNotDone(tutorialPowerUp))
+    if (isDone(tutorialPowerUp))
         return false;
     reportTutorial(tutorialPowerUp);
     return true;
@@ -88,7 +88,7 @@ bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
         reportTutorial(tutorialLastStage);
         return false;
     }
-    bool showAd = !isNotDone(tutorialFirstSteps);
+    bool showAd = isDone(tutorialFirstSteps);
     reportTutorial(tutorialFirstSteps);
     if (route == 1) {
         reportTutorial(tutorialRouteOne);
