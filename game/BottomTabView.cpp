@@ -56,7 +56,8 @@ bool BottomTabView::setUp(void*, VelmCallBack* parent) {
 
 void BottomTabView::addBackground() {
     addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(viewWidth, 400),
-                                            engine::Vec2(0, getBackgroundTop(modeNone, false)), false),
+                                            engine::Vec2(0, getBackgroundTop(BottomTabButton::none, false)),
+                                            false),
              0, backgroundTag);
 }
 
@@ -109,13 +110,13 @@ void BottomTabView::execBoost() {
     setBoostLabel("起動中", red);
 }
 
-float BottomTabView::getBackgroundTop(int mode, bool open) {
+float BottomTabView::getBackgroundTop(BottomTabButton mode, bool open) {
     if (!open)
         return viewHeight;
-    return mode == modeProducts ? 240 : 410;
+    return mode == BottomTabButton::products ? 240 : 410;
 }
 
-void BottomTabView::onChangeMode(int mode, bool open) {
+void BottomTabView::onChangeMode(BottomTabButton mode, bool open) {
     engine::Vec2 target = ViewHelper::getScalePos(0, getBackgroundTop(mode, open));
     ViewHelper::viewMove(getChildByTag(backgroundTag), fadeDuration, target.x, target.y);
 }

@@ -3,6 +3,7 @@
 #include "core/VelmCallBack.h"
 #include "engine/base/Geometry.h"
 #include "framework/AlphaLayer.h"
+#include "game/BottomTabButton.h"
 
 namespace engine {
 class Ref;
@@ -18,12 +19,6 @@ public:
     static constexpr int firstButtonTag = 10001;
     static constexpr int buttonCount = 5;
     static constexpr int boostLabelTag = 10010;
-    // Modes of onChangeMode: which panel is open above the tab.
-    static constexpr int modeNone = 0;
-    static constexpr int modeProducts = 1;
-    static constexpr int modePowerUp = 2;
-    static constexpr int modeInfo = 3;
-    static constexpr int modeShop = 4;
 
     // param is ignored. parent: the main scene, not owned.
     static BottomTabView* createWithParamParent(void* param, VelmCallBack* parent);
@@ -36,8 +31,8 @@ public:
     void reDrawBoostInfo();
     // "起動中" in red while a boost runs.
     void execBoost();
-    // Slides the background (0.2 s) to rest (open false) or behind the open panel of the mode.
-    void onChangeMode(int mode, bool open);
+    // Slides the background (0.2 s) to rest (open false) or behind the open panel of the button.
+    void onChangeMode(BottomTabButton mode, bool open);
     // Enables or disables every button; fades the whole tab, or everything but the background, in or out.
     void changeTouchableState(bool touchable, bool fadeWhole);
 
@@ -47,7 +42,7 @@ protected:
 
 private:
     // The background's top-left y in design units for a mode change.
-    static float getBackgroundTop(int mode, bool open);
+    static float getBackgroundTop(BottomTabButton mode, bool open);
     void addBackground();
     void addButtons();
     void addBoostLabel();

@@ -9,42 +9,41 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "framework/AutoFadeLabelView.h"
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
 #include "framework/RootScene.h"
+#include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
+#include "game/BottomTabButton.h"
 #include "game/BottomTabView.h"
 #include "game/FanView.h"
 #include "game/GameViewEvents.h"
 #include "game/HuntMaterialView.h"
 #include "game/IdleView.h"
+#include "game/MainStage.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
+#include "game/StageStoryEvent.h"
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
 #include "platform/ImobileMaioBridge.h"
-#include "platform/PurchaseItemView.h"
 #include "powerup/PowerUpEvents.h"
-#include "powerup/PowerUpView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
-#include "timetravel/InfoView.h"
 #include "timetravel/TimeTravelEffectView.h"
 #include "timetravel/TimeTravelEvents.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -60,60 +59,16 @@ constexpr const char* bottomTabName = "bottomTab";
 constexpr const char* initFadeName = "initFadeSprite";
 constexpr const char* travelEffectName = "travelEffect";
 
-constexpr const char* floorPicture = "Images/game/stage/s%d_floor.png";
-constexpr const char* pedestalPicture = "Images/game/stage/s%d_daiza.png";
-constexpr const char* fuelFont = "app_fonts/arial_bold_font.fnt";
-constexpr const char* lastStageEvent = "e60_beta.txt";
-
 constexpr int lastStageRouteId = 60;
 constexpr int firstLastStageRouteId = 50;
 constexpr int lastStageKeyProduct = 20;
 constexpr int lastStageEndingRoute = 202;
-constexpr int startEventType = 1;
-
-// Tutorials and messages the scene raises.
-constexpr int tutorialFirstSteps = 1;
-constexpr int tutorialFirstFuel = 2;
-constexpr int tutorialPowerUp = 3;
-constexpr int tutorialProducts = 4;
-constexpr int tutorialFirstPut = 5;
-constexpr int tutorialSecondProduct = 6;
-constexpr int tutorialModuleBought = 7;
-constexpr int messageNoBoostItem = 9;
-constexpr int tutorialLastStage = 20;
-constexpr int tutorialRouteOne = 21;
-constexpr int reviewPrompts[] = {17, 18, 19};
-constexpr int reviewNever = 10;
-
-// The ambient channels' periods in seconds, and the head start of cheer channel B.
-constexpr double drumPeriod = 2.0;
-constexpr double cheerPeriod = 3.0;
-constexpr double cheerBHeadStart = 2.0;
 
 constexpr float fadeDuration = 0.2f;
-constexpr float panelFadeDelay = 0.2f;
 constexpr float initFadeDuration = 0.22f;
-constexpr float hitRadius = 80;
-
-const engine::Color3B fuelColor{80, 160, 130};
-
-// Banner centres by index, relative to the stage line.
-const engine::Vec2 bannerOffsets[] = {{160, -180}, {130, -170}, {200, -185},
-                                      {160, -190}, {180, -210}, {140, -193}};
-
-std::string formatPath(const char* format, int value) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 int readRoute() {
     return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-}
-
-void storeInteger(const std::string& key, int value) {
-    Variant stored(value);
-    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_INTEGER);
 }
 
 bool isProductFound(int productId) {
@@ -121,48 +76,10 @@ bool isProductFound(int productId) {
                VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId)) != 0;
 }
 
-std::vector<std::string> readActiveMaterials() {
-    std::vector<std::string> entries;
-    VelmUtil::getValueFromUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, VelmUtil::KIND_TEXT_LIST, &entries);
-    return entries;
-}
-
-void storeActiveMaterials(const std::vector<std::string>& entries) {
-    VelmUtil::setValueToUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, &entries, VelmUtil::KIND_TEXT_LIST);
-}
-
-std::string createMaterialEntry(int materialId, int slot) {
-    return std::to_string(materialId) + "_" + std::to_string(slot);
-}
-
-// An integer parameter of a view event; false, with a log line, when it is missing or of another kind.
-bool readIntParam(const char* eventName, void* param, int* out) {
-    const auto* value = static_cast<const Variant*>(param);
-    if (!value || value->getType() != Variant::Type::INTEGER) {
-        engine::Log::format(logTag, "%s without an integer; ignored", eventName);
-        return false;
-    }
-    *out = value->asInt();
-    return true;
-}
-
 // The dialog id of a dialog answer ([dialog id, context]); 0, with a log line, without an answer.
 int readDialogId(const char* eventName, void* param) {
-    const auto* answer = static_cast<const VariantList*>(param);
-    if (!answer || answer->empty()) {
-        engine::Log::format(logTag, "%s without a dialog answer; ignored", eventName);
-        return 0;
-    }
-    return answer->front().asInt();
-}
-
-bool isAllDigits(const std::string& text) {
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+    const VariantList* answer = ViewEventParam::readList(eventName, param);
+    return answer ? answer->front().asInt() : 0;
 }
 
 } // namespace
@@ -171,42 +88,38 @@ bool isAllDigits(const std::string& text) {
 
 bool GameMainScene::setUp(BaseScene* parent) {
     BaseScene::setUp(parent);
-    panelOpen = timeTravelling = boostActive = lastStageMode = backFromInactive = false;
-    crowdSoundOn = true;
+    tutorials.setUp(getParentScene());
+    timeTravelling = lastStageMode = backFromInactive = false;
+    soundSchedule.setOn(true);
 
     readRouteAndMode();
     stageId = VelmGlobalData::getCurrentStageId();
     int routeAtStart = readRoute();
     eventViewShown = false;
-    for (int& flag : materialSlots)
-        flag = 0;
-    emotionLevel = VelmGlobalData::checkArchive(1);
     float screenHeight = VelmUtil::convert480HeightToScreenHeight(480);
-    baseY = calcBaseY(screenHeight);
+    baseY = MainStage::calcBaseY(screenHeight);
 
-    addStage();
-    addObjectLayer(idleLayerName);
-    addObjectLayer(materialLayerName);
+    MainStage::addStage(this, stageId, baseY);
+    engine::Node* members = addObjectLayer(idleLayerName);
+    engine::Node* materials = addObjectLayer(materialLayerName);
     addObjectLayer(effectLayerName);
-    addMembers(routeAtStart);
+    materialField.setUp(this, materials, baseY, VelmGlobalData::checkArchive(1));
+    MainStage::addMembers(members, this, stageId, routeAtStart, baseY, lastStageMode);
     if (!lastStageMode)
         addFans();
-    lastMaterialAppearDate = VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE);
-    restoreMaterials();
+    materialField.restore();
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);
     addBars(screenHeight);
+    panels.setUp(this, getBottomTab(), &soundSchedule, &tutorials);
 
     if (!showQueuedEvent(routeAtStart))
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialFirstSteps);
+        tutorials.onStageShown();
     addInitFade();
-    resumeBoost();
+    if (boostClock.resume(VelmUtil::getCurrentTime32()))
+        showBoost(true);
 
-    double t = engine::Director::getInstance()->getClock().getSeconds();
-    cheerTimerA = t;
-    cheerTimerB = t - cheerBHeadStart;
-    drumTimer = t;
-    if (VelmGlobalData::getTutorialState(tutorialSecondProduct) == 0 && isProductFound(2))
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialSecondProduct);
+    soundSchedule.start(engine::Director::getInstance()->getClock().getSeconds(), lastStageMode);
+    tutorials.onSetUpDone();
     return true;
 }
 
@@ -216,26 +129,9 @@ void GameMainScene::readRouteAndMode() {
                     !VelmGlobalData::checkRoute(lastStageEndingRoute);
     // Every route from 50 up is played as the last stage.
     if (route >= firstLastStageRouteId) {
-        storeInteger(SavedKeys::CURRENT_ROUTE_ID, lastStageRouteId);
+        VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, lastStageRouteId);
         VelmGlobalData::setRoute(lastStageRouteId);
     }
-}
-
-int GameMainScene::calcBaseY(float screenHeight) {
-    double h = screenHeight;
-    double wholeHeight = std::trunc(h);
-    return int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
-}
-
-void GameMainScene::addStage() {
-    if (engine::Sprite* floor =
-            ViewHelper::createSimpleSprite(formatPath(floorPicture, stageId), engine::Size(320, 300),
-                                           engine::Vec2(0, float(baseY - 285)), false))
-        addChild(floor);
-    if (engine::Sprite* pedestal =
-            ViewHelper::createSimpleSprite(formatPath(pedestalPicture, stageId), engine::Size(320, 370),
-                                           engine::Vec2(0, float(baseY)), false))
-        addChild(pedestal);
 }
 
 engine::Node* GameMainScene::addObjectLayer(const char* name) {
@@ -246,51 +142,8 @@ engine::Node* GameMainScene::addObjectLayer(const char* name) {
     return layer;
 }
 
-std::vector<int> GameMainScene::getMemberIds(int stage, int routeId) {
-    std::vector<int> ids = {1, 2, 3};
-    if (stage <= 3 && routeId != 2)
-        ids.push_back(6);
-    if (routeId != 5)
-        ids.push_back(5);
-    if (routeId != 6)
-        ids.push_back(4);
-    return ids;
-}
-
 std::vector<engine::Vec2> GameMainScene::getCurrentMemberPos(const std::vector<int>& ids, int y) {
-    static const std::vector<std::vector<float>> columns = {{160},
-                                                            {80, 240},
-                                                            {80, 160, 240},
-                                                            {55, 125, 195, 265},
-                                                            {42, 102, 162, 222, 282},
-                                                            {38, 88, 138, 188, 238, 288}};
-    std::vector<engine::Vec2> positions;
-    if (ids.empty() || ids.size() > columns.size())
-        return positions;
-    const std::vector<float>& xs = columns[ids.size() - 1];
-    for (size_t i = 0; i < xs.size(); ++i) {
-        // Six members stand in a zigzag.
-        int zigzag = ids.size() == 6 ? (i % 2 == 0 ? 10 : -10) : 0;
-        positions.emplace_back(xs[i], float(y + zigzag));
-    }
-    return positions;
-}
-
-void GameMainScene::addMembers(int routeId) {
-    engine::Node* layer = getLayer(idleLayerName);
-    std::vector<int> ids = getMemberIds(stageId, routeId);
-    std::vector<engine::Vec2> positions = getCurrentMemberPos(ids, baseY - 180);
-    for (size_t i = 0; i < ids.size() && i < positions.size(); ++i) {
-        Variant memberId(ids[i]);
-        ViewParamMap params = {{"parent", this}, {"memberId", &memberId}};
-        IdleView* member = IdleView::createWithParam(&params);
-        if (!member)
-            continue;
-        layer->addChild(member);
-        member->setPos(positions[i]);
-        if (lastStageMode)
-            member->setLastStageMode();
-    }
+    return MainStage::getCurrentMemberPos(ids, y);
 }
 
 void GameMainScene::addFans() {
@@ -300,23 +153,6 @@ void GameMainScene::addFans() {
     ViewHelper::setOrigin(fans, 0, float(baseY - 250));
     addChild(fans);
     addObject(fanViewName, fans);
-}
-
-void GameMainScene::restoreMaterials() {
-    for (const std::string& entry : readActiveMaterials()) {
-        std::vector<std::string> parts = VelmUtil::splitString(entry, "_");
-        bool wellFormed = parts.size() == 2 && isAllDigits(parts[0]) && isAllDigits(parts[1]);
-        int materialId = wellFormed ? VelmUtil::getIntFromText(parts[0]) : 0;
-        int slot = wellFormed ? VelmUtil::getIntFromText(parts[1]) : -1;
-        // A bad entry would make a material that can never leave, or two on one place: skip it.
-        if (materialId <= 0 || slot < 0 || slot >= materialSlotCount || materialSlots[slot]) {
-            engine::Log::format(logTag, "stored material '%s' is not a free 'id_position'; skipped",
-                                entry.c_str());
-            continue;
-        }
-        materialSlots[slot] = 1;
-        createSomeMaterial(materialId, slot, 0, false);
-    }
 }
 
 void GameMainScene::addBars(float screenHeight) {
@@ -333,37 +169,18 @@ void GameMainScene::addBars(float screenHeight) {
 }
 
 bool GameMainScene::showQueuedEvent(int routeAtStart) {
-    if (lastStageMode) {
-        if (VelmGlobalData::getTutorialState(tutorialLastStage) != 0)
-            return false;
-        showTextEvent(lastStageEvent);
-        return true;
-    }
-    VariantMap eventInfo;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &eventInfo);
-    auto type = eventInfo.find("eventType");
-    if (type == eventInfo.end() || type->second.asInt() != startEventType)
+    std::string fileName = StageStoryEvent::getFileNameAtStart(lastStageMode);
+    if (fileName.empty())
         return false;
-    if (routeAtStart == lastStageRouteId)
-        crowdSoundOn = false;
-    showTextEvent(VelmGlobalData::createEventFileName(readRoute(), startEventType));
-    return true;
-}
-
-void GameMainScene::showTextEvent(const std::string& fileName) {
-    Variant eventType(startEventType);
-    Variant eventFileName(fileName);
-    Variant touchWaitTime(0.3);
-    Variant removedByParent(false);
-    ViewParamMap params = {{"eventType", &eventType},
-                           {"eventFileName", &eventFileName},
-                           {"touchWaitTime", &touchWaitTime},
-                           {"isRemoveByParent", &removedByParent}};
+    // The final route's opening event plays without the crowd.
+    if (!lastStageMode && routeAtStart == lastStageRouteId)
+        soundSchedule.setOn(false);
     eventViewShown = true;
-    if (TextEventView* view = TextEventView::createWithParamParent(&params, this))
+    if (TextEventView* view = StageStoryEvent::create(fileName, this))
         addChild(view);
     else
         onTextEventFinish();
+    return true;
 }
 
 void GameMainScene::addInitFade() {
@@ -381,17 +198,6 @@ void GameMainScene::onInitFadeDone() {
     removeObject(initFadeName);
 }
 
-void GameMainScene::resumeBoost() {
-    boostFinishTimestamp = VelmUtil::getTimeValueUserDefault(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP);
-    if (VelmUtil::getCurrentTime32() >= boostFinishTimestamp)
-        return;
-    boostActive = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->execBoost();
-    if (FanView* fans = getFanView())
-        fans->execBoost(true);
-}
-
 // ---- the main loop ----
 
 void GameMainScene::mainLoop(float) {
@@ -402,10 +208,9 @@ void GameMainScene::mainLoop(float) {
             root->eventFromView(ViewEvents::DRAW_BOTTOM_BANNER, nullptr);
         backFromInactive = false;
     }
-    playAmbientSounds(t);
-    bool boosting = boostFinishTimestamp > now;
-    if (!boosting)
-        endBoost();
+    soundSchedule.play(t);
+    if (boostClock.end(now))
+        showBoost(false);
     if (eventViewShown)
         return;
     if (timeTravelling) {
@@ -413,78 +218,8 @@ void GameMainScene::mainLoop(float) {
             effect->onFrameCallBack(t);
         return;
     }
-    spawnMaterials(now, boosting);
+    materialField.spawn(now, boostClock.isRunningAt(now));
     stepActors(now, t);
-}
-
-void GameMainScene::playAmbientSounds(double t) {
-    if (!crowdSoundOn)
-        return;
-    if (lastStageMode) {
-        if (t - drumTimer >= drumPeriod) {
-            VelmSoundManager::playGlobalSoundDirectly(SoundFiles::LAST_DRUM);
-            drumTimer = t;
-        }
-        return;
-    }
-    double sinceA = t - cheerTimerA;
-    double sinceB = t - cheerTimerB;
-    double sinceDrum = t - drumTimer;
-    if (sinceDrum >= drumPeriod) {
-        VelmSoundManager::playGlobalSoundDirectly(SoundFiles::DRUMS);
-        drumTimer = t;
-    }
-    if (sinceA >= cheerPeriod) {
-        cheerTimerA = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_2
-                                                                : SoundFiles::KANSEI_3SEC_1);
-    }
-    if (sinceB >= cheerPeriod) {
-        cheerTimerB = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_3
-                                                                : SoundFiles::KANSEI_3SEC_2);
-    }
-}
-
-void GameMainScene::endBoost() {
-    if (!boostActive)
-        return;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->reDrawBoostInfo();
-    if (FanView* fans = getFanView())
-        fans->execBoost(false);
-    boostActive = false;
-}
-
-void GameMainScene::spawnMaterials(uint32_t now, bool boosting) {
-    uint32_t elapsed = now - lastMaterialAppearDate;
-    uint32_t threshold = boosting ? 0 : materialInterval;
-    uint32_t step = boosting ? 0 : materialInterval;
-    bool spawned = false;
-    while (elapsed > threshold) {
-        int freeCount = 0;
-        for (int flag : materialSlots)
-            freeCount += flag == 0;
-        if (freeCount == 0) {
-            lastMaterialAppearDate = now;
-            break;
-        }
-        int slot = 0;
-        do
-            slot = int(lrand48() % materialSlotCount);
-        while (materialSlots[slot]);
-        materialSlots[slot] = 1;
-        spawned = true;
-        // Without a material of this level every place stays free: the clock moves on all the same.
-        if (!createSomeMaterial(0, slot, now, true))
-            break;
-        threshold += step;
-    }
-    if (spawned) {
-        lastMaterialAppearDate = now;
-        Variant stored(VelmUtil::createTimeString(now));
-        VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &stored, VelmUtil::KIND_TEXT);
-    }
 }
 
 void GameMainScene::stepActors(uint32_t now, double t) {
@@ -511,112 +246,27 @@ void GameMainScene::stepActors(uint32_t now, double t) {
 // ---- materials ----
 
 int GameMainScene::getSomeMaterialId() {
-    std::vector<int> candidates;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getMaterialTable())
-        if (VelmUtil::getColumnInt(row, 3) == emotionLevel)
-            candidates.push_back(VelmUtil::getColumnInt(row, 0));
-    if (candidates.empty())
-        return 0;
-    return candidates[size_t(static_cast<unsigned long>(lrand48()) % candidates.size())];
+    return materialField.getSomeMaterialId();
 }
 
-bool GameMainScene::createSomeMaterial(int materialId, int slot, unsigned, bool isNew) {
-    if (materialId == 0)
-        materialId = getSomeMaterialId();
-    if (materialId == 0) {
-        engine::Log::format(logTag, "no material of level %d; position %d stays free", emotionLevel, slot);
-        if (slot >= 0 && slot < materialSlotCount)
-            materialSlots[slot] = 0;
-        return false;
-    }
-    Variant index(slot);
-    Variant id(materialId);
-    Variant reborn(1);
-    ViewParamMap params = {{"indexNumber", &index}, {"materialId", &id}};
-    if (!isNew)
-        params["isReborn"] = &reborn;
-    HuntMaterialView* material = HuntMaterialView::createWithParamParent(&params, this);
-    engine::Node* layer = getLayer(materialLayerName);
-    if (!material || !layer)
-        return true;
-    layer->addChild(material);
-    material->setPos(getMaterialPos(slot, baseY));
-    if (!isNew)
-        return true;
-    material->setOpacity(0);
-    ViewHelper::viewFade(material, fadeDuration, true);
-    std::vector<std::string> entries = readActiveMaterials();
-    entries.push_back(createMaterialEntry(materialId, slot));
-    storeActiveMaterials(entries);
-    return true;
-}
-
-engine::Vec2 GameMainScene::getMaterialPos(int slot, int stageLine) {
-    int row = slot > 2 ? 1 : 0;
-    int column = slot % 3;
-    float x = 55.0f + 104.0f * float(column);
-    if (row == 1)
-        x += column == 0 ? -5.0f : column == 2 ? 5.0f : 0.0f;
-    return engine::Vec2(x, float(stageLine - 220 - 45 * row));
+bool GameMainScene::createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew) {
+    return materialField.createSomeMaterial(materialId, slot, appearTime, isNew);
 }
 
 void GameMainScene::execHitCheck(engine::Touch* touch) {
-    engine::Node* layer = getLayer(materialLayerName);
-    if (timeTravelling || panelOpen || !touch || !layer)
-        return;
-    // The touch in the material layer's own space, in design units, where the materials' places are.
-    engine::Vec2 local = layer->convertToNodeSpace(touch->getLocation());
-    float scale = ViewHelper::getScale();
-    engine::Vec2 point(local.x / scale, local.y / scale);
-    bool any = false;
-    std::vector<engine::Node*> children = layer->getChildren();
-    for (engine::Node* child : children) {
-        auto* material = dynamic_cast<HuntMaterialView*>(child);
-        if (material && material->getBasePos().distance(point) < hitRadius)
-            any = material->onPicked() || any;
-    }
-    if (any)
-        VelmSoundManager::playGlobalSoundDirectly(SoundFiles::ADD_FUEL);
+    if (!timeTravelling && !panels.isOpen())
+        materialField.pickAt(touch);
 }
 
 void GameMainScene::removeFromActiveList(const std::string& entry) {
-    std::vector<std::string> entries = readActiveMaterials();
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (*it == entry) {
-            entries.erase(it);
-            break;
-        }
-    }
-    storeActiveMaterials(entries);
+    materialField.removeFromActiveList(entry);
 }
 
 void GameMainScene::onMaterialPicked(void* param) {
-    // Only a material of this scene's field may pay: anything else is ignored.
-    engine::Node* layer = getLayer(materialLayerName);
-    HuntMaterialView* material = nullptr;
-    if (layer)
-        for (engine::Node* child : layer->getChildren())
-            if (child == param)
-                material = dynamic_cast<HuntMaterialView*>(child);
-    if (!material) {
-        engine::Log::write(logTag, "onMaterialPicked without a material of this field; ignored");
+    if (!materialField.collect(param))
         return;
-    }
-    VelmGlobalData::addMoney(material->getFuel());
     updateFuelInfo();
-    removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
-    if (material->getSlot() >= 0 && material->getSlot() < materialSlotCount)
-        materialSlots[material->getSlot()] = 0;
-
-    const engine::Vec2& at = material->getBasePos();
-    AutoFadeLabelView* label = AutoFadeLabelView::createWithText("+" + std::to_string(material->getFuel()),
-                                                                 fuelFont, fuelColor, 1.4f);
-    if (label) {
-        ViewHelper::setCenter(label, at.x, at.y + 20);
-        addChild(label);
-        label->initForDrawWithUpAnim(0, 0, 0.3f, 0.2f, 0.2f);
-    }
-    reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialFirstFuel);
+    tutorials.onFuelCollected();
 }
 
 bool GameMainScene::onTouchBegan(engine::Touch* touch) {
@@ -660,75 +310,67 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     if (is(GameViewEvents::MATERIAL_PICKED)) {
         onMaterialPicked(param);
     } else if (is(GameViewEvents::BOTTOM_BUTTON_PRESSED)) {
-        if (readIntParam(eventName, param, &value))
+        if (ViewEventParam::readInt(eventName, param, &value))
             onTabButton(value);
         VelmSoundManager::playCommandButtonSound();
     } else if (is(GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE)) {
-        onPanelClosed();
+        panels.close();
     } else if (is(GameViewEvents::PRODUCT_CELL_SELECTED)) {
-        if (readIntParam(eventName, param, &value))
+        if (ViewEventParam::readInt(eventName, param, &value))
             execPutProduct(value);
     } else if (is(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH)) {
-        if (readIntParam(eventName, param, &value))
+        if (ViewEventParam::readInt(eventName, param, &value))
             if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
                 root->changeSceneFromChild(value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
     } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
     } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {
-        onClosePowerUpView();
+        panels.closePowerUp();
     } else if (is(ViewEvents::CLOSE_PURCHASE_ITEM_VIEW)) {
-        onClosePurchaseItemView();
+        panels.closeShop();
     } else if (is(TimeTravelEvents::CLOSE_INFO_VIEW)) {
-        onPanelClosed();
-        drawReviewDialog();
+        panels.closeInfo();
     } else if (is(PowerUpEvents::SOME_THING_POWER_UP)) {
         onSomeThingPowerUp(param);
     } else if (is(TimeTravelEvents::EXEC_TIME_TRAVEL)) {
-        if (readIntParam(eventName, param, &value)) {
+        if (ViewEventParam::readInt(eventName, param, &value)) {
             // The chosen route and the warp's reset are one group: a kill between them must not keep
             // the new route with the old route's progress.
             engine::UserDefault::ScopedTransaction group;
-            storeInteger(SavedKeys::CURRENT_ROUTE_ID, value);
+            VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, value);
             startTimeTravel(warpByTimeLine);
         }
     } else if (is(ViewEvents::START_AD_MOVIE_EVENT)) {
-        // A request that never went out gets the answers of a host without a movie, so the shop's
-        // waiting overlay does not stay up for ever.
-        if (!ImobileMaioBridge::exec())
-            if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
-                for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
-                    root->eventFromNative(
-                        (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "",
-                        0);
+        onStartAdMovie();
     } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
         if (readDialogId(eventName, param) == boostDialogId)
             execBoost();
     } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
-        if (readIntParam(eventName, param, &value))
+        if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(eventName, value);
     } else if (is(ViewEvents::SHARE_BOOST_DONE)) {
         if (BottomTabView* bottom = getBottomTab())
             bottom->reDrawBoostInfo();
     } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
-        onReviewAnswer(param);
+        tutorials.onDialogYes(readDialogId(eventName, param));
     }
 }
 
 void GameMainScene::onTabButton(int button) {
-    switch (button) {
-    case 1:
+    switch (BottomTabButton(button)) {
+    case BottomTabButton::powerUp:
         onPowerupButton();
         break;
-    case 2:
+    case BottomTabButton::products:
         onShotButton();
         break;
-    case 3:
+    case BottomTabButton::info:
         onInfoButton();
         break;
-    case 4:
+    case BottomTabButton::boost:
         onExecBoostButton();
         break;
-    case 5:
+    case BottomTabButton::shop:
         onPurchaseBoostButton();
         break;
     default:
@@ -736,81 +378,40 @@ void GameMainScene::onTabButton(int button) {
     }
 }
 
+void GameMainScene::onStartAdMovie() {
+    // A request that never went out gets the answers of a host without a movie, so the shop's waiting
+    // overlay does not stay up for ever.
+    if (ImobileMaioBridge::exec())
+        return;
+    if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
+        for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
+            root->eventFromNative(
+                (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "", 0);
+}
+
 void GameMainScene::onTextEventFinish() {
     eventViewShown = false;
     int route = readRoute();
-    bool showAd = true;
-    if (lastStageMode) {
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialLastStage);
-        showAd = false;
-    } else {
-        if (VelmGlobalData::getTutorialState(tutorialFirstSteps) == 0)
-            showAd = false;
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialFirstSteps);
-        if (route == 1) {
-            reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialRouteOne);
-            showAd = false;
-        }
-    }
-    VelmUtil::removeValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP);
+    bool showAd = tutorials.onStoryEventFinished(lastStageMode, route);
+    StageStoryEvent::markSeen();
     if (route == lastStageRouteId)
-        crowdSoundOn = true;
+        soundSchedule.setOn(true);
     if (showAd)
         AdModule::getInstance()->show(GameSettings::getInstance().eventFullScreenSpotId);
-}
-
-void GameMainScene::onPanelClosed() {
-    lockBottomTab(true, true);
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabView::modeNone, false);
-}
-
-void GameMainScene::onClosePowerUpView() {
-    onPanelClosed();
-    if (VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2)) !=
-        0)
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialModuleBought);
-}
-
-void GameMainScene::onClosePurchaseItemView() {
-    onPanelClosed();
-    if (auto* root = dynamic_cast<RootScene*>(getParentScene())) {
-        root->setPurchaseEventCallBackForChild(nullptr);
-        root->setAdMovieEventCallBackForChild(nullptr);
-    }
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->reDrawBoostInfo();
-    if (BaseScene* root = getParentScene())
-        root->eventFromView(ViewEvents::UPDATE_PURCHASE_ITEM_INFO, nullptr);
 }
 
 void GameMainScene::onSomeThingPowerUp(void* param) {
     updateFuelInfo();
     int spent = 0;
-    if (param && readIntParam(PowerUpEvents::SOME_THING_POWER_UP, param, &spent))
+    if (param && ViewEventParam::readInt(PowerUpEvents::SOME_THING_POWER_UP, param, &spent))
         if (UpperTabView* upper = getUpperTab())
             upper->drawAddFuelEffect(-spent);
-    emotionLevel = VelmGlobalData::checkArchive(1);
+    materialField.setEmotionLevel(VelmGlobalData::checkArchive(1));
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::PURCHASE);
 }
 
-void GameMainScene::onReviewAnswer(void* param) {
-    int dialogId = readDialogId(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES, param);
-    for (int prompt : reviewPrompts) {
-        if (dialogId == prompt) {
-            storeInteger(SavedKeys::REVIEW_ALERT_COUNT, reviewNever);
-            if (engine::Application* application = engine::Application::getInstance())
-                application->openURL(GameSettings::getInstance().storePageUrl);
-            else
-                engine::Log::write(logTag, "no application to open the store page");
-            return;
-        }
-    }
-}
-
 void GameMainScene::onGoToInActive() {
-    Variant stored(VelmUtil::createTimeString(lastMaterialAppearDate));
-    VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &stored, VelmUtil::KIND_TEXT);
+    materialField.storeClock();
     BaseScene::onGoToInActive();
 }
 
@@ -826,69 +427,19 @@ void GameMainScene::onFullScreenEvent(bool shown) {
 // ---- putting products and the panels ----
 
 void GameMainScene::lockBottomTab(bool touchable, bool keepBackground) {
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->changeTouchableState(touchable, !keepBackground);
-    if (touchable)
-        panelOpen = false;
-    crowdSoundOn = touchable;
-}
-
-void GameMainScene::fadeInPanel(engine::Node* panel) {
-    addChild(panel);
-    panel->setOpacity(0);
-    ViewHelper::viewFadeWithDelay(panel, panelFadeDelay, fadeDuration, true);
+    panels.lockBottomTab(touchable, keepBackground);
 }
 
 void GameMainScene::onPowerupButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabView::modePowerUp, true);
-    if (PowerUpView* view = PowerUpView::createWithParamParent(nullptr, this))
-        fadeInPanel(view);
-    else
-        onClosePowerUpView();
-    if (VelmGlobalData::getTutorialState(tutorialPowerUp) == 0)
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialPowerUp);
-    else
-        showMenuAdvertisement();
+    panels.openPowerUp();
 }
 
 void GameMainScene::onShotButton() {
-    lockBottomTab(false, true);
-    crowdSoundOn = true;
-    Variant mode(lastStageMode ? 1 : 0);
-    ProductsSideTableView* strip = ProductsSideTableView::createWithParamParent(&mode, this);
-    if (!strip) {
-        engine::Log::write(logTag, "the product strip could not be set up");
-        onPanelClosed();
-        return;
-    }
-    strip->setTag(productsSideTableTag);
-    addChild(strip);
-    ViewHelper::setOrigin(strip, 0, -500, true);
-    ViewHelper::viewMove(strip, fadeDuration, 0, 0);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabView::modeProducts, true);
-    reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialProducts);
+    panels.openProducts(lastStageMode);
 }
 
 void GameMainScene::onInfoButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabView::modeInfo, true);
-    if (InfoView* view = InfoView::createWithParamParent(nullptr, this)) {
-        fadeInPanel(view);
-    } else {
-        onPanelClosed();
-        drawReviewDialog();
-    }
-    if (boostActive)
-        if (BottomTabView* bottom = getBottomTab())
-            bottom->reDrawBoostInfo();
-    showMenuAdvertisement();
+    panels.openInfo(boostClock.isActive());
 }
 
 void GameMainScene::execPutProduct(int productId) {
@@ -903,7 +454,8 @@ void GameMainScene::execPutProduct(int productId) {
         return;
     }
     if (lastStageMode && slot != 0)
-        storeInteger(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot), 1);
+        VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot),
+                                         1);
 
     VelmGlobalData::addMoney(-cost);
     if (UpperTabView* upper = getUpperTab())
@@ -915,7 +467,7 @@ void GameMainScene::execPutProduct(int productId) {
     engine::Node* effects = getLayer(effectLayerName);
     size_t shown = effects ? effects->getChildrenCount() : 0;
     size_t place = shown == 0 ? 0 : 1 + size_t(lrand48() % 5);
-    addBanner(productId, engine::Vec2(bannerOffsets[place].x, float(baseY) + bannerOffsets[place].y));
+    addBanner(productId, MainStage::getBannerPos(place, baseY));
 
     if (isExpMax()) {
         timeTravelling = true;
@@ -927,7 +479,7 @@ void GameMainScene::execPutProduct(int productId) {
         startTimeTravel(warpByProducts);
     }
     VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::SHOT1 : SoundFiles::SHOT2);
-    reportToRoot(ViewEvents::TUTORIAL_EVENT, tutorialFirstPut);
+    tutorials.onProductPut();
 }
 
 void GameMainScene::addBanner(int productId, const engine::Vec2& centre) {
@@ -951,7 +503,7 @@ void GameMainScene::startTimeTravel(int mode) {
         addObject(travelEffectName, effect);
     }
     VelmSoundManager::sharedManager()->pauseAllSound();
-    crowdSoundOn = false;
+    soundSchedule.setOn(false);
     // Without the effect the warp is over at once and the route's event scene comes next.
     if (!effect) {
         Variant toEventScene(1);
@@ -983,7 +535,7 @@ bool GameMainScene::isExpMax() {
 
 void GameMainScene::onExecBoostButton() {
     if (VelmGlobalData::getCurrentPurchaseItemValue() < 1) {
-        reportToRoot(ViewEvents::DIALOG_MSG, messageNoBoostItem);
+        tutorials.onNoBoostItem();
         return;
     }
     Variant dialogId(boostDialogId);
@@ -999,57 +551,31 @@ void GameMainScene::onExecBoostButton() {
 }
 
 void GameMainScene::execBoost() {
-    // The dialog may be answered after the last item went elsewhere: look again.
-    if (VelmGlobalData::getCurrentPurchaseItemValue() < 1) {
-        reportToRoot(ViewEvents::DIALOG_MSG, messageNoBoostItem);
+    if (!boostClock.start(VelmUtil::getCurrentTime32())) {
+        tutorials.onNoBoostItem();
         return;
     }
-    VelmGlobalData::addPurchaseItemValue(-1);
-    uint32_t now = VelmUtil::getCurrentTime32();
-    uint32_t stored = VelmUtil::getTimeValueUserDefault(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP);
-    uint32_t finish = stored != 0 && stored >= now ? stored + boostSeconds : now + boostSeconds;
-    Variant text(VelmUtil::createTimeString(finish));
-    VelmUtil::setValueToUserDefault(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, &text, VelmUtil::KIND_TEXT);
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->execBoost();
-    boostFinishTimestamp = finish;
-    boostActive = true;
-    addBanner(ProductEffectView::boostBanner, engine::Vec2(160, float(baseY - 180)));
+    addBanner(ProductEffectView::boostBanner, MainStage::getBannerPos(0, baseY));
+    showBoost(true);
+}
+
+void GameMainScene::showBoost(bool on) {
+    if (BottomTabView* bottom = getBottomTab()) {
+        if (on)
+            bottom->execBoost();
+        else
+            bottom->reDrawBoostInfo();
+    }
     if (FanView* fans = getFanView())
-        fans->execBoost(true);
+        fans->execBoost(on);
 }
 
 void GameMainScene::onPurchaseBoostButton() {
-    lockBottomTab(false, true);
-    panelOpen = true;
-    if (BottomTabView* bottom = getBottomTab())
-        bottom->onChangeMode(BottomTabView::modeShop, true);
-    PurchaseItemView* shop = PurchaseItemView::createWithParamParent(nullptr, this);
-    if (shop) {
-        fadeInPanel(shop);
-        if (auto* root = dynamic_cast<RootScene*>(getParentScene())) {
-            root->setPurchaseEventCallBackForChild(shop);
-            root->setAdMovieEventCallBackForChild(shop);
-        }
-    }
-    // The shop gives its first-opening item itself and marks it given, so it is given once.
-    if (!shop)
-        onClosePurchaseItemView();
+    panels.openShop();
 }
 
 void GameMainScene::drawReviewDialog() {
-    int count = VelmUtil::getIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT);
-    if (count > 9 || readRoute() <= 1)
-        return;
-    if (count == 0)
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, reviewPrompts[0]);
-    else if (count == 3)
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, reviewPrompts[1]);
-    else if (count == 6) {
-        reportToRoot(ViewEvents::TUTORIAL_EVENT, reviewPrompts[2]);
-        count = reviewNever;
-    }
-    storeInteger(SavedKeys::REVIEW_ALERT_COUNT, count + 1);
+    tutorials.drawReviewDialog();
 }
 
 // ---- helpers ----
@@ -1058,10 +584,6 @@ void GameMainScene::reportToRoot(const char* eventName, int value) {
     Variant id(value);
     if (BaseScene* root = getParentScene())
         root->eventFromView(eventName, &id);
-}
-
-void GameMainScene::showMenuAdvertisement() {
-    AdModule::getInstance()->show(GameSettings::getInstance().menuFullScreenSpotId);
 }
 
 UpperTabView* GameMainScene::getUpperTab() const {

@@ -2,6 +2,11 @@
 
 #include "engine/base/Geometry.h"
 #include "framework/BaseScene.h"
+#include "game/AmbientSoundSchedule.h"
+#include "game/BoostClock.h"
+#include "game/BottomTabPanels.h"
+#include "game/MaterialField.h"
+#include "game/TutorialTriggers.h"
 
 #include <cstdint>
 #include <string>
@@ -9,7 +14,6 @@
 
 class BottomTabView;
 class FanView;
-class HuntMaterialView;
 class UpperTabView;
 
 namespace engine {
@@ -19,18 +23,15 @@ class Touch;
 // The child scene in which the idle game is played: the stage of the current route with its members and
 // crowd, the status bar and the bottom tab, the materials on the field, and a per-frame loop that plays
 // the crowd's sounds, ends boosts, spawns materials and drives the actors. Every view on it reports here
-// and the scene decides. The root scene creates it as child scene 1. Main thread only.
+// and the scene decides. Its parts do the work: the stage, the material field, the boost clock, the
+// ambient-sound schedule, the tutorial triggers and the bottom tab's panels. The root scene creates it
+// as child scene 1. Main thread only.
 class GameMainScene : public BaseScene {
 public:
-    static constexpr int materialSlotCount = 6;
     // The product strip's tag while it is open.
     static constexpr int productsSideTableTag = 10000;
     // The common dialog that asks whether to use a boost item.
     static constexpr int boostDialogId = 100;
-    // A boost item lasts this many seconds.
-    static constexpr uint32_t boostSeconds = 4;
-    // Without a boost, one material per this many seconds.
-    static constexpr uint32_t materialInterval = 20;
     // Warp kinds: a route ended by its sixth product, or a trip chosen on the time line.
     static constexpr int warpByProducts = 1;
     static constexpr int warpByTimeLine = 2;
@@ -49,23 +50,18 @@ public:
     void onBackFromInActive() override;
     void onFullScreenEvent(bool shown) override;
 
-    // The members on the stage of a route, in drawing order.
-    static std::vector<int> getMemberIds(int stageId, int routeId);
     // Member centres for the ids (only their number counts); empty for fewer than one or more than six.
     static std::vector<engine::Vec2> getCurrentMemberPos(const std::vector<int>& ids, int y);
-    // The centre of field position 0–5 for a stage line.
-    static engine::Vec2 getMaterialPos(int slot, int baseY);
-    // The stage line for a screen height in design units.
-    static int calcBaseY(float screenHeight);
 
-    // Materials. getSomeMaterialId is 0 when the master has no material of the current level.
+    // Materials: forwards to the field. getSomeMaterialId is 0 when the master has no material of the
+    // current level.
     int getSomeMaterialId();
     // False, with the place left free, when there is no material to put there.
     bool createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
     void execHitCheck(engine::Touch* touch);
     void removeFromActiveList(const std::string& entry);
 
-    // Putting products and the panels of the bottom tab.
+    // Putting products and the panels of the bottom tab; the panels' calls forward to them.
     void execPutProduct(int productId);
     void onPowerupButton();
     void onShotButton();
@@ -84,18 +80,13 @@ public:
 
     int getStageId() const { return stageId; }
     int getBaseY() const { return baseY; }
-    int getEmotionLevel() const { return emotionLevel; }
-    bool isSlotTaken(int slot) const {
-        return slot >= 0 && slot < materialSlotCount && materialSlots[slot] != 0;
-    }
-    uint32_t getLastMaterialAppearDate() const { return lastMaterialAppearDate; }
-    uint32_t getBoostFinishTimestamp() const { return boostFinishTimestamp; }
-    bool isPanelOpen() const { return panelOpen; }
+    const MaterialField& getMaterialField() const { return materialField; }
+    const BoostClock& getBoostClock() const { return boostClock; }
+    bool isPanelOpen() const { return panels.isOpen(); }
     bool isTimeTravelling() const { return timeTravelling; }
     bool isEventViewShown() const { return eventViewShown; }
-    bool isBoostActive() const { return boostActive; }
     bool isLastStageMode() const { return lastStageMode; }
-    bool isCrowdSoundOn() const { return crowdSoundOn; }
+    bool isCrowdSoundOn() const { return soundSchedule.isOn(); }
 
 protected:
     bool onTouchBegan(engine::Touch* touch) override;
@@ -105,38 +96,26 @@ protected:
 private:
     // Set-up steps.
     void readRouteAndMode();
-    void addStage();
     engine::Node* addObjectLayer(const char* name);
-    void addMembers(int routeId);
     void addFans();
-    void restoreMaterials();
     void addBars(float screenHeight);
     bool showQueuedEvent(int routeAtStart);
-    void showTextEvent(const std::string& fileName);
     void addInitFade();
-    void resumeBoost();
 
     // Loop steps.
-    void playAmbientSounds(double t);
-    // The boost visuals go when the stored end has passed.
-    void endBoost();
-    void spawnMaterials(uint32_t now, bool boosting);
     void stepActors(uint32_t now, double t);
+    // The bottom tab's label and the crowd's tint while a boost runs, or back to normal.
+    void showBoost(bool on);
 
     // Handlers.
     bool handleWarpGuard(const char* eventName);
     void onMaterialPicked(void* param);
     void onTextEventFinish();
-    void onPanelClosed();
-    void onClosePowerUpView();
-    void onClosePurchaseItemView();
     void onSomeThingPowerUp(void* param);
-    void onReviewAnswer(void* param);
+    void onStartAdMovie();
     void startTimeTravel(int mode);
     void addBanner(int productId, const engine::Vec2& centre);
-    void fadeInPanel(engine::Node* panel);
     void reportToRoot(const char* eventName, int value);
-    void showMenuAdvertisement();
 
     UpperTabView* getUpperTab() const;
     BottomTabView* getBottomTab() const;
@@ -145,18 +124,13 @@ private:
 
     int stageId = 0;
     int baseY = 0;
-    int emotionLevel = 0;
-    int materialSlots[materialSlotCount] = {};
-    uint32_t lastMaterialAppearDate = 0;
-    uint32_t boostFinishTimestamp = 0;
-    bool panelOpen = false;
     bool timeTravelling = false;
     bool eventViewShown = false;
-    bool boostActive = false;
     bool lastStageMode = false;
-    bool crowdSoundOn = false;
     bool backFromInactive = false;
-    double cheerTimerA = 0;
-    double cheerTimerB = 0;
-    double drumTimer = 0;
+    MaterialField materialField;
+    BoostClock boostClock;
+    AmbientSoundSchedule soundSchedule;
+    TutorialTriggers tutorials;
+    BottomTabPanels panels;
 };

@@ -94,7 +94,7 @@ TEST_F(GameViewsScreenshotTest, StatusBarStageActorsAndTheOpenProductStripMatchT
     scene->addChild(tab);
     ViewHelper::setOrigin(tab, 0, 165);
     tab->changeTouchableState(false, false);
-    tab->onChangeMode(BottomTabView::modeProducts, true);
+    tab->onChangeMode(BottomTabButton::products, true);
 
     Variant lastStage(0);
     ProductsSideTableView* strip = ProductsSideTableView::createWithParamParent(&lastStage, &parent);

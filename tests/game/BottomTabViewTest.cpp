@@ -101,18 +101,18 @@ TEST_F(BottomTabViewTest, LockingFadesTheButtonsAndLabelOrTheWholeTab) {
 
 TEST_F(BottomTabViewTest, TheBackgroundSlidesBehindTheOpenPanelInAFifthOfASecond) {
     const struct {
-        int mode;
+        BottomTabButton mode;
         bool open;
         float top;
     } cases[] = {
-        {BottomTabView::modeProducts, true, 240}, {BottomTabView::modeInfo, true, 410},
-        {BottomTabView::modePowerUp, true, 410},  {BottomTabView::modeShop, true, 410},
-        {BottomTabView::modeNone, false, 170},    {BottomTabView::modeProducts, false, 170},
+        {BottomTabButton::products, true, 240}, {BottomTabButton::info, true, 410},
+        {BottomTabButton::powerUp, true, 410},  {BottomTabButton::shop, true, 410},
+        {BottomTabButton::none, false, 170},    {BottomTabButton::products, false, 170},
     };
     BottomTabView* tab = createTab();
     EXPECT_FLOAT_EQ(getBackgroundTop(tab), 170);
     for (const auto& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.open ? " open" : " closed"));
+        SCOPED_TRACE("mode " + std::to_string(int(c.mode)) + (c.open ? " open" : " closed"));
         float start = getBackgroundTop(tab);
         tab->onChangeMode(c.mode, c.open);
         sandbox.harness.step(6);

@@ -7,9 +7,13 @@
 #include "core/VelmUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
+#include "engine/scene/Label.h"
 #include "framework/RootScene.h"
+#include "game/BottomTabView.h"
+#include "game/FanView.h"
 #include "game/GameMainScene.h"
 #include "game/HuntMaterialView.h"
+#include "game/ProductEffectView.h"
 #include "host/GameComposition.h"
 
 #include <memory>
@@ -108,6 +112,24 @@ public:
             if (material->getSlot() == slot)
                 return material;
         return nullptr;
+    }
+
+    // The banners over the stage, oldest first.
+    std::vector<ProductEffectView*> getBanners() const {
+        std::vector<ProductEffectView*> banners;
+        for (engine::Node* child : getLayer("effectObjLayer")->getChildren())
+            if (auto* banner = dynamic_cast<ProductEffectView*>(child))
+                banners.push_back(banner);
+        return banners;
+    }
+
+    FanView* getFans() const { return dynamic_cast<FanView*>(scene->getObject("fanView")); }
+
+    std::string getBoostLabel() const {
+        auto* tab = dynamic_cast<engine::Node*>(scene->getObject("bottomTab"));
+        auto* label =
+            tab ? dynamic_cast<engine::Label*>(tab->getChildByTag(BottomTabView::boostLabelTag)) : nullptr;
+        return label ? label->getString() : "";
     }
 
     // The world point at the centre of a material's place.

@@ -12,6 +12,16 @@ namespace {
 
 constexpr uint32_t year2038 = 2147483648u;
 
+TEST(MaterialFieldTest, ThePlacesStandInTwoRowsUnderTheStageLine) {
+    const struct {
+        int slot;
+        engine::Vec2 expected;
+    } places[] = {{0, {55, 265}}, {1, {159, 265}}, {2, {263, 265}},
+                  {3, {50, 220}}, {4, {159, 220}}, {5, {268, 220}}};
+    for (const auto& place : places)
+        EXPECT_EQ(MaterialField::getMaterialPos(place.slot, 485), place.expected) << "place " << place.slot;
+}
+
 TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
     const struct {
         const char* name;
@@ -46,14 +56,14 @@ TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
             HuntMaterialView* material = sandbox.getMaterialAt(slot);
             ASSERT_NE(material, nullptr) << entry;
             EXPECT_EQ(parts[0], std::to_string(material->getMaterialId()));
-            EXPECT_TRUE(scene->isSlotTaken(slot));
+            EXPECT_TRUE(scene->getMaterialField().isSlotTaken(slot));
             places.insert(slot);
             // Only level-1 materials at amplifier level 1.
             EXPECT_TRUE(material->getMaterialId() == 1 || material->getMaterialId() == 2);
         }
         EXPECT_EQ(places.size(), c.expectedSpawns);
         uint32_t expectedClock = c.expectedSpawns ? uint32_t(c.wallSeconds) : uint32_t(c.storedClock);
-        EXPECT_EQ(scene->getLastMaterialAppearDate(), expectedClock);
+        EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), expectedClock);
         EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), expectedClock);
     }
 }
@@ -67,9 +77,9 @@ TEST(MaterialFieldTest, WithoutAMaterialOfTheLevelNothingSpawnsAndTheClockMovesO
 
     EXPECT_TRUE(sandbox.getMaterials().empty());
     EXPECT_TRUE(sandbox.readMaterials().empty());
-    for (int slot = 0; slot < GameMainScene::materialSlotCount; ++slot)
-        EXPECT_FALSE(scene->isSlotTaken(slot));
-    EXPECT_EQ(scene->getLastMaterialAppearDate(), sandbox.now());
+    for (int slot = 0; slot < MaterialField::slotCount; ++slot)
+        EXPECT_FALSE(scene->getMaterialField().isSlotTaken(slot));
+    EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), sandbox.now());
     EXPECT_TRUE(sandbox.hasLogLineContaining("no material of level 7"));
 }
 
@@ -83,8 +93,8 @@ TEST(MaterialFieldTest, OnlyWellFormedEntriesOnFreePlacesAreRestored) {
     for (HuntMaterialView* material : sandbox.getMaterials())
         restored.emplace_back(material->getMaterialId(), material->getSlot());
     EXPECT_EQ(restored, (std::vector<std::pair<int, int>>{{1, 1}, {2, 5}}));
-    for (int slot = 0; slot < GameMainScene::materialSlotCount; ++slot)
-        EXPECT_EQ(scene->isSlotTaken(slot), slot == 1 || slot == 5) << "place " << slot;
+    for (int slot = 0; slot < MaterialField::slotCount; ++slot)
+        EXPECT_EQ(scene->getMaterialField().isSlotTaken(slot), slot == 1 || slot == 5) << "place " << slot;
     for (const char* skipped : {"'0_2'", "'x_3'", "'2_9'", "'2_1'", "'2_4_1'", "'-2_5'", "'_0'", "'2'"})
         EXPECT_TRUE(sandbox.hasLogLineContaining(skipped)) << skipped;
     // The stored list is left as it was.
@@ -111,7 +121,7 @@ TEST(MaterialFieldTest, ATappedMaterialPaysOnTheTenthFrameAndLeavesOnTheTwentiet
         EXPECT_EQ(VelmGlobalData::getMoney(), fuelBefore + (paid ? 20 : 0));
         EXPECT_EQ(sandbox.readMaterials(),
                   paid ? std::vector<std::string>{"2_2"} : (std::vector<std::string>{"1_0", "2_2"}));
-        EXPECT_EQ(scene->isSlotTaken(0), !paid);
+        EXPECT_EQ(scene->getMaterialField().isSlotTaken(0), !paid);
         EXPECT_EQ(sandbox.getMaterialAt(0) != nullptr, frame < HuntMaterialView::removeFrame);
     }
     EXPECT_TRUE(sandbox.parent->heard("onTutorialEvent", 2));
@@ -177,20 +187,21 @@ TEST(MaterialFieldTest, DuringABoostAFreedPlaceRefillsOnceASecondHasPassed) {
     sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, sandbox.now() - 5);
     GameMainScene* scene = sandbox.start();
     sandbox.sandbox.harness.step();
-    ASSERT_TRUE(scene->isBoostActive());
+    ASSERT_TRUE(scene->getBoostClock().isActive());
     ASSERT_EQ(sandbox.getMaterials().size(), 6u);
-    uint32_t lastSpawn = scene->getLastMaterialAppearDate();
+    uint32_t lastSpawn = scene->getMaterialField().getLastMaterialAppearDate();
 
     ASSERT_TRUE(sandbox.getMaterialAt(4)->onPicked());
     sandbox.sandbox.harness.step(HuntMaterialView::reportFrame);
-    ASSERT_FALSE(scene->isSlotTaken(4));
+    ASSERT_FALSE(scene->getMaterialField().isSlotTaken(4));
     // Every frame until the refill: the place stays free within the last spawn's second, then fills.
-    for (int frame = 0; frame < 120 && !scene->isSlotTaken(4); ++frame) {
+    for (int frame = 0; frame < 120 && !scene->getMaterialField().isSlotTaken(4); ++frame) {
         sandbox.sandbox.harness.step();
-        EXPECT_EQ(scene->isSlotTaken(4), sandbox.now() - lastSpawn >= 1) << "frame " << frame;
+        EXPECT_EQ(scene->getMaterialField().isSlotTaken(4), sandbox.now() - lastSpawn >= 1)
+            << "frame " << frame;
     }
-    EXPECT_TRUE(scene->isSlotTaken(4));
-    EXPECT_EQ(scene->getLastMaterialAppearDate(), lastSpawn + 1);
+    EXPECT_TRUE(scene->getMaterialField().isSlotTaken(4));
+    EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), lastSpawn + 1);
 }
 
 // A full field moves the clock on without storing it; going to the background stores it, so the next
@@ -201,7 +212,7 @@ TEST(MaterialFieldTest, AFullFieldsClockIsStoredWhenTheAppGoesToTheBackground) {
     sandbox.storeMaterials({"1_0", "1_1", "1_2", "2_3", "2_4", "2_5"});
     GameMainScene* scene = sandbox.start();
     sandbox.sandbox.harness.stepSeconds(30);
-    EXPECT_EQ(scene->getLastMaterialAppearDate(), start + 21);
+    EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), start + 21);
     EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), start);
 
     scene->onGoToInActive();

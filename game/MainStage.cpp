@@ -1,0 +1,96 @@
+#include "game/MainStage.h"
+
+#include "core/VelmTypes.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ViewHelper.h"
+#include "game/IdleView.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* floorPicture = "Images/game/stage/s%d_floor.png";
+constexpr const char* pedestalPicture = "Images/game/stage/s%d_daiza.png";
+
+// Banner centres by place, relative to the stage line.
+const engine::Vec2 bannerOffsets[] = {{160, -180}, {130, -170}, {200, -185},
+                                      {160, -190}, {180, -210}, {140, -193}};
+
+std::string formatPath(const char* format, int value) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
+int MainStage::calcBaseY(float screenHeight) {
+    double h = screenHeight;
+    double wholeHeight = std::trunc(h);
+    return int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+}
+
+std::vector<int> MainStage::getMemberIds(int stage, int routeId) {
+    std::vector<int> ids = {1, 2, 3};
+    if (stage <= 3 && routeId != 2)
+        ids.push_back(6);
+    if (routeId != 5)
+        ids.push_back(5);
+    if (routeId != 6)
+        ids.push_back(4);
+    return ids;
+}
+
+std::vector<engine::Vec2> MainStage::getCurrentMemberPos(const std::vector<int>& ids, int y) {
+    static const std::vector<std::vector<float>> columns = {{160},
+                                                            {80, 240},
+                                                            {80, 160, 240},
+                                                            {55, 125, 195, 265},
+                                                            {42, 102, 162, 222, 282},
+                                                            {38, 88, 138, 188, 238, 288}};
+    std::vector<engine::Vec2> positions;
+    if (ids.empty() || ids.size() > columns.size())
+        return positions;
+    const std::vector<float>& xs = columns[ids.size() - 1];
+    for (size_t i = 0; i < xs.size(); ++i) {
+        // Six members stand in a zigzag.
+        int zigzag = ids.size() == 6 ? (i % 2 == 0 ? 10 : -10) : 0;
+        positions.emplace_back(xs[i], float(y + zigzag));
+    }
+    return positions;
+}
+
+engine::Vec2 MainStage::getBannerPos(size_t place, int baseY) {
+    const engine::Vec2& offset = bannerOffsets[place % std::size(bannerOffsets)];
+    return engine::Vec2(offset.x, float(baseY) + offset.y);
+}
+
+void MainStage::addStage(engine::Node* scene, int stageId, int baseY) {
+    if (engine::Sprite* floor =
+            ViewHelper::createSimpleSprite(formatPath(floorPicture, stageId), engine::Size(320, 300),
+                                           engine::Vec2(0, float(baseY - 285)), false))
+        scene->addChild(floor);
+    if (engine::Sprite* pedestal =
+            ViewHelper::createSimpleSprite(formatPath(pedestalPicture, stageId), engine::Size(320, 370),
+                                           engine::Vec2(0, float(baseY)), false))
+        scene->addChild(pedestal);
+}
+
+void MainStage::addMembers(engine::Node* layer, engine::Node* scene, int stageId, int routeId, int baseY,
+                           bool lastStage) {
+    std::vector<int> ids = getMemberIds(stageId, routeId);
+    std::vector<engine::Vec2> positions = getCurrentMemberPos(ids, baseY - 180);
+    for (size_t i = 0; i < ids.size() && i < positions.size(); ++i) {
+        Variant memberId(ids[i]);
+        ViewParamMap params = {{"parent", scene}, {"memberId", &memberId}};
+        IdleView* member = IdleView::createWithParam(&params);
+        if (!member)
+            continue;
+        layer->addChild(member);
+        member->setPos(positions[i]);
+        if (lastStage)
+            member->setLastStageMode();
+    }
+}

@@ -1,0 +1,101 @@
+#include "MainSceneSandbox.h"
+#include "engine/scene/Menu.h"
+#include "game/ProductsSideTableView.h"
+#include "host/DesktopAdModule.h"
+#include "platform/AdModule.h"
+#include "platform/PurchaseItemView.h"
+#include "powerup/PowerUpView.h"
+#include "timetravel/InfoView.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// The panels the bottom tab opens over the main scene: each button opens its own, locks the tab, stops
+// or keeps the crowd's sounds and raises its tutorial or the menu advertisement; its closing event
+// gives the tab and the field back.
+
+namespace {
+
+template <class Panel> bool hasPanel(GameMainScene* scene) {
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<Panel*>(child))
+            return true;
+    return false;
+}
+
+bool areTabButtonsEnabled(GameMainScene* scene) {
+    auto* tab = dynamic_cast<engine::Node*>(scene->getObject("bottomTab"));
+    bool all = true;
+    for (int tag = BottomTabView::firstButtonTag;
+         tag < BottomTabView::firstButtonTag + BottomTabView::buttonCount; ++tag)
+        all = dynamic_cast<engine::Menu*>(tab->getChildByTag(tag))->isEnabled() && all;
+    return all;
+}
+
+TEST(BottomTabPanelsTest, EachButtonOpensItsPanelAndItsClosingEventGivesTheTabBack) {
+    const struct {
+        const char* name;
+        BottomTabButton button;
+        bool powerUpTutorialSeen;
+        bool (*isOpen)(GameMainScene*);
+        bool expectedCrowd;
+        int expectedTutorial; // 0: none
+        size_t expectedAds;
+        const char* closeEvent;
+    } cases[] = {
+        {"power-up, first time", BottomTabButton::powerUp, false, hasPanel<PowerUpView>, false, 3, 0,
+         "onClosePowerUpView"},
+        {"power-up, later", BottomTabButton::powerUp, true, hasPanel<PowerUpView>, false, 0, 1,
+         "onClosePowerUpView"},
+        {"product strip", BottomTabButton::products, true, hasPanel<ProductsSideTableView>, true, 4, 0,
+         "onCloseProductsSideTableView"},
+        {"information", BottomTabButton::info, true, hasPanel<InfoView>, false, 0, 1, "onCloseInfoView"},
+        {"boost shop", BottomTabButton::shop, true, hasPanel<PurchaseItemView>, false, 8, 0,
+         "onClosePurchaseItemView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        auto ads = std::make_unique<DesktopAdModule>();
+        DesktopAdModule* adModule = ads.get();
+        AdModule::setInstance(std::move(ads));
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 3), c.powerUpTutorialSeen);
+        GameMainScene* scene = sandbox.start();
+        sandbox.parent->events.clear();
+
+        Variant button(int(c.button));
+        scene->eventFromView("bottomButtonPressed", &button);
+        EXPECT_TRUE(c.isOpen(scene));
+        EXPECT_TRUE(scene->isPanelOpen());
+        EXPECT_FALSE(areTabButtonsEnabled(scene));
+        EXPECT_EQ(scene->isCrowdSoundOn(), c.expectedCrowd);
+        for (int tutorial : {3, 4, 8})
+            EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", tutorial), tutorial == c.expectedTutorial)
+                << "tutorial " << tutorial;
+        EXPECT_EQ(adModule->getShows().size(), c.expectedAds);
+
+        scene->eventFromView(c.closeEvent, nullptr);
+        EXPECT_FALSE(scene->isPanelOpen());
+        EXPECT_TRUE(areTabButtonsEnabled(scene));
+        EXPECT_TRUE(scene->isCrowdSoundOn());
+        AdModule::setInstance(nullptr);
+    }
+}
+
+TEST(BottomTabPanelsTest, ClosingThePowerUpScreenAfterTheFirstModuleRaisesItsTutorial) {
+    const struct {
+        bool moduleBought;
+        bool expectedTutorial;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moduleBought);
+        MainSceneSandbox sandbox;
+        GameMainScene* scene = sandbox.start();
+        scene->onPowerupButton();
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2), c.moduleBought);
+        scene->eventFromView("onClosePowerUpView", nullptr);
+        EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", 7), c.expectedTutorial);
+    }
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "game/MainStage.h"
+
+#include "MainSceneSandbox.h"
+#include "game/IdleView.h"
+
+#include <gtest/gtest.h>
+
+// The stage of a route on the main scene: its members, where they stand, and the stage line.
+
+namespace {
+
+std::vector<int> getMemberIdsOnStage(MainSceneSandbox& sandbox) {
+    std::vector<int> ids;
+    for (engine::Node* child : sandbox.getLayer("idleObjLayer")->getChildren())
+        if (auto* member = dynamic_cast<IdleView*>(child))
+            ids.push_back(member->getMemberId());
+    return ids;
+}
+
+TEST(MainStageTest, TheRouteAndStageChooseTheMembers) {
+    const struct {
+        int stageId;
+        int routeId;
+        std::vector<int> expected;
+    } cases[] = {
+        {1, 0, {1, 2, 3, 6, 5, 4}}, {1, 2, {1, 2, 3, 5, 4}}, {3, 5, {1, 2, 3, 6, 4}},
+        {4, 1, {1, 2, 3, 5, 4}},    {5, 6, {1, 2, 3, 5}},    {6, 60, {1, 2, 3, 5, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainStage::getMemberIds(c.stageId, c.routeId), c.expected)
+            << "stage " << c.stageId << ", route " << c.routeId;
+}
+
+TEST(MainStageTest, MembersStandInARowOrAZigzagOfSix) {
+    using engine::Vec2;
+    const struct {
+        size_t count;
+        std::vector<Vec2> expected;
+    } cases[] = {
+        {0, {}},
+        {1, {{160, 305}}},
+        {4, {{55, 305}, {125, 305}, {195, 305}, {265, 305}}},
+        {5, {{42, 305}, {102, 305}, {162, 305}, {222, 305}, {282, 305}}},
+        {6, {{38, 315}, {88, 295}, {138, 315}, {188, 295}, {238, 315}, {288, 295}}},
+        {7, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainStage::getCurrentMemberPos(std::vector<int>(c.count, 1), 305), c.expected)
+            << c.count << " members";
+}
+
+TEST(MainStageTest, TheSceneShowsTheMembersOfItsRoute) {
+    const struct {
+        int routeId;
+        std::vector<int> expected;
+    } cases[] = {{0, {1, 2, 3, 6, 5, 4}}, {2, {1, 2, 3, 5, 4}}, {6, {1, 2, 3, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routeId);
+        MainSceneSandbox sandbox;
+        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.routeId);
+        sandbox.start();
+        EXPECT_EQ(getMemberIdsOnStage(sandbox), c.expected);
+        EXPECT_NE(sandbox.getFans(), nullptr);
+    }
+}
+
+TEST(MainStageTest, TheStageLineFollowsTheScreenHeight) {
+    EXPECT_EQ(MainStage::calcBaseY(480), 485);
+    EXPECT_EQ(MainStage::calcBaseY(568), 503);
+}
+
+} // namespace

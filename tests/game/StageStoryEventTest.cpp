@@ -1,0 +1,62 @@
+#include "MainSceneSandbox.h"
+#include "host/DesktopAdModule.h"
+#include "platform/AdModule.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The story event that opens a route plays over the stage until the player taps through its one page;
+// what follows its end is what a player sees after it.
+TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
+    const struct {
+        const char* name;
+        int route;
+        bool firstStepsDone;
+        bool lastStage;
+        std::vector<int> expectedTutorials;
+        bool expectedAd;
+    } cases[] = {
+        {"route 3, first steps done", 3, true, false, {1}, true},
+        {"route 3, first time", 3, false, false, {1}, false},
+        {"route 1", 1, true, false, {1, 21}, false},
+        {"last stage", 60, true, true, {20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        auto ads = std::make_unique<DesktopAdModule>();
+        DesktopAdModule* adModule = ads.get();
+        AdModule::setInstance(std::move(ads));
+        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), c.firstStepsDone ? 1 : 0);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), c.lastStage);
+        const std::string fileName = VelmGlobalData::createEventFileName(c.route, 1);
+        // The last stage shows its own event in place of the queued one.
+        for (const std::string& name : {fileName, std::string("e60_beta.txt")})
+            sandbox.sandbox.core.writeResource("events/" + name, "<PAGE>\nはじまり\n</PAGE>\n");
+        VelmGlobalData::saveEventInfoForCrossScene(1, 1, fileName);
+        GameMainScene* scene = sandbox.start();
+        EXPECT_TRUE(scene->isEventViewShown());
+
+        // Past the touch wait, one tap ends the only page.
+        sandbox.sandbox.harness.stepSeconds(0.5);
+        sandbox.sandbox.harness.tap(engine::Vec2(160, 240));
+        sandbox.sandbox.harness.stepSeconds(1.0);
+        EXPECT_FALSE(scene->isEventViewShown());
+        EXPECT_TRUE(scene->isCrowdSoundOn());
+        VariantMap queued;
+        EXPECT_FALSE(
+            VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &queued));
+        std::vector<int> tutorials;
+        for (const auto& [name, id] : sandbox.parent->events)
+            if (name == "onTutorialEvent")
+                tutorials.push_back(id);
+        EXPECT_EQ(tutorials, c.expectedTutorials);
+        EXPECT_EQ(adModule->getShows().size(), c.expectedAd ? 1u : 0u);
+        AdModule::setInstance(nullptr);
+    }
+}
+
+} // namespace
