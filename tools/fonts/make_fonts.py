@@ -4,7 +4,7 @@
 Makes, under resources/:
   fonts/NotoSansCJKjp-Bold-Subset.otf   the face behind every system-font label: a subset of
                                         Noto Sans CJK JP Bold (kana, symbols, JIS level 1 and 2 kanji,
-                                        and every character the repository's texts use)
+                                        and every character the game's texts use)
   fonts/LICENSE-NotoSansCJK.txt
   app_fonts/<name>.fnt, <sheet>_<page>.png  the four bitmap fonts (AngelCode text format, white glyphs
                                         whose alpha is the coverage, so labels can tint them)
@@ -69,6 +69,9 @@ LICENCES = {
 }
 
 SKIPPED_DIRS = {".git", "build", "node_modules", "__pycache__"}
+# Top-level folders whose texts the game never shows: a character only they use would be dead weight in
+# every font. Any other folder counts as the game's, so a new one cannot leave its texts undrawable.
+NOT_THE_GAME = {"tests", "bench", "tools"}
 
 
 # ----------------------------------------------------------------------------------------------
@@ -129,12 +132,18 @@ def is_text_file(path):
     return parent == "events" and grand == "resources"
 
 
-def repository_chars(root):
-    """Every non-ASCII character of the code and of the texts under resources/csv and resources/events,
-    with one file that uses it (for the report of what no face can draw)."""
+def is_skipped(folder, name, root):
+    if name in SKIPPED_DIRS or name.startswith("build"):
+        return True
+    return folder == root and name in NOT_THE_GAME
+
+
+def game_chars(root):
+    """Every non-ASCII character of the game's code and of the texts under resources/csv and
+    resources/events, with one file that uses it (for the report of what no face can draw)."""
     found = {}
     for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+        dirs[:] = sorted(d for d in dirs if not is_skipped(folder, d, root))
         for name in sorted(files):
             path = os.path.join(folder, name)
             if not is_text_file(path):
@@ -457,7 +466,7 @@ def main():
                         help="resources folder to write (default: the repository's)")
     args = parser.parse_args()
 
-    used = repository_chars(ROOT)
+    used = game_chars(ROOT)
     common = base_chars() | set(used)
     level1 = jis_rows(16, 47)
     level2 = jis_rows(48, 84)
@@ -467,7 +476,7 @@ def main():
     if args.only in (None, "bitmap"):
         make_bitmap_fonts(args.out, common, level1, report)
 
-    print("characters used by the repository's texts: %d" % len(used))
+    print("characters used by the game's texts: %d" % len(used))
     for name, entry in report.items():
         missing = entry[1]
         needed = [c for c in missing if c in used]
