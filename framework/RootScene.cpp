@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
+#include "core/TutorialIds.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* logTag = "RootScene";
 constexpr const char* recoverMessageKey = "onDrawPurchaseRecoverMessage";
 // The message that tells the player an earlier purchase was restored.
-constexpr int purchaseRecoveredMessageId = 10;
 constexpr float recoverMessageDelay = 0.01f;
 
 // The banner strip along the bottom of the window, in design units.
@@ -169,6 +169,17 @@ void RootScene::eventFromView(const char* eventName, void* param) {
         updatePurchaseItemInfo();
     } else if (is(ViewEvents::DRAW_BOTTOM_BANNER)) {
         drawBottomBanner();
+    } else if (is(ViewEvents::CHANGE_SCENE)) {
+        if (int id = 0; ViewEventParam::readInt(eventName, param, &id))
+            changeSceneFromChild(id);
+    } else if (is(ViewEvents::SET_SHOP_RECEIVER)) {
+        setPurchaseEventCallBackForChild(static_cast<VelmCallBack*>(param));
+        setAdMovieEventCallBackForChild(static_cast<VelmCallBack*>(param));
+    } else if (is(ViewEvents::SHOP_LEFT)) {
+        if (param && purchaseCallBack == param)
+            setPurchaseEventCallBackForChild(nullptr);
+        if (param && adMovieCallBack == param)
+            setAdMovieEventCallBackForChild(nullptr);
     }
 }
 
@@ -237,7 +248,7 @@ void RootScene::onRecoverPurchase(const std::string& productId) {
 }
 
 void RootScene::onDrawPurchaseRecoverMessage(float) {
-    Variant id(purchaseRecoveredMessageId);
+    Variant id(TutorialIds::PURCHASE_RESTORED_MESSAGE);
     eventFromView(ViewEvents::DIALOG_MSG, &id);
 }
 

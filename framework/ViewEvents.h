@@ -25,6 +25,13 @@ inline constexpr const char* SHARE_BOOST_DONE = "onShareBoostDone";
 inline constexpr const char* UPDATE_PURCHASE_ITEM_INFO = "updatePurchaseItemInfo";
 // no parameter: put the bottom banner up again (the main scene, back from the background)
 inline constexpr const char* DRAW_BOTTOM_BANNER = "drawBottomBanner";
+// To the root scene from its child scene, which never needs to know the root's class:
+// integer Variant: the child scene to show instead of the current one
+inline constexpr const char* CHANGE_SCENE = "onChangeScene";
+// VelmCallBack* (null clears): the view that hears the purchase and rewarded-movie results
+inline constexpr const char* SET_SHOP_RECEIVER = "onSetShopReceiver";
+// VelmCallBack*: that view leaves the tree; it hears nothing more
+inline constexpr const char* SHOP_LEFT = "onShopLeft";
 // integer Variant: the fading sprite's identifier
 inline constexpr const char* AUTO_FADE_SPRITE_DISAPPEARED = "onAutoFadeSpriteDisappeared";
 

@@ -3,7 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Log.h"
-#include "framework/RootScene.h"
+#include "framework/BaseScene.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
 #include "game/AmbientSoundSchedule.h"
@@ -105,10 +105,8 @@ void BottomTabPanels::openShop() {
         return;
     }
     fadeIn(shop);
-    if (auto* root = dynamic_cast<RootScene*>(scene->getParentScene())) {
-        root->setPurchaseEventCallBackForChild(shop);
-        root->setAdMovieEventCallBackForChild(shop);
-    }
+    if (BaseScene* root = scene->getParentScene())
+        root->eventFromView(ViewEvents::SET_SHOP_RECEIVER, static_cast<VelmCallBack*>(shop));
 }
 
 void BottomTabPanels::close() {
@@ -129,13 +127,12 @@ void BottomTabPanels::closeInfo() {
 
 void BottomTabPanels::closeShop() {
     close();
-    if (auto* root = dynamic_cast<RootScene*>(scene->getParentScene())) {
-        root->setPurchaseEventCallBackForChild(nullptr);
-        root->setAdMovieEventCallBackForChild(nullptr);
-    }
+    BaseScene* root = scene->getParentScene();
+    if (root)
+        root->eventFromView(ViewEvents::SET_SHOP_RECEIVER, nullptr);
     if (tab)
         tab->reDrawBoostInfo();
-    if (BaseScene* root = scene->getParentScene())
+    if (root)
         root->eventFromView(ViewEvents::UPDATE_PURCHASE_ITEM_INFO, nullptr);
 }
 

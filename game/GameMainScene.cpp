@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
+#include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -35,6 +36,7 @@
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
 #include "platform/ImobileMaioBridge.h"
+#include "platform/NativeCallBacker.h"
 #include "powerup/PowerUpEvents.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
@@ -320,8 +322,8 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
             execPutProduct(value);
     } else if (is(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH)) {
         if (ViewEventParam::readInt(eventName, param, &value))
-            if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
-                root->changeSceneFromChild(value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
+            reportToRoot(ViewEvents::CHANGE_SCENE,
+                         value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
     } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
     } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {
@@ -383,10 +385,10 @@ void GameMainScene::onStartAdMovie() {
     // overlay does not stay up for ever.
     if (ImobileMaioBridge::exec())
         return;
-    if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
-        for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
-            root->eventFromNative(
-                (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "", 0);
+    for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
+        NativeCallBacker::onSingletonCallBack(
+            NativeCallBacker::getCallBackObjNumber(),
+            (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "", 0);
 }
 
 void GameMainScene::onTextEventFinish() {
@@ -542,8 +544,8 @@ void GameMainScene::onExecBoostButton() {
     Variant dialogType(CommonDialogView::dialogTypeCommon);
     Variant buttonType(2);
     Variant context(1);
-    Variant title(ExternalShareManager::getSystemMessageText(10));
-    Variant message(ExternalShareManager::getSystemMessageText(11));
+    Variant title(ExternalShareManager::getSystemMessageText(SystemMessageIds::BOOST_TITLE));
+    Variant message(ExternalShareManager::getSystemMessageText(SystemMessageIds::BOOST_MESSAGE));
     ViewParamMap params = {{"dialogId", &dialogId}, {"dialogType", &dialogType}, {"buttonType", &buttonType},
                            {"context", &context},   {"title", &title},           {"msg", &message}};
     if (CommonDialogView* dialog = CommonDialogView::createWithParamParent(&params, this))

@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
+#include "core/TutorialIds.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
@@ -14,17 +15,6 @@ namespace {
 
 constexpr const char* logTag = "TutorialTriggers";
 
-constexpr int tutorialFirstSteps = 1;
-constexpr int tutorialFirstFuel = 2;
-constexpr int tutorialPowerUp = 3;
-constexpr int tutorialProducts = 4;
-constexpr int tutorialFirstPut = 5;
-constexpr int tutorialSecondProduct = 6;
-constexpr int tutorialModuleBought = 7;
-constexpr int messageNoBoostItem = 9;
-constexpr int tutorialLastStage = 20;
-constexpr int tutorialRouteOne = 21;
-constexpr int reviewPrompts[] = {17, 18, 19};
 // A review count above the last prompt's turn: no prompt ever again.
 constexpr int reviewNever = 10;
 
@@ -43,55 +33,55 @@ void TutorialTriggers::setUp(VelmCallBack* rootScene) {
 }
 
 bool TutorialTriggers::isLastStageTutorialDone() {
-    return isDone(tutorialLastStage);
+    return isDone(TutorialIds::LAST_STAGE);
 }
 
 void TutorialTriggers::onStageShown() {
-    reportTutorial(tutorialFirstSteps);
+    reportTutorial(TutorialIds::FIRST_STEPS);
 }
 
 void TutorialTriggers::onSetUpDone() {
-    if (!isDone(tutorialSecondProduct) && isStoredFlag(SavedKeys::FOUND_PRODUCT_LIST, 2))
-        reportTutorial(tutorialSecondProduct);
+    if (!isDone(TutorialIds::SECOND_PRODUCT) && isStoredFlag(SavedKeys::FOUND_PRODUCT_LIST, 2))
+        reportTutorial(TutorialIds::SECOND_PRODUCT);
 }
 
 void TutorialTriggers::onFuelCollected() {
-    reportTutorial(tutorialFirstFuel);
+    reportTutorial(TutorialIds::FIRST_FUEL);
 }
 
 bool TutorialTriggers::onPowerUpOpened() {
-    if (isDone(tutorialPowerUp))
+    if (isDone(TutorialIds::POWER_UP))
         return false;
-    reportTutorial(tutorialPowerUp);
+    reportTutorial(TutorialIds::POWER_UP);
     return true;
 }
 
 void TutorialTriggers::onProductsOpened() {
-    reportTutorial(tutorialProducts);
+    reportTutorial(TutorialIds::PRODUCTS);
 }
 
 void TutorialTriggers::onProductPut() {
-    reportTutorial(tutorialFirstPut);
+    reportTutorial(TutorialIds::FIRST_PUT);
 }
 
 void TutorialTriggers::onPowerUpClosed() {
     if (isStoredFlag(SavedKeys::PURCHAED_PRODUCT_LIST, 2))
-        reportTutorial(tutorialModuleBought);
+        reportTutorial(TutorialIds::MODULE_BOUGHT);
 }
 
 void TutorialTriggers::onNoBoostItem() {
-    report(ViewEvents::DIALOG_MSG, messageNoBoostItem);
+    report(ViewEvents::DIALOG_MSG, TutorialIds::NO_BOOST_ITEM_MESSAGE);
 }
 
 bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
     if (lastStage) {
-        reportTutorial(tutorialLastStage);
+        reportTutorial(TutorialIds::LAST_STAGE);
         return false;
     }
-    bool showAd = isDone(tutorialFirstSteps);
-    reportTutorial(tutorialFirstSteps);
+    bool showAd = isDone(TutorialIds::FIRST_STEPS);
+    reportTutorial(TutorialIds::FIRST_STEPS);
     if (route == 1) {
-        reportTutorial(tutorialRouteOne);
+        reportTutorial(TutorialIds::ROUTE_ONE);
         showAd = false;
     }
     return showAd;
@@ -102,18 +92,18 @@ void TutorialTriggers::drawReviewDialog() {
     if (count > 9 || VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID) <= 1)
         return;
     if (count == 0)
-        reportTutorial(reviewPrompts[0]);
+        reportTutorial(TutorialIds::REVIEW_PROMPTS[0]);
     else if (count == 3)
-        reportTutorial(reviewPrompts[1]);
+        reportTutorial(TutorialIds::REVIEW_PROMPTS[1]);
     else if (count == 6) {
-        reportTutorial(reviewPrompts[2]);
+        reportTutorial(TutorialIds::REVIEW_PROMPTS[2]);
         count = reviewNever;
     }
     VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, count + 1);
 }
 
 void TutorialTriggers::onDialogYes(int dialogId) {
-    for (int prompt : reviewPrompts) {
+    for (int prompt : TutorialIds::REVIEW_PROMPTS) {
         if (dialogId != prompt)
             continue;
         VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, reviewNever);

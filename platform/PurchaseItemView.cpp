@@ -15,7 +15,6 @@
 #include "framework/AdWebStrip.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
-#include "framework/RootScene.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -173,16 +172,8 @@ void PurchaseItemView::onClose() {
 void PurchaseItemView::onExit() {
     // The root scene holds this shop as a raw receiver; leaving the tree by any path (the close button,
     // a scene change) must take it off, or the next result would reach a freed shop.
-    for (engine::Node* node = getParent(); node; node = node->getParent()) {
-        auto* root = dynamic_cast<RootScene*>(node);
-        if (!root)
-            continue;
-        if (root->getPurchaseEventCallBack() == this)
-            root->setPurchaseEventCallBackForChild(nullptr);
-        if (root->getAdMovieEventCallBack() == this)
-            root->setAdMovieEventCallBackForChild(nullptr);
-        break;
-    }
+    if (VelmCallBack* root = VelmGlobalData::sharedManager()->getRootScene())
+        root->eventFromView(ViewEvents::SHOP_LEFT, static_cast<VelmCallBack*>(this));
     AlphaLayer::onExit();
 }
 

@@ -10,8 +10,8 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
-#include "framework/RootScene.h"
 #include "framework/ViewEventParam.h"
+#include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
 #include "story/EndingEventView.h"
 #include "story/StoryEvents.h"
@@ -156,8 +156,9 @@ int EventScene::getRouteBeforeEnding(int routeId) {
 }
 
 void EventScene::changeRootScene(int id) {
-    if (auto* root = dynamic_cast<RootScene*>(getParentScene()))
-        root->changeScene(id);
+    Variant scene(id);
+    if (BaseScene* root = getParentScene())
+        root->eventFromView(ViewEvents::CHANGE_SCENE, &scene);
     else
         engine::Log::format(logTag, "no root scene to change to scene %d", id);
 }

@@ -120,8 +120,6 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
         engine::Log::write(logTag, "an event view needs a parent; not created");
         return false;
     }
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint(engine::Vec2(0, 1));
     eventType = ViewParam::getInt(params, "eventType");
     eventFileName = ViewParam::getString(params, "eventFileName");
     float touchWaitTime = ViewParam::getFloat(params, "touchWaitTime");

@@ -8,6 +8,7 @@
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ViewEvents.h"
 #include "game/GameMainScene.h"
 #include "host/GameComposition.h"
 #include "platform/NativeCallBacker.h"
@@ -390,6 +391,26 @@ TEST_F(RootSceneTest, ResultsGoToTheReceiverOfTheirCategoryOrAreDropped) {
     root->setAdMovieEventCallBackForChild(nullptr);
     root->eventFromNative("AdMovie_AdFailed", "", 0);
     EXPECT_EQ(movies.heard.size(), 5u);
+}
+
+TEST_F(RootSceneTest, AChildChangesTheSceneAndNamesTheShopThroughViewEvents) {
+    ProbeRoot* root = startRoot();
+    Variant eventScene(RootScene::eventSceneId);
+    root->eventFromView(ViewEvents::CHANGE_SCENE, &eventScene);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
+    root->eventFromView(ViewEvents::CHANGE_SCENE, nullptr);
+    EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId) << "no id, no change";
+
+    ShopProbe shop;
+    ShopProbe otherShop;
+    root->eventFromView(ViewEvents::SET_SHOP_RECEIVER, static_cast<VelmCallBack*>(&shop));
+    EXPECT_EQ(root->getPurchaseEventCallBack(), &shop);
+    EXPECT_EQ(root->getAdMovieEventCallBack(), &shop);
+    root->eventFromView(ViewEvents::SHOP_LEFT, static_cast<VelmCallBack*>(&otherShop));
+    EXPECT_EQ(root->getPurchaseEventCallBack(), &shop) << "another view leaving changes nothing";
+    root->eventFromView(ViewEvents::SHOP_LEFT, static_cast<VelmCallBack*>(&shop));
+    EXPECT_EQ(root->getPurchaseEventCallBack(), nullptr);
+    EXPECT_EQ(root->getAdMovieEventCallBack(), nullptr);
 }
 
 TEST_F(RootSceneTest, HostAnswersArriveThroughTheBridgeWithTheRegisteredNumber) {
