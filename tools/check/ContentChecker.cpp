@@ -10,6 +10,7 @@
 #include "story/EventScriptCheck.h"
 #include "story/StoryFiles.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
 
 #include <filesystem>
@@ -52,6 +53,14 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 // The master checks name files inside the folder; the report names them as the user gave the folder.
 std::vector<ContentProblem> checkMasters(const std::string& folder) {
     std::vector<ContentProblem> problems = checkMasterData(folder);
+    for (ContentProblem& problem : problems)
+        problem.path = folder + "/" + problem.path;
+    return problems;
+}
+
+std::vector<ContentProblem> checkRouteFlow(const std::string& folder) {
+    std::vector<ContentProblem> problems = RouteFlowCheck::check(
+        VelmUtil::loadSomeCSV("csv/stage_master.csv"), VelmUtil::loadSomeCSV("csv/route_master.csv"));
     for (ContentProblem& problem : problems)
         problem.path = folder + "/" + problem.path;
     return problems;
@@ -183,6 +192,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         files->setResourceRoot(folder);
         report.add(checkFontPackaged(folder));
         report.add(checkMasters(folder));
+        report.add(checkRouteFlow(folder));
         report.add(checkStoryMasterGlyphs(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.
