@@ -9,10 +9,13 @@
 #include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
 #include "story/StoryFiles.h"
+#include "tools/check/ResourceFileCheck.h"
 #include "tools/check/RouteEventFiles.h"
 #include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -123,7 +126,14 @@ void checkScripts(const std::string& folder, Report& report) {
         std::string name = path.substr(std::string(eventFolder).size() + 1);
         std::string shown = folder + "/" + path;
         if (std::filesystem::path(name).extension() != scriptExtension) {
-            report.problems.push_back({shown, 0, false, "not a script: scripts end in .txt"});
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            bool script = std::filesystem::path(lower).extension() == scriptExtension;
+            report.problems.push_back(
+                {shown, 0, false,
+                 script ? "the game looks for the lower-case name '" + lower + "': names are case-sensitive"
+                        : "not a script: scripts end in .txt"});
             continue;
         }
         if (!needed.count(name))
@@ -193,6 +203,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         report.add(checkFontPackaged(folder));
         report.add(checkMasters(folder));
         report.add(checkRouteFlow(folder));
+        report.add(ResourceFileCheck::check(folder));
         report.add(checkStoryMasterGlyphs(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.
