@@ -534,7 +534,7 @@ void ScriptPass::applyRemove(const KeyValues& values, const Arguments& arguments
     checkNumber(values.get("REMOVE"), line, 1, noLimit);
     int picture = arguments.number;
     checkLivePicture(picture, true, line);
-    if (picture == silhouetteTag && monitorOpenedLine)
+    if (picture == silhouetteTag && monitorOpenedLine && silhouetteShown)
         report(line, true,
                "REMOVE=100 on the page that opens the monitor (line " + std::to_string(monitorOpenedLine) +
                    ") takes the silhouette before it shows");
