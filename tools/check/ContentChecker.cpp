@@ -13,6 +13,7 @@
 #include "tools/check/RouteEventFiles.h"
 #include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
+#include "tools/check/TutorialTextCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,16 +55,7 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 }
 
 // The master checks name files inside the folder; the report names them as the user gave the folder.
-std::vector<ContentProblem> checkMasters(const std::string& folder) {
-    std::vector<ContentProblem> problems = checkMasterData(folder);
-    for (ContentProblem& problem : problems)
-        problem.path = folder + "/" + problem.path;
-    return problems;
-}
-
-std::vector<ContentProblem> checkRouteFlow(const std::string& folder) {
-    std::vector<ContentProblem> problems = RouteFlowCheck::check(
-        VelmUtil::loadSomeCSV("csv/stage_master.csv"), VelmUtil::loadSomeCSV("csv/route_master.csv"));
+std::vector<ContentProblem> placeInFolder(const std::string& folder, std::vector<ContentProblem> problems) {
     for (ContentProblem& problem : problems)
         problem.path = folder + "/" + problem.path;
     return problems;
@@ -201,9 +193,13 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         std::string previousRoot = files->getResourceRoot();
         files->setResourceRoot(folder);
         report.add(checkFontPackaged(folder));
-        report.add(checkMasters(folder));
-        report.add(checkRouteFlow(folder));
+        report.add(placeInFolder(folder, checkMasterData(folder)));
+        report.add(
+            placeInFolder(folder, RouteFlowCheck::check(VelmUtil::loadSomeCSV("csv/stage_master.csv"),
+                                                        VelmUtil::loadSomeCSV("csv/route_master.csv"))));
         report.add(ResourceFileCheck::check(folder));
+        report.add(placeInFolder(folder,
+                                 TutorialTextCheck::check(VelmUtil::loadSomeCSV("csv/tutorial_master.csv"))));
         report.add(checkStoryMasterGlyphs(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.

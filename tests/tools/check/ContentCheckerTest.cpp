@@ -75,8 +75,11 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
     }
 }
 
-// The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
-// with a character no font has (U+E000, private use); the ending's title and product 2's name have one too.
+// The fixture's masters: route 0 leads to 12, to the ending 40 and to 13, which only loops back to itself;
+// route 12 has four choices, one of them with a character no font has (U+E000, private use); the ending's
+// title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. The
+// tutorial master breaks one rule a row; e13_enter.txt holds the pages and tag orders that defeat
+// themselves; the pictures, the two extra bitmap fonts and the sounds (one missing) are broken files.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,6 +122,13 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {tutorials, 7, "error", "invalid UTF-8 at byte 8"},
         {tutorials, 23, "warning", "Windows line ends: the \\r stays at the end of every row's text"},
         {tutorials, 23, "warning", "the game never raises tutorial 40"},
+        {tutorials, 8, "error",
+         "the message line 'とても長いメッセージの行がここにあって画面の端を越えてしまう' is 481 units wide: "
+         "the "
+         "window holds 320"},
+        {tutorials, 9, "error",
+         "the page line 'とても長いページの行が窓の端を越えてしまう' is 294 units wide: the window holds "
+         "225"},
         {tutorials, 0, "error", "tutorial 2 has no row: the game shows nothing there"},
         {tutorials, 0, "error", "tutorial 3 has no row: the game shows nothing there"},
         {tutorials, 0, "error", "tutorial 4 has no row: the game shows nothing there"},
@@ -142,6 +152,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
          "to route 0"},
         {"Images/event/bg/garbage.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
         {"Images/event/chara/one.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
+        {"Images/event/bg/truncated.png", 0, "error", "the picture cannot be loaded: file is truncated"},
         {"Images/event/bg/huge.png", 0, "error",
          "the picture cannot be loaded: picture is too large: 9000 x 1 pixels, at most 8192 x 8192"},
         {"app_fonts/empty.fnt", 0, "error",
