@@ -7,6 +7,7 @@
 #include "support/PackagedFonts.h"
 #include "support/TemporaryFolder.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
 
 #include <cctype>
@@ -283,6 +284,48 @@ TEST(RouteEventFiles, EveryReachableRouteNeedsItsEventsOnce) {
         std::vector<std::string> expected = c.files;
         expected.insert(expected.end(), always.begin(), always.end());
         EXPECT_EQ(files, expected) << c.name;
+    }
+}
+
+TEST(RouteFlowCheck, FollowsTheWarpsFromTheStartRoute) {
+    struct FlowCase {
+        const char* name;
+        const char* stages;
+        const char* routes;
+        std::vector<std::string> problems;
+    };
+    const char* const routes = "0,2020,a,a,0,0\n12,2021,b,b,0,0\n30,2022,c,c,0,0\n150,2023,d,d,0,1\n";
+    const FlowCase cases[] = {
+        {"every route on the way to one ending", "1,1,0,12,0-50,a,0\n2,1,12,150,0-50,b,0\n", routes, {}},
+        {"a route without bands goes on to route 666, an ending",
+         "1,1,0,12,0-50,a,0\n",
+         "0,2020,a,a,0,0\n12,2021,b,b,0,0\n666,2100,e,e,0,5\n",
+         {}},
+        {"bands of a route no warp leads to",
+         "1,1,0,12,0-50,a,0\n2,1,12,150,0-50,b,0\n3,1,30,150,0-50,c,0\n",
+         routes,
+         {"csv/stage_master.csv:3: error: route 30 has bands, but no warp from route 0 leads to it"}},
+        {"a loop with no band out of it",
+         "1,1,0,12,0-50,a,0\n2,1,12,12,0-50,b,0\n",
+         routes,
+         {"csv/route_master.csv:1: error: no band leads from route 0 to an ending: the story goes round "
+          "without end",
+          "csv/route_master.csv:2: error: no band leads from route 12 to an ending: the story goes round "
+          "without "
+          "end"}},
+        {"an ending reached from two routes",
+         "1,1,0,150,0-10,a,0\n2,1,0,12,11-50,b,0\n3,1,12,150,0-50,c,0\n",
+         routes,
+         {"csv/stage_master.csv:3: warning: ending 150 is also reached from route 12: a store from before "
+          "the "
+          "game kept the warp's route returns to route 0"}},
+    };
+    for (const FlowCase& c : cases) {
+        std::vector<std::string> found;
+        for (const ContentProblem& problem :
+             RouteFlowCheck::check(parseTable(c.stages), parseTable(c.routes)))
+            found.push_back(problem.toString());
+        EXPECT_EQ(found, c.problems) << c.name;
     }
 }
 
