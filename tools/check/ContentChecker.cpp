@@ -158,9 +158,9 @@ std::string plural(int count, const char* word) {
 const char* ContentChecker::getUsage() {
     return "usage: orvanta-check [RESOURCES_DIR]\n"
            "       orvanta-check --graph [RESOURCES_DIR]\n"
-           "Checks the masters (csv/) and the event scripts (events/) of a resources folder, by default the\n"
-           "source tree's resources/. Prints path:line: error|warning: message for each problem and a "
-           "summary;\n"
+           "Checks the masters (csv/), the event scripts (events/), the route map, the pictures, the\n"
+           "bitmap fonts and the sounds of a resources folder, by default the source tree's resources/.\n"
+           "Prints path:line: error|warning: message for each problem and a summary;\n"
            "exits 0 without errors, 1 with errors, 2 on bad usage.\n"
            "--graph prints the route graph of the stage and route masters as Graphviz DOT instead.\n";
 }
