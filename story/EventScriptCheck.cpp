@@ -1,5 +1,6 @@
 #include "story/EventScriptCheck.h"
 
+#include "core/TextValidity.h"
 #include "core/VelmUtil.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -10,6 +11,7 @@
 #include "story/StoryFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,8 +34,13 @@ constexpr int termsWindows = 3;
 constexpr int noLimit = std::numeric_limits<int>::max();
 const std::string startSuffix = "_start.txt";
 const char* const lastStageEvent = "e60_beta.txt";
-// Positions and sizes far off the 320 × 568 screen are typos.
+// Positions far off the 320 × 568 screen are typos; a picture is held at its drawn size, so one larger
+// than twice the screen's height costs memory for nothing the screen can show.
 constexpr int coordinateLimit = 10000;
+constexpr int pictureSideLimit = 1136;
+// Every player has found product 1 since the first launch.
+constexpr int firstLaunchProduct = 1;
+const std::string byteOrderMark = "\xEF\xBB\xBF";
 
 std::string quote(const std::string& text) {
     return "'" + text + "'";
@@ -89,6 +96,7 @@ private:
         problems.push_back({shownPath, line, isError, message});
     }
     void checkRawLines(const std::string& text);
+    void checkEmptyPages(const EventScript& script);
     void checkPage(int pageNumber, const EventScript::Page& page);
     void checkTagLine(const EventScript::Line& line);
     bool checkTokens(Tag tag, const std::vector<Token>& tokens, int line);
@@ -99,7 +107,8 @@ private:
     void applyGetItem(const KeyValues& values, const Arguments& arguments, int line);
     void applyOverlay(Tag tag, int line);
     void checkTextLine(const EventScript::Line& line);
-    void checkGlyphs(const std::u32string& text, int line, const std::string& what);
+    void checkGlyphs(const std::u32string& text, int line, const std::string& what, bool badBytes = false);
+    void checkAfterCurtain(Tag tag, int line);
     void checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what);
     void checkNumber(const Token& token, int line, int low, int high);
     void checkNumberList(const Token& token, int line, int count, int low, int high);
@@ -126,6 +135,11 @@ private:
     bool silhouetteShown = false;
     int pageTextLines = 0;
     int pageNumber = 0;
+    // This page's CHANGE_SCENE and the page's FUTURE_MESSAGE (0: none yet).
+    int curtainLine = 0;
+    int monitorOpenedLine = 0;
+    // The raw lines of the file, for what the loader drops.
+    std::vector<std::string> rawLines;
     // Start events and the last stage's event play over the main game, which ignores the rhythm.
     bool overStage = false;
 };
@@ -142,6 +156,7 @@ std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, Ev
         report(0, true,
                text.empty() ? "the script is missing or empty" : "the script has no <PAGE>: nothing shows");
     checkRawLines(text);
+    checkEmptyPages(script);
     for (const auto& [number, page] : script.getPages())
         checkPage(number, page);
     closeOverlays("the end of the script");
@@ -157,11 +172,20 @@ std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, Ev
 // What the loader drops without a word: text beside a <PAGE> marker, and the "\r" of Windows line ends
 // (kept in every line and sent to the labels).
 void ScriptPass::checkRawLines(const std::string& text) {
-    std::vector<std::string> lines = VelmUtil::splitString(text, "\n");
+    rawLines = VelmUtil::splitString(text, "\n");
+    const std::vector<std::string>& lines = rawLines;
     bool reportedReturn = false;
+    // The first line is a <PAGE> marker or on page 0, so a byte-order mark there never shows.
+    bool startsWithMark = text.rfind(byteOrderMark, 0) == 0;
+    if (startsWithMark)
+        report(1, false, "the file starts with a byte-order mark: the game reads past it");
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        std::string line = i == 0 && startsWithMark ? lines[i].substr(byteOrderMark.size()) : lines[i];
         int number = int(i) + 1;
+        if (size_t bad = TextValidity::findBadByte(line); bad != std::string::npos)
+            report(number, true,
+                   TextValidity::describeBadByte(line, bad) + " at byte " +
+                       std::to_string(bad + 1 + (i == 0 && startsWithMark ? byteOrderMark.size() : 0)));
         if (line.find("<PAGE>") != std::string::npos) {
             std::string rest = line;
             for (const char* marker : {"</PAGE>", "<PAGE>"})
@@ -177,10 +201,35 @@ void ScriptPass::checkRawLines(const std::string& text) {
     }
 }
 
+// The player ends the event at the first page without lines, so an empty page before the last hides the
+// rest. Lines of one byte are dropped at load, so a page of them is empty too.
+void ScriptPass::checkEmptyPages(const EventScript& script) {
+    const std::map<int, EventScript::Page>& pages = script.getPages();
+    for (auto page = pages.begin(); page != pages.end(); ++page) {
+        auto next = std::next(page);
+        if (page->first == 0 || !page->second.lines.empty() || next == pages.end())
+            continue;
+        int marker = page->second.markerLineNumber;
+        bool oneByteLines = false;
+        for (int line = marker + 1; line < next->second.markerLineNumber; ++line)
+            oneByteLines = oneByteLines ||
+                           (rawLines[size_t(line - 1)].size() == 1 && rawLines[size_t(line - 1)] != "\r");
+        std::string later = "pages " + std::to_string(page->first + 1) + " to " +
+                            std::to_string(script.getPageCount()) + " never show";
+        report(marker, true,
+               "page " + std::to_string(page->first) +
+                   (oneByteLines
+                        ? " holds only one-byte lines, which the game drops: the event ends there and "
+                        : " is empty: the event ends there and ") +
+                   later);
+    }
+}
+
 void ScriptPass::checkPage(int number, const EventScript::Page& page) {
     pageNumber = number;
     pageTextLines = 0;
-    int curtainLine = 0;
+    curtainLine = 0;
+    monitorOpenedLine = 0;
     for (const EventScript::Line& line : page.lines) {
         Tag tag = EventTagParser::findTag(line.text);
         if (tag == Tag::TEXT) {
@@ -199,10 +248,13 @@ void ScriptPass::checkPage(int number, const EventScript::Page& page) {
 }
 
 void ScriptPass::checkTextLine(const EventScript::Line& line) {
-    if (line.text.find('<') != std::string::npos) {
-        size_t open = line.text.find('<');
+    // A "<" before a letter is a tag the writer misspelt; any other "<" ("好き<3") is plain text.
+    for (size_t open = line.text.find('<'); open != std::string::npos; open = line.text.find('<', open + 1)) {
+        if (open + 1 >= line.text.size() || !std::isalpha(static_cast<unsigned char>(line.text[open + 1])))
+            continue;
         std::string name = line.text.substr(open, line.text.find_first_of("> =", open) - open);
         report(line.lineNumber, true, "unknown tag " + quote(name) + " is shown as dialogue");
+        break;
     }
     std::u32string text = engine::TextLayout::decodeUtf8(line.text);
     ++counts.lines;
@@ -212,7 +264,7 @@ void ScriptPass::checkTextLine(const EventScript::Line& line) {
                "page " + std::to_string(pageNumber) + " has more than " +
                    std::to_string(check.messageLinesPerPage) + " lines of text: the window shows " +
                    std::to_string(check.messageLinesPerPage));
-    checkGlyphs(text, line.lineNumber, "dialogue");
+    checkGlyphs(text, line.lineNumber, "dialogue", TextValidity::findBadByte(line.text) != std::string::npos);
     if (!messageFace)
         return;
     engine::TextLayout layout = engine::TextLayout::layOut(line.text, *messageFace, {});
@@ -223,12 +275,13 @@ void ScriptPass::checkTextLine(const EventScript::Line& line) {
                    std::to_string(int(check.messageLineWidth)) + " (18 full-width characters)");
 }
 
-void ScriptPass::checkGlyphs(const std::u32string& text, int line, const std::string& what) {
+// Bad bytes decode to U+FFFD; the raw line's own finding names them.
+void ScriptPass::checkGlyphs(const std::u32string& text, int line, const std::string& what, bool badBytes) {
     if (!messageFace)
         return;
     std::set<char32_t> reported;
     for (char32_t c : text)
-        if (c >= 0x20 && !messageFace->hasGlyph(c) && reported.insert(c).second)
+        if (c >= 0x20 && !(badBytes && c == 0xFFFD) && !messageFace->hasGlyph(c) && reported.insert(c).second)
             report(line, true, what + " shows " + describeCodepoint(c) + ", which the font lacks");
 }
 
@@ -375,6 +428,14 @@ void ScriptPass::checkSpeaker(const std::string& name, int line) {
                    " (8 full-width characters)");
 }
 
+// The curtain clears the name plate and the choice windows under the full white.
+void ScriptPass::checkAfterCurtain(Tag tag, int line) {
+    if (curtainLine)
+        report(line, true,
+               std::string("<") + EventTagParser::getTagName(tag) + "> after <CHANGE_SCENE> (line " +
+                   std::to_string(curtainLine) + ") is cleared under the white");
+}
+
 // A REFRESH or the end of the script with comments or the monitor still running.
 void ScriptPass::closeOverlays(const char* closer) {
     if (nikoLine)
@@ -396,6 +457,8 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
     case Tag::BG:
         for (const std::string& background : arguments.backgrounds)
             checkPicturePath(background, line, true);
+        if (arguments.clearsBackgrounds && values.getAll("BG").size() > arguments.backgrounds.size() + 1)
+            report(line, true, "a background after BG=CLEAR never shows: put it on the next line");
         break;
     case Tag::IMAGE:
         applyImage(values, arguments, line);
@@ -408,6 +471,7 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
         applyRemove(values, arguments, line);
         break;
     case Tag::SPEAKER:
+        checkAfterCurtain(tag, line);
         checkSpeaker(arguments.text, line);
         break;
     case Tag::MOVE_IMAGE:
@@ -415,6 +479,7 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
         applyMoveOrColour(tag, values, arguments, line);
         break;
     case Tag::TERMS:
+        checkAfterCurtain(tag, line);
         checkNumber(values.get("TERMS"), line, 0, noLimit);
         checkTerms(arguments.number, line);
         break;
@@ -428,7 +493,9 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
         applyOverlay(tag, line);
         break;
     case Tag::CHANGE_BGM:
-        checkNumber(values.get("CHANGE_BGM"), line, 0, 6);
+        // Without a value it reads 0 and stops the rhythm.
+        if (!arguments.text.empty())
+            checkNumber(values.get("CHANGE_BGM"), line, 0, 6);
         if (overStage)
             report(line, false,
                    "over the stage <CHANGE_BGM> does nothing: only the event scene keeps a rhythm");
@@ -447,7 +514,7 @@ void ScriptPass::applyImage(const KeyValues& values, const Arguments& arguments,
     if (values.has("POS"))
         checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);
     if (values.has("SIZE"))
-        checkNumberList(values.get("SIZE"), line, 2, 1, coordinateLimit);
+        checkNumberList(values.get("SIZE"), line, 2, 1, pictureSideLimit);
     else
         report(line, true, "a picture without SIZE is drawn 0 x 0 and never shows");
     if (!values.has("TAG"))
@@ -467,6 +534,10 @@ void ScriptPass::applyRemove(const KeyValues& values, const Arguments& arguments
     checkNumber(values.get("REMOVE"), line, 1, noLimit);
     int picture = arguments.number;
     checkLivePicture(picture, true, line);
+    if (picture == silhouetteTag && monitorOpenedLine && silhouetteShown)
+        report(line, true,
+               "REMOVE=100 on the page that opens the monitor (line " + std::to_string(monitorOpenedLine) +
+                   ") takes the silhouette before it shows");
     // REMOVE takes the number from both layers at once
     if (picture == silhouetteTag)
         silhouetteShown = false;
@@ -497,6 +568,10 @@ void ScriptPass::applyGetItem(const KeyValues& values, const Arguments& argument
     }
     checkNumber(values.get("ITEM_ID"), line, 0, noLimit);
     checkGetItem(arguments.number, line);
+    if (arguments.number == firstLaunchProduct)
+        report(line, true,
+               "every player has product " + std::to_string(firstLaunchProduct) +
+                   " from the first launch: the notice never shows");
 }
 
 // Either END tag ends either overlay, as in the player.
@@ -507,9 +582,17 @@ void ScriptPass::applyOverlay(Tag tag, int line) {
     }
     if (tag == Tag::FUTURE_MESSAGE) {
         monitorLine = monitorLine ? monitorLine : line;
+        monitorOpenedLine = monitorOpenedLine ? monitorOpenedLine : line;
         silhouetteShown = true;
         return;
     }
+    // The monitor shows when its page is done, so a close on the same page comes first.
+    if (monitorLine && monitorOpenedLine)
+        report(line, true,
+               std::string("<") + EventTagParser::getTagName(tag) +
+                   "> on the page that opens the monitor (line " + std::to_string(monitorOpenedLine) +
+                   "): the monitor never shows");
+    monitorOpenedLine = 0;
     if (!nikoLine && !monitorLine)
         report(line, false, std::string("<") + EventTagParser::getTagName(tag) + "> closes nothing here");
     nikoLine = 0;

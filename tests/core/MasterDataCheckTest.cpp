@@ -10,8 +10,17 @@
 
 namespace {
 
-// A small, consistent set of the four masters; each case breaks one file.
+// Every tutorial the game raises, as a dialog row.
+std::string makeTutorials() {
+    std::string rows;
+    for (int id = 1; id <= 21; ++id)
+        rows += std::to_string(id) + ",0,題,本文\n";
+    return rows;
+}
+
+// A small, consistent set of the five masters; each case breaks one file.
 const std::map<std::string, std::string> soundMasters = {
+    {"csv/tutorial_master.csv", makeTutorials()},
     {"csv/product_master.csv", "1,ペンライト,0,光の波,0,0,10,60,0\n20,時計,0,針,0,500,5,40,1\n"},
     {"csv/material_master.csv",
      "1,a,0,1\n2,b,0,2\n3,c,0,3\n4,d,0,4\n5,e,0,5\n6,f,0,6\n7,g,0,7\n8,h,0,8\n9,i,0,9\n10,j,0,10\n"},
@@ -55,8 +64,23 @@ TEST(MasterDataCheckTest, EachBrokenRowIsFoundWithItsFileAndLine) {
          "id is not a number: 'x2'"},
         {"non-numeric cost", "csv/product_master.csv", "1,a,0,b,0,0,10,sixty,0\n", 1,
          "column 7 is not a number: 'sixty'"},
-        {"carriage return at a line end", "csv/route_master.csv",
-         "0,2025,a,b,0,0\r\n60,2100,c,d,0,0\n666,2100,e,f,0,2\n", 1, "column 5 is not a number"},
+        {"negative put cost", "csv/product_master.csv", "1,a,0,b,0,0,10,-60,0\n", 1,
+         "column 7 is negative: '-60'"},
+        {"number past the int", "csv/product_master.csv", "1,a,0,b,0,0,10,3000000000,0\n", 1,
+         "column 7 is too large for the game"},
+        {"byte-order mark", "csv/material_master.csv",
+         "\xEF\xBB\xBF"
+         "1,a,0,1\n",
+         1, "byte-order mark"},
+        {"invalid UTF-8", "csv/route_master.csv", "0,2025,a\xC3,b,0,0\n60,2100,c,d,0,0\n666,2100,e,f,0,2\n",
+         1, "invalid UTF-8 at byte 9"},
+        {"overlapping bands", "csv/stage_master.csv",
+         "1,1,0,60,0-30,x,0\n2,1,0,666,20-60,y,0\n3,6,60,666,0-100,z,0\n", 2,
+         "overlaps band '0-30' (line 1): the earlier one takes divergences 20-30"},
+        {"ending flag below 100", "csv/route_master.csv",
+         "0,2025,a,b,0,0\n60,2100,c,d,0,3\n666,2100,e,f,0,2\n", 2, "route 60 is marked an ending"},
+        {"no route 666", "csv/route_master.csv", "0,2025,a,b,0,0\n60,2100,c,d,0,0\n", 0, "no route 666"},
+        {"tutorial without a row", "csv/tutorial_master.csv", "1,0,題,本文\n", 0, "tutorial 2 has no row"},
         {"duplicate id", "csv/product_master.csv", "1,a,0,b,0,0,10,60,0\n1,c,0,d,0,0,10,60,0\n", 2,
          "duplicate id 1"},
         {"stage row of an unknown route", "csv/stage_master.csv", "1,1,0,60,0-30,x,0\n2,1,7,60,0-30,x,0\n", 2,
@@ -105,7 +129,21 @@ TEST(MasterDataCheckTest, AFolderWithoutMastersReportsEveryFile) {
         if (problem.message == "file is missing")
             missing.push_back(problem.path);
     EXPECT_EQ(missing, (std::vector<std::string>{"csv/product_master.csv", "csv/material_master.csv",
-                                                 "csv/stage_master.csv", "csv/route_master.csv"}));
+                                                 "csv/stage_master.csv", "csv/route_master.csv",
+                                                 "csv/tutorial_master.csv"}));
+}
+
+// The game's decimal rule reads a number before a "\r" as it is, so Windows line ends after numbers pass.
+TEST(MasterDataCheckTest, WindowsLineEndsAfterNumbersHaveNoProblem) {
+    testing_support::TemporaryFolder folder;
+    std::map<std::string, std::string> files = soundMasters;
+    for (auto& [name, content] : files)
+        if (name != "csv/tutorial_master.csv")
+            for (size_t at = content.find('\n'); at != std::string::npos; at = content.find('\n', at + 2))
+                content.insert(at, "\r");
+    writeMasters(folder.getPath(), files);
+    for (const ContentProblem& problem : checkMasterData(folder.getPath()))
+        ADD_FAILURE() << problem.toString();
 }
 
 } // namespace

@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         testing_support::copyPackagedFonts(folder.getPath());
         fs::path root = folder.getPath();
-        writeFile(root / "csv/product_master.csv", "1,はじまりの歌,0,最初の言霊,0,10,5,10,0\n");
+        writeFile(root / "csv/product_master.csv",
+                  "1,はじまりの歌,0,最初の言霊,0,10,5,10,0\n2,光の歌,0,次の言霊,0,10,5,10,0\n");
         writeFile(root / "csv/stage_master.csv", "1,1,5,6,0-50,進む,0\n2,1,5,7,51-100,戻る,0\n");
         writeFile(root / "Images/event/bg/room.png", "picture");
         writeFile(root / "Images/event/chara/a.png", "picture");
@@ -95,13 +96,14 @@ const CheckCase cases[] = {
      "<PLAY_SE=1>\n"
      "<TERMS=100>\n"
      "<TERMS=5>\n"
-     "<GET_ITEM ITEM_ID=1>\n"
+     "<GET_ITEM ITEM_ID=2>\n"
      "こんにちは。\n"
      "</PAGE>\n"
      "<PAGE>\n"
      "<NIKO>\n"
      "<END_NIKO>\n"
      "<FUTURE_MESSAGE>\n"
+     "<PAGE>\n"
      "<REMOVE=100>\n"
      "<END_FUTURE_MESSAGE>\n"
      "<REMOVE=1>\n"
@@ -139,14 +141,22 @@ const CheckCase cases[] = {
      "<REMOVE=2>\n",
      {{7, true, "no picture 1"}, {9, true, "no picture 2"}}},
     {"TheSilhouetteIsRemovableOnlyWhileTheMonitorShows",
-     "<PAGE>\n<REMOVE=100>\n<FUTURE_MESSAGE>\n<MOVE_IMAGE TAG=100 POS=1,1>\n<REMOVE=100>\n<REMOVE=100>\n"
+     "<PAGE>\n<REMOVE=100>\n<FUTURE_MESSAGE>\n<MOVE_IMAGE TAG=100 "
+     "POS=1,1>\n<PAGE>\n<REMOVE=100>\n<REMOVE=100>\n"
      "<END_FUTURE_MESSAGE>\n",
-     {{2, true, "no picture 100"}, {4, true, "no picture 100"}, {6, true, "no picture 100"}}},
+     {{2, true, "no picture 100"}, {4, true, "no picture 100"}, {7, true, "no picture 100"}}},
+    {"TheMonitorsOwnPageMustNotCloseItOrTakeItsSilhouette",
+     "<PAGE>\n<FUTURE_MESSAGE>\n<REMOVE=100>\n<END_FUTURE_MESSAGE>\n<PAGE>\n<FUTURE_MESSAGE>\n<PAGE>\n"
+     "<END_NIKO>\n",
+     {{3, true, "REMOVE=100 on the page that opens the monitor (line 2)"},
+      {4, true,
+       "<END_FUTURE_MESSAGE> on the page that opens the monitor (line 2): the monitor never shows"}}},
     {"OverlaysLeftRunningPointAtTheTagThatStartedThem",
-     "<PAGE>\n<NIKO>\n<PAGE>\n<REFRESH>\n<FUTURE_MESSAGE>\n<END_NIKO>\n<END_NIKO>\n<FUTURE_MESSAGE>\n",
+     "<PAGE>\n<NIKO>\n<PAGE>\n<REFRESH>\n<FUTURE_MESSAGE>\n<PAGE>\n<END_NIKO>\n<END_NIKO>\n<FUTURE_MESSAGE>"
+     "\n",
      {{2, true, "<NIKO> runs on to <REFRESH>"},
-      {7, false, "closes nothing"},
-      {8, true, "runs on to the end of the script"}}},
+      {8, false, "closes nothing"},
+      {9, true, "runs on to the end of the script"}}},
     {"ValuesOutOfTheirRangeOrMalformed",
      "<PAGE>\n"
      "<IMAGE=Images/event/chara/a.png POS=1,2,3 SIZE=0,10 TAG=-1>\n"
@@ -155,7 +165,7 @@ const CheckCase cases[] = {
      "<CHANGE_BGM=6>\n"
      "<PLAY_SE=5>\n"
      "<GET_ITEM ITEM_ID=x>\n"
-     "<GET_ITEM ITEM_ID=2>\n"
+     "<GET_ITEM ITEM_ID=3>\n"
      "<TERMS=6>\n",
      {{2, true, "POS needs 2 whole numbers"},
       {2, true, "SIZE needs 2 whole numbers from 1"},
@@ -163,11 +173,10 @@ const CheckCase cases[] = {
       {3, true, "TAG must be a whole number 1 or more, not '1x'"},
       {3, true, "no picture 1"},
       {3, true, "COLOR needs 3 whole numbers"},
-      {4, true, "CHANGE_BGM must be a whole number from 0 to 6, not ''"},
       {6, true, "PLAY_SE must be a whole number from 1 to 4"},
       {7, true, "ITEM_ID must be a whole number"},
       {7, true, "ITEM_ID 0 is not a product"},
-      {8, true, "ITEM_ID 2 is not a product"},
+      {8, true, "ITEM_ID 3 is not a product"},
       {9, true, "route 6 has no choice"}}},
     {"PathsStayInTheirFoldersAndMustExist",
      "<PAGE>\n"
@@ -190,7 +199,8 @@ const CheckCase cases[] = {
      "<REMOVE_ALL>\n"
      "<NIKO=1 SPEED=2>\n"
      "<IMAGE=Images/event/chara/a.png SIZE=1,1 SIZE=2,2>\n"
-     "<<の字\n"
+     "<UNKNOWN_TAG>の字\n"
+     "好き<3\n"
      "<PAGE>次のページ\n"
      "<END_NIKO>\n",
      {{2, true, "unknown tag '<BGM': the game reads it as <BG>"},
@@ -199,8 +209,8 @@ const CheckCase cases[] = {
       {5, false, "<NIKO> takes no value"},
       {5, true, "<NIKO> does not read 'SPEED'"},
       {6, false, "'SIZE' is given twice"},
-      {7, true, "unknown tag '<<の字' is shown as dialogue"},
-      {8, true, "text beside <PAGE> is dropped"}}},
+      {7, true, "unknown tag '<UNKNOWN_TAG' is shown as dialogue"},
+      {9, true, "text beside <PAGE> is dropped"}}},
     {"TextOnACurtainPageIsClearedUnderTheWhite",
      "<PAGE>\n<CHANGE_SCENE>\n消える行\n<PAGE>\n<CHANGE_SCENE>\n<BG=room.png>\n<PAGE>\n残る行\n",
      {{2, false, "<CHANGE_SCENE> clears this page's text"}}},

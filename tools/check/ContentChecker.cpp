@@ -9,9 +9,14 @@
 #include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
 #include "story/StoryFiles.h"
+#include "tools/check/ResourceFileCheck.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
+#include "tools/check/TutorialTextCheck.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -50,8 +55,7 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 }
 
 // The master checks name files inside the folder; the report names them as the user gave the folder.
-std::vector<ContentProblem> checkMasters(const std::string& folder) {
-    std::vector<ContentProblem> problems = checkMasterData(folder);
+std::vector<ContentProblem> placeInFolder(const std::string& folder, std::vector<ContentProblem> problems) {
     for (ContentProblem& problem : problems)
         problem.path = folder + "/" + problem.path;
     return problems;
@@ -114,7 +118,14 @@ void checkScripts(const std::string& folder, Report& report) {
         std::string name = path.substr(std::string(eventFolder).size() + 1);
         std::string shown = folder + "/" + path;
         if (std::filesystem::path(name).extension() != scriptExtension) {
-            report.problems.push_back({shown, 0, false, "not a script: scripts end in .txt"});
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            bool script = std::filesystem::path(lower).extension() == scriptExtension;
+            report.problems.push_back(
+                {shown, 0, false,
+                 script ? "the game looks for the lower-case name '" + lower + "': names are case-sensitive"
+                        : "not a script: scripts end in .txt"});
             continue;
         }
         if (!needed.count(name))
@@ -147,9 +158,9 @@ std::string plural(int count, const char* word) {
 const char* ContentChecker::getUsage() {
     return "usage: orvanta-check [RESOURCES_DIR]\n"
            "       orvanta-check --graph [RESOURCES_DIR]\n"
-           "Checks the masters (csv/) and the event scripts (events/) of a resources folder, by default the\n"
-           "source tree's resources/. Prints path:line: error|warning: message for each problem and a "
-           "summary;\n"
+           "Checks the masters (csv/), the event scripts (events/), the route map, the pictures, the\n"
+           "bitmap fonts and the sounds of a resources folder, by default the source tree's resources/.\n"
+           "Prints path:line: error|warning: message for each problem and a summary;\n"
            "exits 0 without errors, 1 with errors, 2 on bad usage.\n"
            "--graph prints the route graph of the stage and route masters as Graphviz DOT instead.\n";
 }
@@ -182,7 +193,13 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         std::string previousRoot = files->getResourceRoot();
         files->setResourceRoot(folder);
         report.add(checkFontPackaged(folder));
-        report.add(checkMasters(folder));
+        report.add(placeInFolder(folder, checkMasterData(folder)));
+        report.add(
+            placeInFolder(folder, RouteFlowCheck::check(VelmUtil::loadSomeCSV("csv/stage_master.csv"),
+                                                        VelmUtil::loadSomeCSV("csv/route_master.csv"))));
+        report.add(ResourceFileCheck::check(folder));
+        report.add(placeInFolder(folder,
+                                 TutorialTextCheck::check(VelmUtil::loadSomeCSV("csv/tutorial_master.csv"))));
         report.add(checkStoryMasterGlyphs(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.

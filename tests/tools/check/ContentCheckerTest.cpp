@@ -7,6 +7,7 @@
 #include "support/PackagedFonts.h"
 #include "support/TemporaryFolder.h"
 #include "tools/check/RouteEventFiles.h"
+#include "tools/check/RouteFlowCheck.h"
 #include "tools/check/RouteGraph.h"
 
 #include <cctype>
@@ -75,8 +76,11 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
     }
 }
 
-// The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
-// with a character no font has (U+E000, private use); the ending's title and product 2's name have one too.
+// The fixture's masters: route 0 leads to 12, to the ending 40 and to 13, which only loops back to itself;
+// route 12 has four choices, one of them with a character no font has (U+E000, private use); the ending's
+// title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. The
+// tutorial master breaks one rule a row; e13_enter.txt holds the pages and tag orders that defeat
+// themselves; the pictures, the two extra bitmap fonts and the sounds (one missing) are broken files.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,8 +108,83 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         const char* message;
     };
     const char* const enter = "events/e0_enter.txt";
+    const char* const pages = "events/e13_enter.txt";
+    const char* const tutorials = "csv/tutorial_master.csv";
     const Expected expected[] = {
         {"csv/material_master.csv", 0, "error", "file is missing"},
+        {"csv/product_master.csv", 3, "error", "column 6 is negative: '-5'"},
+        {"csv/product_master.csv", 4, "error", "a NUL byte at byte 6"},
+        {tutorials, 1, "error", "the file starts with a byte-order mark: the game reads row 1's id as 0"},
+        {tutorials, 2, "error", "expected 4 columns, found 3"},
+        {tutorials, 3, "error", "column 1 is negative: '-1'"},
+        {tutorials, 4, "error", "column 1 is too large for the game: '99999999999'"},
+        {tutorials, 5, "error", "duplicate id 1"},
+        {tutorials, 6, "error", "column 2 must start with the window's top, a number: '上'"},
+        {tutorials, 7, "error", "invalid UTF-8 at byte 8"},
+        {tutorials, 23, "warning", "Windows line ends: the \\r stays at the end of every row's text"},
+        {tutorials, 23, "warning", "the game never raises tutorial 40"},
+        {tutorials, 8, "error",
+         "the message line 'とても長いメッセージの行がここにあって画面の端を越えてしまう' is 481 units wide: "
+         "the "
+         "window holds 320"},
+        {tutorials, 9, "error",
+         "the page line 'とても長いページの行が窓の端を越えてしまう' is 294 units wide: the window holds "
+         "225"},
+        {tutorials, 0, "error", "tutorial 2 has no row: the game shows nothing there"},
+        {tutorials, 0, "error", "tutorial 3 has no row: the game shows nothing there"},
+        {tutorials, 0, "error", "tutorial 4 has no row: the game shows nothing there"},
+        {"csv/route_master.csv", 3, "error",
+         "route 40 is marked an ending in column 5, but the warp plays routes up to 99 as ordinary ones: its "
+         "ending card never shows"},
+        {"csv/route_master.csv", 6, "error",
+         "route 150 is above 99, so the warp plays it as an ending, but column 5 marks it ordinary"},
+        {"csv/route_master.csv", 0, "error",
+         "no route 666: a divergence outside every band warps there and finds no route"},
+        {"csv/route_master.csv", 4, "error",
+         "no band leads from route 13 to an ending: the story goes round without end"},
+        {"csv/stage_master.csv", 7, "error",
+         "band '90-120' overlaps band '51-100' (line 2): the earlier one takes divergences 90-100"},
+        {"csv/stage_master.csv", 10, "warning",
+         "divergences 11-19 of route 13 fall in no band: they warp to route 666"},
+        {"csv/stage_master.csv", 9, "error", "route 30 has bands, but no warp from route 0 leads to it"},
+        {"csv/stage_master.csv", 3, "warning",
+         "ending 40 is also reached from route 12: a store from before the game kept the warp's route "
+         "returns "
+         "to route 0"},
+        {"Images/event/bg/garbage.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
+        {"Images/event/chara/one.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
+        {"Images/event/bg/truncated.png", 0, "error", "the picture cannot be loaded: file is truncated"},
+        {"Images/event/bg/huge.png", 0, "error",
+         "the picture cannot be loaded: picture is too large: 9000 x 1 pixels, at most 8192 x 8192"},
+        {"app_fonts/empty.fnt", 0, "error",
+         "the bitmap font cannot be read: app_fonts/empty.fnt: no common line"},
+        {"app_fonts/negative.fnt", 0, "error",
+         "the bitmap font cannot be read: app_fonts/negative.fnt:4: bad char line"},
+        {"Sounds/se_warp_done.mp3", 0, "error", "missing: the game plays this sound"},
+        {"events/e13_start.txt", 0, "error", "missing: route 13 starts"},
+        {"events/E1_ENTER.TXT", 0, "warning",
+         "the game looks for the lower-case name 'e1_enter.txt': names are case-sensitive"},
+        {pages, 1, "warning", "the file starts with a byte-order mark: the game reads past it"},
+        {pages, 3, "error", "invalid UTF-8 at byte 10"},
+        {pages, 5, "error", "page 2 is empty: the event ends there and pages 3 to 6 never show"},
+        {pages, 6, "error",
+         "page 3 holds only one-byte lines, which the game drops: the event ends there and pages 4 to 6 "
+         "never "
+         "show"},
+        {pages, 9, "error", "SIZE needs 2 whole numbers from 1 to 1136 joined by ',', not '2000,100'"},
+        {pages, 10, "error", "a background after BG=CLEAR never shows: put it on the next line"},
+        {pages, 11, "error", "every player has product 1 from the first launch: the notice never shows"},
+        {pages, 13, "error", "<SPEAKER> after <CHANGE_SCENE> (line 12) is cleared under the white"},
+        {pages, 14, "error", "<TERMS> after <CHANGE_SCENE> (line 12) is cleared under the white"},
+        {pages, 17, "error",
+         "REMOVE=100 on the page that opens the monitor (line 16) takes the silhouette before it shows"},
+        {pages, 18, "error",
+         "<END_FUTURE_MESSAGE> on the page that opens the monitor (line 16): the monitor never shows"},
+        {enter, 32, "error",
+         "REMOVE=100 on the page that opens the monitor (line 31) takes the silhouette before it shows"},
+        {enter, 37, "error", "<SPEAKER> after <CHANGE_SCENE> (line 36) is cleared under the white"},
+        {"events/e0_start.txt", 4, "error",
+         "every player has product 1 from the first launch: the notice never shows"},
         {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
         {"csv/stage_master.csv", 5, "error",
          "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
@@ -166,7 +245,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
     }
     int warnings = int(std::size(expected)) - errors;
     // Nothing else is reported: the packaged fonts and the rest of the scripts give none.
-    EXPECT_TRUE(run.holds("orvanta-check: 7 files, 6 pages, 9 lines, 72 words; " + std::to_string(errors) +
+    EXPECT_TRUE(run.holds("orvanta-check: 8 files, 12 pages, 12 lines, 84 words; " + std::to_string(errors) +
                           " errors, " + std::to_string(warnings) + " warnings"))
         << run.out;
 }
@@ -205,6 +284,48 @@ TEST(RouteEventFiles, EveryReachableRouteNeedsItsEventsOnce) {
         std::vector<std::string> expected = c.files;
         expected.insert(expected.end(), always.begin(), always.end());
         EXPECT_EQ(files, expected) << c.name;
+    }
+}
+
+TEST(RouteFlowCheck, FollowsTheWarpsFromTheStartRoute) {
+    struct FlowCase {
+        const char* name;
+        const char* stages;
+        const char* routes;
+        std::vector<std::string> problems;
+    };
+    const char* const routes = "0,2020,a,a,0,0\n12,2021,b,b,0,0\n30,2022,c,c,0,0\n150,2023,d,d,0,1\n";
+    const FlowCase cases[] = {
+        {"every route on the way to one ending", "1,1,0,12,0-50,a,0\n2,1,12,150,0-50,b,0\n", routes, {}},
+        {"a route without bands goes on to route 666, an ending",
+         "1,1,0,12,0-50,a,0\n",
+         "0,2020,a,a,0,0\n12,2021,b,b,0,0\n666,2100,e,e,0,5\n",
+         {}},
+        {"bands of a route no warp leads to",
+         "1,1,0,12,0-50,a,0\n2,1,12,150,0-50,b,0\n3,1,30,150,0-50,c,0\n",
+         routes,
+         {"csv/stage_master.csv:3: error: route 30 has bands, but no warp from route 0 leads to it"}},
+        {"a loop with no band out of it",
+         "1,1,0,12,0-50,a,0\n2,1,12,12,0-50,b,0\n",
+         routes,
+         {"csv/route_master.csv:1: error: no band leads from route 0 to an ending: the story goes round "
+          "without end",
+          "csv/route_master.csv:2: error: no band leads from route 12 to an ending: the story goes round "
+          "without "
+          "end"}},
+        {"an ending reached from two routes",
+         "1,1,0,150,0-10,a,0\n2,1,0,12,11-50,b,0\n3,1,12,150,0-50,c,0\n",
+         routes,
+         {"csv/stage_master.csv:3: warning: ending 150 is also reached from route 12: a store from before "
+          "the "
+          "game kept the warp's route returns to route 0"}},
+    };
+    for (const FlowCase& c : cases) {
+        std::vector<std::string> found;
+        for (const ContentProblem& problem :
+             RouteFlowCheck::check(parseTable(c.stages), parseTable(c.routes)))
+            found.push_back(problem.toString());
+        EXPECT_EQ(found, c.problems) << c.name;
     }
 }
 
