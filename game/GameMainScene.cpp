@@ -248,7 +248,8 @@ engine::Node* GameMainScene::addObjectLayer(const char* name) {
 
 std::vector<int> GameMainScene::getMemberIds(int stage, int routeId) {
     std::vector<int> ids = {1, 2, 3};
-    if (stage <= 3 && routeId != 2)
+    // The last stage is where the six promise to sing to the end together: nobody sits it out.
+    if ((stage <= 3 || routeId == lastStageRouteId) && routeId != 2)
         ids.push_back(6);
     if (routeId != 5)
         ids.push_back(5);

@@ -56,7 +56,7 @@ TEST(MainSceneMembersTest, TheRouteAndStageChooseTheMembers) {
         std::vector<int> expected;
     } cases[] = {
         {1, 0, {1, 2, 3, 6, 5, 4}}, {1, 2, {1, 2, 3, 5, 4}}, {3, 5, {1, 2, 3, 6, 4}},
-        {4, 1, {1, 2, 3, 5, 4}},    {5, 6, {1, 2, 3, 5}},    {6, 60, {1, 2, 3, 5, 4}},
+        {4, 1, {1, 2, 3, 5, 4}},    {5, 6, {1, 2, 3, 5}},    {6, 60, {1, 2, 3, 6, 5, 4}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameMainScene::getMemberIds(c.stageId, c.routeId), c.expected)

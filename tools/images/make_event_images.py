@@ -4,6 +4,7 @@
 Makes, under resources/Images/event/:
   bg/<name>.png            full-screen backgrounds (BG), 1080 x 1920: one for every place the story names
                            (BACKGROUNDS below), and plain white and black
+  ending/ending_<id>.png    the ending card's picture of each ending route, 1080 x 1920
   chara/<colour>_<face>.png the six idols from the chest up (IMAGE), in the colours of their stage figures;
                            face normal, smile or worried
   obj/<name>.png           small objects (IMAGE): letter, microphone, phone, watch, umbrella
@@ -12,7 +13,7 @@ The idols reuse the stage figure's head from make_actor_images.py, drawn three t
 and the dancer on the stage are plainly the same girl. Random parts use fixed seeds and the PNGs carry no
 metadata, so a rerun gives byte-identical files. Run with Debian's Python and Pillow:
 
-    /usr/bin/python3 tools/images/make_event_images.py [--only bg|chara|obj] [--out DIR] [--jobs N]
+    /usr/bin/python3 tools/images/make_event_images.py [--only bg|ending|chara|obj] [--out DIR] [--jobs N]
 """
 
 import argparse
@@ -841,6 +842,76 @@ def make_background(name):
 
 
 # ----------------------------------------------------------------------------------------------
+# Ending cards: the ending's world under a dark band where the card writes its number and title.
+
+def card_band(pt):
+    pt.rect(0, 120, 320, 310, (6, 10, 16), 0.6, blur=14)
+
+
+def hourglass(pt, cx, cy):
+    frame = (150, 110, 70)
+    pt.rect(cx - 24, cy - 50, cx + 24, cy - 44, frame)
+    pt.rect(cx - 24, cy + 44, cx + 24, cy + 50, frame)
+    for x in (cx - 20, cx + 20):
+        pt.rect(x - 2, cy - 44, x + 2, cy + 44, frame)
+    glass = [(cx - 16, cy - 44), (cx + 16, cy - 44), (cx + 2, cy), (cx + 16, cy + 44), (cx - 16, cy + 44),
+             (cx - 2, cy)]
+    pt.fill(glass, (220, 236, 250), 0.45)
+    pt.fill([(cx - 8, cy - 22), (cx + 8, cy - 22), (cx + 1, cy), (cx - 1, cy)], (240, 200, 130))
+    pt.fill([(cx - 16, cy + 44), (cx, cy + 24), (cx + 16, cy + 44)], (240, 200, 130))
+    pt.line((cx, cy), (cx, cy + 26), (240, 200, 130), 0.8)
+
+
+def ending_101(pt):
+    # the voices melted into the light of the screens
+    bg_screen_city(pt)
+    pt.rect(0, 300, 320, H, pt.grad((255, 255, 255), (255, 240, 250), 300, H), 0.55, blur=10)
+    card_band(pt)
+    card_band(pt)  # the screens are bright: twice as dark under the words
+
+
+def ending_102(pt):
+    # each to her own spring
+    bg_spring_road(pt)
+    card_band(pt)
+    for i, word in enumerate(COLOUR_WORDS):
+        x = 40 + i * 48
+        pt.ellipse(x, 470 + (i % 2) * 14, 7, 4.5, palette.IDOL_COLOURS[word], 0.95, rot=20 + i * 25)
+
+
+def ending_103(pt):
+    # one day for ever, in the hourglass
+    bg_sand_station(pt)
+    desaturate(pt, 0.4, (120, 80, 40), 0.2)
+    card_band(pt)
+    hourglass(pt, 70, 450)
+
+
+def ending_202(pt):
+    # the new dawn, and the six who brought it
+    bg_dawn(pt)
+    card_band(pt)
+    for i, word in enumerate(COLOUR_WORDS):
+        pt.star(45 + i * 46, 80 + (i % 2) * 16, 9, palette.IDOL_COLOURS[word], 0.95, points=5, inner=0.45)
+
+
+def ending_666(pt):
+    # nobody left to hear a song
+    bg_wind_field(pt)
+    desaturate(pt, 0.6, (40, 44, 48), 0.35)
+    card_band(pt)
+
+
+ENDINGS = {101: ending_101, 102: ending_102, 103: ending_103, 202: ending_202, 666: ending_666}
+
+
+def make_ending(route_id):
+    pt = Painter(SCREEN_UNITS)
+    ENDINGS[route_id](pt)
+    return [actors.save_png(pt.final(), "event/ending/ending_%d.png" % route_id)]
+
+
+# ----------------------------------------------------------------------------------------------
 # Bust-ups: the stage figure's head and hair, with shoulders of the same outfit, at BUST_ZOOM.
 
 class Bust(actors.Idol):
@@ -984,6 +1055,8 @@ def jobs_for(only):
     jobs = []
     if only in (None, "bg"):
         jobs += [(make_background, name) for name in BACKGROUNDS]
+    if only in (None, "ending"):
+        jobs += [(make_ending, route_id) for route_id in ENDINGS]
     if only in (None, "chara"):
         jobs += [(make_bust_set, word) for word in COLOUR_WORDS]
     if only in (None, "obj"):
@@ -993,7 +1066,7 @@ def jobs_for(only):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--only", choices=["bg", "chara", "obj"])
+    ap.add_argument("--only", choices=["bg", "ending", "chara", "obj"])
     ap.add_argument("--out", default=actors.OUT_DIR, help="folder that receives the Images tree")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = ap.parse_args()
