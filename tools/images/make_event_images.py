@@ -45,7 +45,18 @@ SUPERSAMPLE = 4
 FACES = {
     "normal": dict(eyes="open", mouth="smile", brows="calm"),
     "smile": dict(eyes="happy", mouth="open", brows="calm"),
-    "worried": dict(eyes="open", mouth="small", brows="worried", sweat=True),
+    "worried": dict(eyes="open", mouth="wavy", brows="worried", sweat=True),
+}
+
+# Each member's own look, so that six bust-ups are six girls: how far the back hair falls (head units
+# below the chin line, 30 is to the shoulders), what she wears in her hair and over her eyes.
+LOOKS = {
+    "red": dict(back=14, extras=["side_tail"]),        # ひかり: a bob and a high side ponytail
+    "blue": dict(back=30, extras=["glasses"]),         # しずく: long straight hair and glasses
+    "green": dict(back=16, extras=["braids"], lids="soft"),  # みのり: two loose braids, gentle eyes
+    "purple": dict(back=34, extras=["side_locks", "star_pin"], lids="half"),  # すみれ: long hair, half-closed eyes
+    "yellow": dict(back=6, extras=["pigtails"]),       # ことね: short hair in two small tails
+    "white": dict(back=18, extras=["side_braid"], lids="soft"),  # つむぎ: a bob with one braid
 }
 
 OBJECT_UNITS = (80, 80)
@@ -915,9 +926,13 @@ def make_ending(route_id):
 # Bust-ups: the stage figure's head and hair, with shoulders of the same outfit, at BUST_ZOOM.
 
 class Bust(actors.Idol):
-    """One idol from the chest up with one facial expression."""
+    """One idol from the chest up, with her own hair and eyes, in one facial expression."""
 
     K = palette.SCALE * SUPERSAMPLE * BUST_ZOOM
+
+    def __init__(self, word, look=None):
+        super().__init__(word)
+        self.look = look or LOOKS[word]
 
     def P(self, x, y):
         return ((BUST_WINDOW[0] / 2 + x) * self.K, (BUST_TOP - y) * self.K)
@@ -929,12 +944,46 @@ class Bust(actors.Idol):
         self.cv = cv = Canvas(w, h)
         self.lw = lw = 1.1 * actors.SS
         self.head_c = (0.0, 70.0)
+        extras = self.look["extras"]
         pose = dict(eyes=face["eyes"], mouth=face["mouth"])
 
-        back = [(-19.5, 3), (-20.5, -12), (-20.0, -24), (-15, -30), (-4, -27), (4, -27), (15, -30),
-                (20.0, -24), (20.5, -12), (19.5, 3), (16, 15), (0, 20.5), (-16, 15)]
-        self.head_shape(back, 0, self.hair, self.hair_line, shade(self.hair, 0.8), lw)
+        self.back_hair(self.look["back"])
+        for extra in extras:
+            if extra in BEHIND:
+                BEHIND[extra](self)
         cv.shape(self.pts([(-4.2, 58), (4.2, 58), (4.6, 44), (-4.6, 44)]), actors.SKIN, self.skin_line, lw)
+        self.clothes()
+        for extra in extras:
+            if extra in OVER_SHOULDERS:
+                OVER_SHOULDERS[extra](self)
+
+        self.head(pose, 0)
+        if face["eyes"] == "open":
+            self.lids(self.look.get("lids"))
+        self.mouth(face["mouth"])
+        self.brows(face["brows"])
+        for extra in extras:
+            if extra in ON_FACE:
+                ON_FACE[extra](self)
+        if face.get("sweat"):
+            drop = catmull([(17.5, 76.0, True), (19.6, 71.0), (17.5, 69.2), (15.4, 71.0)], samples=8)
+            cv.shape(self.pts(drop), (200, 236, 255), (90, 150, 200), lw * 0.6)
+        cv.outline_behind(mix(self.line, (20, 14, 24), 0.5), 2.4 * actors.SS)
+        return cv.final((w // SUPERSAMPLE, h // SUPERSAMPLE))
+
+    def back_hair(self, length):
+        # the hair behind the head, its lower edge `length` head units below the chin line
+        f = length / 30.0
+        back = [(-19.5, 3), (-20.5, -12 * f), (-20.0, -24 * f - 3), (-15, -30 * f - 3), (-4, -27 * f - 3),
+                (4, -27 * f - 3), (15, -30 * f - 3), (20.0, -24 * f - 3), (20.5, -12 * f), (19.5, 3), (16, 15),
+                (0, 20.5), (-16, 15)]
+        self.hair_shape(back)
+
+    def hair_shape(self, rel):
+        self.head_shape(rel, 0, self.hair, self.hair_line, shade(self.hair, 0.8), self.lw)
+
+    def clothes(self):
+        cv, lw = self.cv, self.lw
         shoulders = [(-26, 20, True), (-25, 36), (-17, 45.5), (-6, 47), (6, 47), (17, 45.5), (25, 36),
                      (26, 20, True)]
         top, bottom = self.P(0, 47)[1], self.P(0, 20)[1]
@@ -946,13 +995,34 @@ class Bust(actors.Idol):
             cv.stroke(self.pts([(x, 22), (x * 0.9, 40)]), with_alpha(self.line, 120), 0.8 * actors.SS)
         self.ribbon((0.0, 38.5), 4.5, self.dark if self.word != "white" else (236, 120, 140))
 
-        self.head(pose, 0)
-        self.brows(face["brows"])
-        if face.get("sweat"):
-            drop = catmull([(17.5, 76.0, True), (19.6, 71.0), (17.5, 69.2), (15.4, 71.0)], samples=8)
-            cv.shape(self.pts(drop), (200, 236, 255), (90, 150, 200), lw * 0.6)
-        cv.outline_behind(mix(self.line, (20, 14, 24), 0.5), 2.4 * actors.SS)
-        return cv.final((w // SUPERSAMPLE, h // SUPERSAMPLE))
+    def eye_centres(self):
+        return [(6.6 * side, -5.0) for side in (-1, 1)]
+
+    def lids(self, kind):
+        # Upper lids lowered over the eyes: "half" for a dreamy, knowing look, "soft" for a gentle one.
+        # Skin covers the top of the eye and a lash line sits on it.
+        if not kind:
+            return
+        drop = {"soft": 1.0, "half": 3.0}[kind]
+        for side, (ex, ey) in zip((-1, 1), self.eye_centres()):
+            top = ey + 4.6
+            edge = ey + 3.9 - drop
+            # soft lids slope down towards the outer corner, so the eyes droop kindly
+            outer = edge - (0.8 if kind == "soft" else 0.0)
+            inner = edge
+            xs = (ex - 3.6 * side, ex + 3.6 * side)
+            lid = [(xs[0], top), (xs[1], top), (xs[1], outer), (xs[0], inner)]
+            self.cv.shape(self.head_pts(lid, 0), actors.SKIN)
+            self.cv.stroke(self.head_pts([(xs[0] + 0.4 * side, inner), (xs[1] - 0.2 * side, outer)], 0),
+                           (60, 36, 52), 1.1 * actors.SS)
+
+    def mouth(self, kind):
+        # a wavy, tight mouth: the anxious look, where a smile would curve up
+        if kind != "wavy":
+            return
+        my = -12.6
+        pts = [(-2.6 + 5.2 * k / 16, my + 0.55 * math.sin(math.pi * k / 4)) for k in range(17)]
+        self.cv.stroke(self.head_pts(pts, 0), (150, 60, 66), 0.9 * actors.SS)
 
     def brows(self, kind):
         # Calm brows stay under the fringe. Worried ones rise at the inner ends and are drawn over the
@@ -967,6 +1037,106 @@ class Bust(actors.Idol):
             self.cv.stroke(pts, (60, 36, 52), 1.1 * actors.SS)
 
 
+# The members' own hair and accessories, in head units around the head centre (y up).
+
+def side_tail(b):
+    b.hair_shape([(14, 16, True), (22, 18), (30, 8), (31, -10), (27, -26), (24, -32, True), (25, -18),
+                  (22, -2), (17, 6)])
+    b.cv.shape(b.head_pts(ellipse_pts(19.5, 15, 3.2, 3.2), 0), b.main, b.line, b.lw * 0.8)
+
+
+def pigtails(b):
+    for side in (-1, 1):
+        b.hair_shape([(17 * side, 12, True), (24 * side, 16), (31 * side, 8), (30 * side, -4),
+                      (33 * side, -10, True), (24 * side, -2), (19 * side, 2)])
+        b.cv.shape(b.head_pts(ellipse_pts(19 * side, 11, 2.8, 2.8), 0), b.main, b.line, b.lw * 0.8)
+
+
+def side_locks(b):
+    for side in (-1, 1):
+        b.hair_shape([(15 * side, 0, True), (19.5 * side, 0, True), (19.5 * side, -40, True),
+                      (15 * side, -40, True)])
+
+
+def plait(b, x, top, bottom, width):
+    # a braid: overlapping lobes from top to bottom, tied with the member's colour
+    n = max(3, int((top - bottom) / (width * 1.3)))
+    for k in range(n):
+        y = top - (top - bottom) * (k + 0.5) / n
+        b.cv.shape(b.head_pts(ellipse_pts(x, y, width, (top - bottom) / n * 0.75), 0),
+                   b.hair, b.hair_line, b.lw * 0.8, shade_col=shade(b.hair, 0.8), shade_off=(2 * actors.SS, 0))
+    b.cv.shape(b.head_pts(ellipse_pts(x, bottom - 0.5, width * 0.9, 1.4), 0), b.main, b.line, b.lw * 0.7)
+    b.cv.shape(b.head_pts([(x - width * 0.7, bottom - 1.5), (x + width * 0.7, bottom - 1.5), (x, bottom - 7)], 0),
+               b.hair, b.hair_line, b.lw * 0.7)
+
+
+def braids(b):
+    for side in (-1, 1):
+        plait(b, 19.5 * side, -4, -36, 3.4)
+
+
+def side_braid(b):
+    plait(b, 18.5, -2, -30, 3.0)
+
+
+def glasses(b):
+    frame = (70, 80, 110)
+    for ex, ey in b.eye_centres():
+        rim = [(ex - 4.8, ey + 4.2), (ex + 4.8, ey + 4.2), (ex + 4.6, ey - 3.8), (ex - 4.6, ey - 3.8)]
+        b.cv.shape(b.head_pts(rim, 0), (255, 255, 255, 40))
+        b.cv.stroke(b.head_pts(rim + rim[:1], 0), frame, 0.9 * actors.SS)
+    b.cv.stroke(b.head_pts([(-1.8, -1.4), (1.8, -1.4)], 0), frame, 0.9 * actors.SS)
+
+
+def star_pin(b):
+    b.cv.shape(b.head_pts(star_pts(-13.0, 10.0, 4.2, 1.8), 0), (250, 220, 120), (150, 110, 40), b.lw * 0.6)
+
+
+def star_pts(cx, cy, r_out, r_in):
+    return actors.star_pts(cx, cy, r_out, r_in, n=5, rot=90.0)
+
+
+BEHIND = {"side_tail": side_tail, "pigtails": pigtails, "side_locks": side_locks}
+OVER_SHOULDERS = {"braids": braids, "side_braid": side_braid}
+ON_FACE = {"glasses": glasses, "star_pin": star_pin}
+
+
+class FutureTsumugi(Bust):
+    """つむぎ seventy-five years on: silver hair in a bun, a soft cardigan, lines of age, reading glasses."""
+
+    def __init__(self):
+        super().__init__("white", dict(back=8, extras=["bun", "glasses", "age_lines"]))
+        self.hair = (222, 222, 228)
+        self.hair_line = (140, 140, 156)
+        self.main, self.light, self.dark = (170, 150, 190), (196, 180, 214), (130, 112, 150)
+        self.line = mix(shade(self.main, 0.42), palette.OUTLINE, 0.45)
+        self.trim = (244, 238, 228)
+        self.eye = (110, 110, 140)
+
+    def ribbon(self, c, r, colour, rot=0.0):
+        # she keeps the group's ribbon in her hair; the cardigan has a brooch where the stage bow was
+        if c[1] < 50:
+            self.cv.shape(self.pts(ellipse_pts(c[0], c[1], r * 0.6, r * 0.6)), (236, 214, 150), self.line, self.lw)
+            return
+        super().ribbon(c, r, (236, 120, 140), rot)
+
+
+def bun(b):
+    b.hair_shape(ellipse_pts(0, 22, 10, 8, n=40))
+
+
+def age_lines(b):
+    line = with_alpha(b.skin_line, 170)
+    for side in (-1, 1):
+        b.cv.stroke(b.head_pts([(10.2 * side, -3.0), (12.2 * side, -4.2)], 0), line, 0.6 * actors.SS)
+        b.cv.stroke(b.head_pts([(10.0 * side, -5.6), (12.0 * side, -6.0)], 0), line, 0.6 * actors.SS)
+        b.cv.stroke(b.head_pts([(4.6 * side, -9.6), (5.6 * side, -13.2)], 0), line, 0.6 * actors.SS)
+
+
+BEHIND["bun"] = bun
+ON_FACE["age_lines"] = age_lines
+
+
 def make_bust_set(word):
     # the kit sizes its strokes in final pixels times its supersampling factor: scale that factor with the
     # zoom while drawing, so every line keeps its weight relative to the figure
@@ -974,6 +1144,14 @@ def make_bust_set(word):
     try:
         bust = Bust(word)
         return [actors.save_png(bust.draw_face(face), "event/chara/%s_%s.png" % (word, face)) for face in FACES]
+    finally:
+        actors.SS = SUPERSAMPLE
+
+
+def make_future_tsumugi(name):
+    actors.SS = SUPERSAMPLE * BUST_ZOOM
+    try:
+        return [actors.save_png(FutureTsumugi().draw_face("smile"), "event/chara/%s.png" % name)]
     finally:
         actors.SS = SUPERSAMPLE
 
@@ -1058,7 +1236,7 @@ def jobs_for(only):
     if only in (None, "ending"):
         jobs += [(make_ending, route_id) for route_id in ENDINGS]
     if only in (None, "chara"):
-        jobs += [(make_bust_set, word) for word in COLOUR_WORDS]
+        jobs += [(make_bust_set, word) for word in COLOUR_WORDS] + [(make_future_tsumugi, "future_tsumugi")]
     if only in (None, "obj"):
         jobs += [(make_object, name) for name in OBJECTS]
     return jobs
