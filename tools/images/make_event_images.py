@@ -6,11 +6,11 @@ Makes, under resources/Images/event/:
                            (BACKGROUNDS below), and plain white and black
   ending/ending_<id>.png    the ending card's picture of each ending route, 1080 x 1920
   chara/<colour>_<face>.png the six idols from the chest up (IMAGE), in the colours of their stage figures;
-                           face normal, smile or worried
+                           face normal, smile or worried; chara/future_tsumugi.png つむぎ 75 years on
   obj/<name>.png           small objects (IMAGE): letter, microphone, phone, watch, umbrella
 
 The idols reuse the stage figure's head from make_actor_images.py, drawn three times larger, so a bust-up
-and the dancer on the stage are plainly the same girl. Random parts use fixed seeds and the PNGs carry no
+and the dancer on the stage are plainly the same girl; each member then gets her own hair and eyes (LOOKS). Random parts use fixed seeds and the PNGs carry no
 metadata, so a rerun gives byte-identical files. Run with Debian's Python and Pillow:
 
     /usr/bin/python3 tools/images/make_event_images.py [--only bg|ending|chara|obj] [--out DIR] [--jobs N]
