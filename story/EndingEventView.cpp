@@ -10,6 +10,7 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,7 @@
 #include "story/StoryFiles.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -54,11 +56,7 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     if (breakAt != 0)
         title = VelmUtil::createChLineString(title, breakAt);
 
-    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
-            StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false)) {
-        backdrop->setColor(backdropTint);
-        addChild(backdrop);
-    }
+    addBackdrop();
     numberRowY = int(std::trunc(VelmUtil::convert480HeightToScreenHeight(330)));
     addNumberRow(VelmUtil::getColumnText(route, 2));
 
@@ -82,6 +80,19 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
 
     setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
+}
+
+void EndingEventView::addBackdrop() {
+    char picture[64];
+    std::snprintf(picture, sizeof picture, StoryFiles::ENDING_PICTURE_FORMAT, routeId);
+    bool ownPicture = engine::FileUtils::getInstance()->isFileExist(picture);
+    engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
+        ownPicture ? picture : StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false);
+    if (!backdrop)
+        return;
+    if (!ownPicture)
+        backdrop->setColor(backdropTint);
+    addChild(backdrop, 0, backdropTag);
 }
 
 void EndingEventView::addNumberRow(const std::string& number) {

@@ -11,9 +11,13 @@ inline constexpr const char* WHITE_POLY = "Images/util/simple_white_poly.png";
 inline constexpr const char* WHITE_ALPHA_POLY = "Images/util/simple_white_alpha_poly.png";
 inline constexpr const char* WHITE_RECT = "Images/util/effect_white_rect.png";
 inline constexpr const char* MESSAGE_WINDOW = "Images/event/event_msg_window_w_name.png";
+// The same window without the name plate, for narration.
+inline constexpr const char* MESSAGE_WINDOW_NO_NAME = "Images/event/event_msg_window.png";
 inline constexpr const char* NEW_PRODUCT_WINDOW = "Images/event/get_new_product_window.png";
 inline constexpr const char* FUTURE_MONITOR = "Images/event/p_future_monitor.png";
 inline constexpr const char* FUTURE_SILHOUETTE = "Images/event/p_future_silet.png";
+// "%d" is the ending route's id; an ending without a picture of its own shows a plain backdrop.
+inline constexpr const char* ENDING_PICTURE_FORMAT = "Images/event/ending/ending_%d.png";
 // "%d" is the window's row, 1 to 3.
 inline constexpr const char* ROUTE_WINDOW_FORMAT = "Images/game/route_window_%d.png";
 inline constexpr const char* BUTTON_BACK_TIME = "Images/common/buttons/butto_back_time.png";

@@ -167,7 +167,7 @@ void TextEventView::addStageLayers() {
 
 void TextEventView::addMessageWindow() {
     if (engine::Sprite* window = ViewHelper::createSimpleSprite(
-            StoryFiles::MESSAGE_WINDOW, engine::Size(320, 240), engine::Vec2(0, 200), false))
+            StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240), engine::Vec2(0, 200), false))
         addChild(window, 0, messageWindowTag);
     messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, messageFontSize);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
@@ -181,7 +181,8 @@ void TextEventView::drawOnePage() {
     std::string pageText;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &pageText);
-    if (!pageText.empty()) {
+    pageHasText = !pageText.empty();
+    if (pageHasText) {
         messageLabel->setString(pageText);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
     }
@@ -353,8 +354,14 @@ void TextEventView::parseRemove(const Arguments& arguments) {
 void TextEventView::parseSpeaker(const Arguments& arguments) {
     if (!arguments.given)
         return;
-    speakerLabel->setString(arguments.text);
+    showSpeaker(arguments.text);
+}
+
+void TextEventView::showSpeaker(const std::string& name) {
+    speakerLabel->setString(name);
     ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y);
+    if (auto* window = dynamic_cast<engine::Sprite*>(getChildByTag(messageWindowTag)))
+        window->setTexture(name.empty() ? StoryFiles::MESSAGE_WINDOW_NO_NAME : StoryFiles::MESSAGE_WINDOW);
 }
 
 void TextEventView::parseMoveImage(const Arguments& arguments) {
@@ -477,8 +484,14 @@ void TextEventView::parseChangeScene(const Arguments&) {
 
 void TextEventView::onChangeSceneFadeOut() {
     messageLabel->setString("");
-    speakerLabel->setString("");
+    showSpeaker("");
     removeRouteWindows();
+    // A curtain page with no words of its own would leave an empty window to tap through: the next
+    // page opens under the white instead and shows as it lifts.
+    if (!pageHasText && !script.getPage(currentPage + 1).lines.empty()) {
+        ++currentPage;
+        drawOnePage();
+    }
 }
 
 void TextEventView::onChangeSceneFadeDone() {

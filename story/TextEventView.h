@@ -99,6 +99,8 @@ private:
     void parsePlaySE(const EventTagParser::Arguments& arguments);
     void onChangeSceneFadeOut();
     void onChangeSceneFadeDone();
+    // The name on the plate; without a name the window shows no plate.
+    void showSpeaker(const std::string& name);
 
     // The stage.
     engine::Node* getLayer(int tag) const;
@@ -121,6 +123,7 @@ private:
     bool touchWait = false;
     bool removeByParent = false;
     bool mainLoopStarted = false;
+    bool pageHasText = false;
     EventScript script;
     int currentPage = 0;
     int nextBackgroundNumber = 1;

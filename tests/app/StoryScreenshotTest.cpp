@@ -27,7 +27,7 @@ const std::string referenceFolder = ORVANTA_TEST_FIXTURES "/app";
 const char* const stageMaster = "1,0,0,1,0,ライブを始める\n2,0,1,2,0,歌い続ける\n3,0,1,40,0,幕を下ろす\n"
                                 "4,0,2,3,0,街へ出る\n5,0,2,4,0,学校へ行く\n6,0,3,5,0,空を見る\n";
 const char* const routeMaster = "0,2020,P,はじまり,0,0\n1,2021,R1,小さな舞台,0,0\n2,2022,R2,歌の道,0,0\n"
-                                "40,2021,E1,幕が下りたあとで,4,1\n";
+                                "40,2021,E1,幕が下りたあとで,4,1\n202,2100,夜明け,新しい夜明け,0,1\n";
 
 class StoryScreenshotTest : public ::testing::Test {
 protected:
@@ -76,6 +76,16 @@ TEST_F(StoryScreenshotTest, TheEndingCardWithItsButton) {
     sandbox.host->addChild(card);
     sandbox.harness().stepSeconds(3.0);
     testing_support::expectMatchesScreenshot(target->readPixels(), "story_ending_card", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+TEST_F(StoryScreenshotTest, AnEndingWithAPictureOfItsOwnShowsItBehindTheCard) {
+    Variant route(202);
+    EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);
+    ASSERT_NE(card, nullptr);
+    sandbox.host->addChild(card);
+    sandbox.harness().stepSeconds(3.0);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_ending_card_dawn", referenceFolder,
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 

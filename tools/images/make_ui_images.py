@@ -1022,16 +1022,18 @@ def draw_bust(p, cx, top, s):
 def story():
     out = []
     # message window (320 x 240): name plate centred at (76, 20), text from (15, 65); the bottom 40 units
-    # fall below the screen
-    p = Pic(320, 240)
-    window_body(p, 3, 33, 317, 238, radius=8, alpha=228)
-    plate = p.rrect(14, 7, 138, 33.5, 6)
-    p.shadow(plate, 0, 1, 1.2)
-    p.paint(plate, p.vgrad_layer([(0, P.PINK_LIGHT), (0.5, P.PINK), (1, P.PINK_DEEP)], 7, 33.5))
-    p.paint(p.ring(14, 7, 138, 33.5, 6, 1.0), (255, 240, 240))
-    p.paint(p.rrect(20, 10, 132, 18, 4), (255, 255, 255, 45))
-    icon_triangle(p, 300, 190, 8, "down", P.PINK_LIGHT)
-    out.append(("event/event_msg_window_w_name.png", p.finish()))
+    # fall below the screen. Narration has no speaker: its window is the same without the plate.
+    for rel, with_plate in (("event/event_msg_window_w_name.png", True), ("event/event_msg_window.png", False)):
+        p = Pic(320, 240)
+        window_body(p, 3, 33, 317, 238, radius=8, alpha=228)
+        if with_plate:
+            plate = p.rrect(14, 7, 138, 33.5, 6)
+            p.shadow(plate, 0, 1, 1.2)
+            p.paint(plate, p.vgrad_layer([(0, P.PINK_LIGHT), (0.5, P.PINK), (1, P.PINK_DEEP)], 7, 33.5))
+            p.paint(p.ring(14, 7, 138, 33.5, 6, 1.0), (255, 240, 240))
+            p.paint(p.rrect(20, 10, 132, 18, 4), (255, 255, 255, 45))
+        icon_triangle(p, 300, 190, 8, "down", P.PINK_LIGHT)
+        out.append((rel, p.finish()))
 
     # found-product notice (320 x 100): the caption on a pink head, the product name (drawn by the
     # game in green) in the dark lower half around y 68
