@@ -124,7 +124,7 @@ bool hasUnseenBranch(int routeId) {
 
 } // namespace
 
-AutoPlayer::AutoPlayer() = default;
+AutoPlayer::AutoPlayer() : unreachedAtLastLook(getUnreached().size()) {}
 
 void AutoPlayer::playFrame(engine::GLView& view) {
     if (!steps.empty()) {
@@ -147,6 +147,7 @@ void AutoPlayer::playFrame(engine::GLView& view) {
         --wait;
         return;
     }
+    unreachedAtLastLook = getUnreached().size();
     engine::Node* root = engine::Director::getInstance()->getRunningScene();
     noteEvents(root);
     decide(root);

@@ -228,7 +228,7 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         gameSeconds += step;
         player.playFrame(view);
         director->mainLoop();
-        size_t left = player.getUnreached().size();
+        size_t left = player.getUnreachedAtLastLook();
         if (left < missing) {
             missing = left;
             lastProgress = frame;

@@ -21,9 +21,9 @@ SDL_Color toSdlColor(Color4B color) {
     return SDL_Color{color.r, color.g, color.b, color.a};
 }
 
-// A scaled copy is at most this large (16 MB), and a picture has at most this many.
+// A scaled copy is at most this large (16 MB), and a picture draws from at most this many sizes.
 constexpr long maxScaledCopyPixels = 2048 * 2048;
-constexpr size_t maxScaledCopies = 3;
+constexpr size_t maxScaledSizes = 3;
 
 // Area-averaged resize with premultiplied alpha (so transparent pixels do not darken the edges): each
 // target pixel is the mean of the source area it covers.
@@ -148,11 +148,16 @@ SdlRenderer::~SdlRenderer() {
     purgeTextures();
 }
 
-void SdlRenderer::destroyUploads(CachedTexture& cached) {
+void SdlRenderer::destroyScaledCopies(CachedTexture& cached) {
     for (ScaledCopy& copy : cached.scaledCopies)
         if (copy.texture)
             SDL_DestroyTexture(copy.texture);
     cached.scaledCopies.clear();
+    cached.scaledSizes.clear();
+}
+
+void SdlRenderer::destroyUploads(CachedTexture& cached) {
+    destroyScaledCopies(cached);
     if (cached.texture)
         SDL_DestroyTexture(cached.texture);
     cached.texture = nullptr;
@@ -186,10 +191,7 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
 
     // New pixels make every scaled copy stale; a grown atlas changes size, so the old upload cannot
     // take the new pixels either.
-    for (ScaledCopy& copy : cached.scaledCopies)
-        if (copy.texture)
-            SDL_DestroyTexture(copy.texture);
-    cached.scaledCopies.clear();
+    destroyScaledCopies(cached);
     if (cached.texture && (cached.width != image.width || cached.height != image.height)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -312,39 +314,49 @@ SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, lo
         height <= 0 || width * height > maxScaledCopyPixels)
         return cached.texture;
 
-    auto found =
-        std::find_if(cached.scaledCopies.begin(), cached.scaledCopies.end(), [&](const ScaledCopy& copy) {
-            return copy.width == int(width) && copy.height == int(height);
-        });
-    if (found == cached.scaledCopies.end()) {
-        if (cached.scaledCopies.size() >= maxScaledCopies) {
-            auto oldest = std::min_element(
-                cached.scaledCopies.begin(), cached.scaledCopies.end(),
-                [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
-            // The quads batched so far may be drawn from the copy that goes: draw them first.
-            if (oldest->texture && oldest->texture == batchTexture)
-                flush();
-            if (oldest->texture)
-                SDL_DestroyTexture(oldest->texture);
-            cached.scaledCopies.erase(oldest);
-        }
-        cached.scaledCopies.push_back(ScaledCopy{nullptr, int(width), int(height), frame, frame});
+    std::vector<ScaledSize>& sizes = cached.scaledSizes;
+    auto found = std::find_if(sizes.begin(), sizes.end(), [&](const ScaledSize& size) {
+        return size.width == int(width) && size.height == int(height);
+    });
+    if (found == sizes.end()) {
+        if (sizes.size() >= maxScaledSizes)
+            sizes.erase(
+                std::min_element(sizes.begin(), sizes.end(), [](const ScaledSize& a, const ScaledSize& b) {
+                    return a.lastUsedFrame < b.lastUsedFrame;
+                }));
+        sizes.push_back(ScaledSize{int(width), int(height), frame, frame, false});
         return cached.texture;
     }
     found->lastUsedFrame = frame;
-    if (!found->texture && found->firstWantedFrame < frame) {
-        Image scaled = resizeImage(texture.getImage(), found->width, found->height);
-        found->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           scaled.width, scaled.height);
-        if (found->texture) {
-            SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
-            SDL_UpdateTexture(found->texture, nullptr, scaled.rgba.data(), scaled.width * 4);
-        } else {
-            // Never asked again for this size until the pixels change.
-            found->firstWantedFrame = UINT64_MAX;
-        }
+    if (!found->drawn && found->firstWantedFrame < frame) {
+        found->drawn = true;
+        if (!makeScaledCopy(texture, cached, found->width, found->height))
+            found->firstWantedFrame = UINT64_MAX; // never asked again until the pixels change
     }
-    return found->texture ? found->texture : cached.texture;
+    if (!found->drawn || found->firstWantedFrame == UINT64_MAX)
+        return cached.texture;
+    SDL_Texture* copy = makeScaledCopy(texture, cached, found->width, found->height);
+    return copy ? copy : cached.texture;
+}
+
+SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width,
+                                         int height) {
+    auto made =
+        std::find_if(cached.scaledCopies.begin(), cached.scaledCopies.end(),
+                     [&](const ScaledCopy& copy) { return copy.width == width && copy.height == height; });
+    if (made != cached.scaledCopies.end()) {
+        made->lastUsedFrame = frame;
+        return made->texture;
+    }
+    Image scaled = resizeImage(texture.getImage(), width, height);
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          scaled.width, scaled.height);
+    if (!copy)
+        return nullptr;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(copy, nullptr, scaled.rgba.data(), scaled.width * 4);
+    cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame});
+    return copy;
 }
 
 void SdlRenderer::copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape,
@@ -492,13 +504,21 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
 }
 
 void SdlRenderer::purgeUnused() {
+    auto unused = [this](uint64_t lastUsedFrame) { return frame - lastUsedFrame > purgeAfterFrames; };
     for (auto entry = textures.begin(); entry != textures.end();) {
-        if (frame - entry->second.lastUsedFrame > purgeAfterFrames) {
+        if (unused(entry->second.lastUsedFrame)) {
             destroyUploads(entry->second);
             entry = textures.erase(entry);
-        } else {
-            ++entry;
+            continue;
         }
+        // A size no longer drawn (a closed time line's labels) goes too, while the picture stays.
+        std::erase_if(entry->second.scaledCopies, [&](const ScaledCopy& copy) {
+            if (!unused(copy.lastUsedFrame))
+                return false;
+            SDL_DestroyTexture(copy.texture);
+            return true;
+        });
+        ++entry;
     }
 }
 

@@ -56,13 +56,23 @@ public:
 
 private:
     // The picture resized to the size it is drawn at, for SDL's software renderer, whose scaled copies
-    // are several times slower than its 1:1 ones (and sample the nearest pixel). Made only for a size
-    // asked for in two frames running, so a sprite whose scale animates does not resize every frame.
+    // are several times slower than its 1:1 ones (and sample the nearest pixel). A picture draws from
+    // at most three sizes, each asked for in two frames running (so a sprite whose scale animates does
+    // not resize every frame); a fourth size pushes out the one used longest ago. Every screen's look
+    // follows from that rule, so it stays, but it only chooses: the resized pixels are kept aside by
+    // size, and a size pushed out and wanted again (a font page under labels of many sizes, every
+    // frame) draws from the copy already made.
+    struct ScaledSize {
+        int width = 0;
+        int height = 0;
+        uint64_t firstWantedFrame = 0;
+        uint64_t lastUsedFrame = 0;
+        bool drawn = false;
+    };
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        uint64_t firstWantedFrame = 0;
         uint64_t lastUsedFrame = 0;
     };
     struct CachedTexture {
@@ -71,6 +81,7 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        std::vector<ScaledSize> scaledSizes;
         std::vector<ScaledCopy> scaledCopies;
     };
     // How a textured quad lands on screen (defined with the drawing code).
@@ -84,6 +95,9 @@ private:
     static QuadShape measureQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
     // A scaled copy of the picture at this whole-picture size when one is ready, else the upload.
     SDL_Texture* getScaledCopy(const Texture2D& texture, long width, long height);
+    // The copy at this size, made now unless it was made before; null when SDL refuses it.
+    SDL_Texture* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
+    static void destroyScaledCopies(CachedTexture& cached);
     // SDL's software renderer draws turned triangles several times slower than a turned copy.
     void copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape, const std::array<Vec2, 4>& pixels,
                              const std::array<Vertex, 4>& quad);

@@ -32,6 +32,43 @@ bool isInvisibleDriverNobodyAskedFor(const char* driver) {
     return !requested || SDL_strcasecmp(requested, driver) != 0;
 }
 
+// True when the renderer draws with OpenGL on a rasteriser that runs on the CPU (Mesa's llvmpipe,
+// softpipe or swrast on a machine without a GPU): there it costs several times the CPU of SDL's own
+// software renderer, spread over a pool of threads.
+bool drawsOnSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned glRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(glRenderer)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strstr(name, rasteriser))
+            return true;
+    return false;
+}
+
+// The window's renderer: an accelerated one when the machine has a GPU, else SDL's software renderer
+// (also in place of OpenGL on a CPU rasteriser). A driver named in SDL_RENDER_DRIVER is SDL's choice.
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    const char* requested = SDL_getenv("SDL_RENDER_DRIVER");
+    if (renderer && (requested && *requested))
+        return renderer;
+    if (renderer && drawsOnSoftwareRasteriser(renderer)) {
+        Log::write("SdlWindow",
+                   "OpenGL runs on a software rasteriser here: drawing with SDL's software renderer");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
@@ -56,12 +93,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, flags);
-    if (!sdlRenderer) {
-        // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    SDL_Renderer* sdlRenderer = createRenderer(window, settings.vsync);
     if (!sdlRenderer) {
         Log::format("SdlWindow", "cannot draw in the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
