@@ -61,13 +61,15 @@ template <typename View> View* findTop(engine::Node* root) {
     return found;
 }
 
-template <typename View> void findAll(engine::Node* root, std::vector<View*>& found) {
-    if (!root || !root->isVisible())
+// Hidden nodes too unless shownOnly: the time line hides the columns outside its window, and a
+// player scrolls to them.
+template <typename View> void findAll(engine::Node* root, std::vector<View*>& found, bool shownOnly = true) {
+    if (!root || (shownOnly && !root->isVisible()))
         return;
     if (View* view = dynamic_cast<View*>(root))
         found.push_back(view);
     for (engine::Node* child : root->getChildren())
-        findAll(child, found);
+        findAll(child, found, shownOnly);
 }
 
 // What a tap on the node presses: the item of a one-item menu, else the node itself.
@@ -426,7 +428,7 @@ bool AutoPlayer::onInfo(engine::Node* info) {
     }
     if (travelRoute >= 0) {
         std::vector<engine::MenuItem*> items;
-        findAll(info->getChildByTag(InfoView::timeLineTag), items);
+        findAll(info->getChildByTag(InfoView::timeLineTag), items, false);
         for (engine::MenuItem* item : items) {
             if (item->getTag() != travelRoute || !item->isEnabled())
                 continue;

@@ -1,7 +1,8 @@
 // The main scene's costs on route 0 with the packaged masters and pictures, on a manual clock at
 // 540 × 960: one ordinary frame (six members, the crowd, six floating materials, the status bar), the
-// worst frame (a boost refilling all six places, each spawn writing the store), and start-up from
-// loading the masters to the first frame drawn off screen.
+// worst frame (a boost refilling all six places, each spawn writing the store), start-up from loading
+// the masters to the first frame drawn off screen, and whole frames drawn off screen with SDL's software
+// renderer: the stage alone, and the time line and the replay list over it with every route found.
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
@@ -21,6 +22,8 @@
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
+#include "story/EventSelectView.h"
+#include "timetravel/InfoView.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -173,8 +176,54 @@ void mainSceneStartup(benchmark::State& state) {
     }
 }
 
+// A window over the stage, as the bottom tab opens it.
+enum class Screen { Stage, TimeLine, ReplayList };
+
+void drawnFrame(benchmark::State& state, Screen screen) {
+    BenchStage stage;
+    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    if (!target) {
+        state.SkipWithError("no off-screen target");
+        return;
+    }
+    stage.director->setFrameRenderer([&target, &stage](const engine::DrawList& list) {
+        target->renderFrame(list, *stage.director->getOpenGLView());
+    });
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    GameMainScene* scene = stage.showScene();
+    auto* parent = static_cast<QuietParent*>(scene->getParent());
+    Variant unused(0);
+    if (screen == Screen::TimeLine)
+        parent->addChild(InfoView::createWithParamParent(nullptr, parent));
+    else if (screen == Screen::ReplayList)
+        parent->addChild(EventSelectView::createWithParamParent(&unused, parent));
+    // Past the fades, the opening scroll and the first copies of resized pictures.
+    for (int frame = 0; frame < 60; ++frame)
+        stage.stepFrame();
+    for (auto _ : state)
+        stage.stepFrame();
+    stage.director->setFrameRenderer(nullptr);
+}
+
+void stageFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::Stage);
+}
+
+void timeLineFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::TimeLine);
+}
+
+void replayListFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::ReplayList);
+}
+
 } // namespace
 
+BENCHMARK(stageFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(timeLineFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(replayListFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(mainSceneFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(mainSceneBoostRefillFrame)
     ->UseManualTime()

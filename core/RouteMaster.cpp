@@ -17,6 +17,17 @@ std::vector<MasterRow> RouteMaster::getBranches(int routeId) {
     return branches;
 }
 
+RouteMaster::StageIndex RouteMaster::indexStages() {
+    StageIndex index;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
+        if (row.size() > stageRouteColumn)
+            index.byRoute[VelmUtil::getColumnInt(row, stageRouteColumn)].push_back(&row);
+        if (row.size() > stageDestinationColumn)
+            index.byDestination[VelmUtil::getColumnInt(row, stageDestinationColumn)].push_back(&row);
+    }
+    return index;
+}
+
 std::vector<MasterRow> RouteMaster::getOrdinaryRoutes() {
     std::vector<MasterRow> routes;
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
