@@ -17,13 +17,16 @@ std::vector<MasterRow> RouteMaster::getBranches(int routeId) {
     return branches;
 }
 
-RouteMaster::StageIndex RouteMaster::indexStages() {
-    StageIndex index;
+RouteMaster::MasterIndex RouteMaster::indexMasters() {
+    MasterIndex index;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        if (!row.empty())
+            index.routeById.emplace(VelmUtil::getColumnInt(row, 0), &row);
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
         if (row.size() > stageRouteColumn)
-            index.byRoute[VelmUtil::getColumnInt(row, stageRouteColumn)].push_back(&row);
+            index.stagesByRoute[VelmUtil::getColumnInt(row, stageRouteColumn)].push_back(&row);
         if (row.size() > stageDestinationColumn)
-            index.byDestination[VelmUtil::getColumnInt(row, stageDestinationColumn)].push_back(&row);
+            index.stagesByDestination[VelmUtil::getColumnInt(row, stageDestinationColumn)].push_back(&row);
     }
     return index;
 }

@@ -92,11 +92,14 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
                axisY, false);
 
     // Found routes are packed from the left; the unfound leave their room empty at the right end.
-    const RouteMaster::StageIndex stages = RouteMaster::indexStages();
+    masters = RouteMaster::indexMasters();
     int column = 0;
     for (const MasterRow& route : routes)
-        if (VelmGlobalData::checkRoute(VelmUtil::getColumnInt(route, 0)))
-            addColumn(container, route, stages, columnWidth * column++ + firstColumnX);
+        if (isFound(VelmUtil::getColumnInt(route, 0)))
+            addColumn(container, route, columnWidth * column++ + firstColumnX);
+    // The rows are the masters' and the store may change: neither is kept past the opening.
+    masters = RouteMaster::MasterIndex();
+    foundRoutes.clear();
 
     scrollView->setDelegate(this);
     showColumnsInView(scrollView);
@@ -128,10 +131,21 @@ engine::ScrollView* TimeLineView::createScrollView(engine::Node* container) {
 }
 
 std::string TimeLineView::createNote(int routeId) {
-    const RouteMaster::StageIndex stages = RouteMaster::indexStages();
-    auto leadingHere = stages.byDestination.find(routeId);
-    return createNote(routeId, leadingHere == stages.byDestination.end() ? std::vector<const MasterRow*>()
-                                                                         : leadingHere->second);
+    const RouteMaster::MasterIndex index = RouteMaster::indexMasters();
+    return createNote(routeId, getRows(index.stagesByDestination, routeId));
+}
+
+std::vector<const MasterRow*>
+TimeLineView::getRows(const std::unordered_map<int, std::vector<const MasterRow*>>& index, int routeId) {
+    auto found = index.find(routeId);
+    return found == index.end() ? std::vector<const MasterRow*>() : found->second;
+}
+
+bool TimeLineView::isFound(int routeId) {
+    auto [entry, added] = foundRoutes.try_emplace(routeId, false);
+    if (added)
+        entry->second = VelmGlobalData::checkRoute(routeId);
+    return entry->second;
 }
 
 std::string TimeLineView::createNote(int routeId, const std::vector<const MasterRow*>& leadingHere) {
@@ -151,12 +165,11 @@ std::string TimeLineView::createNote(int routeId, const std::vector<const Master
            VelmUtil::getColumnText(row, RouteMaster::stageChoiceColumn) + "」選択";
 }
 
-void TimeLineView::addColumn(engine::Node* container, const MasterRow& route,
-                             const RouteMaster::StageIndex& stages, float x) {
+void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, float x) {
     engine::Node* column = engine::Node::create();
     column->setCascadeOpacityEnabled(true);
     container->addChild(column);
-    fillColumn(column, route, stages, x);
+    fillColumn(column, route, x);
     // Its own width at least, and whatever of its texts reaches beyond it, with one point of slack
     // each side for the rounding of the pieces' corners.
     float left = ViewHelper::getScalePos(x, 0).x;
@@ -169,16 +182,11 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route,
     columns.push_back(Column{column, left - 1, right + 1});
 }
 
-void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route,
-                              const RouteMaster::StageIndex& stages, float x) {
+void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route, float x) {
     const int routeId = VelmUtil::getColumnInt(route, 0);
-    auto rowsOf = [routeId](const std::unordered_map<int, std::vector<const MasterRow*>>& index) {
-        auto found = index.find(routeId);
-        return found == index.end() ? std::vector<const MasterRow*>() : found->second;
-    };
-    addText(container, createNote(routeId, rowsOf(stages.byDestination)), 0.6f, x + 10, axisY - 10, false,
-            false);
-    addBranches(container, rowsOf(stages.byRoute), x);
+    addText(container, createNote(routeId, getRows(masters.stagesByDestination, routeId)), 0.6f, x + 10,
+            axisY - 10, false, false);
+    addBranches(container, getRows(masters.stagesByRoute, routeId), x);
     addText(container,
             VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn,
                                           RouteMaster::routeTitleBreakColumn),
@@ -208,7 +216,7 @@ void TimeLineView::addBranches(engine::Node* container, std::vector<const Master
                                               RouteMaster::stageChoiceBreakColumn),
                 0.8f, x + 150, h, true, true);
         const int destination = VelmUtil::getColumnInt(*branches[j], RouteMaster::stageDestinationColumn);
-        if (!VelmGlobalData::checkRoute(destination))
+        if (!isFound(destination))
             continue;
         if (destination < RouteMaster::firstEndingRouteId) {
             addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100,
@@ -216,9 +224,11 @@ void TimeLineView::addBranches(engine::Node* container, std::vector<const Master
             continue;
         }
         addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
+        auto ending = masters.routeById.find(destination);
         addText(container,
-                VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(destination),
-                                        RouteMaster::routeShortNameColumn),
+                ending == masters.routeById.end() || destination < 0
+                    ? ""
+                    : VelmUtil::getColumnText(*ending->second, RouteMaster::routeShortNameColumn),
                 0.65f, x + 100, h, true, false);
     }
 }

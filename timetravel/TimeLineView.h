@@ -7,6 +7,7 @@
 #include "framework/AlphaLayer.h"
 #include "framework/VelmCallBack.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -55,11 +56,13 @@ private:
 
     // The note from the stage rows that lead to the route, in file order.
     static std::string createNote(int routeId, const std::vector<const MasterRow*>& leadingHere);
+    static std::vector<const MasterRow*>
+    getRows(const std::unordered_map<int, std::vector<const MasterRow*>>& index, int routeId);
+    // Whether the store has the route, read once per route while the time line opens.
+    bool isFound(int routeId);
     engine::ScrollView* createScrollView(engine::Node* container);
-    void addColumn(engine::Node* container, const MasterRow& route, const RouteMaster::StageIndex& stages,
-                   float x);
-    void fillColumn(engine::Node* column, const MasterRow& route, const RouteMaster::StageIndex& stages,
-                    float x);
+    void addColumn(engine::Node* container, const MasterRow& route, float x);
+    void fillColumn(engine::Node* column, const MasterRow& route, float x);
     void addBranches(engine::Node* container, std::vector<const MasterRow*> branches, float x);
     void addYear(engine::Node* container, const MasterRow& route, float x);
     void execTravel(engine::Ref* sender);
@@ -72,4 +75,7 @@ private:
     engine::Vec2 scrollTarget;
     // Owned by the container, in master order.
     std::vector<Column> columns;
+    // What the opening reads, for its length only.
+    RouteMaster::MasterIndex masters;
+    std::unordered_map<int, bool> foundRoutes;
 };
