@@ -217,6 +217,9 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
                                 softwareRenderer ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(cached.texture, nullptr, image.rgba.data(), image.width * 4);
+    cached.opaque = true;
+    for (size_t alpha = 3; alpha < image.rgba.size() && cached.opaque; alpha += 4)
+        cached.opaque = image.rgba[alpha] == 255;
     ++uploadCount;
     return cached.texture;
 }
@@ -417,6 +420,52 @@ bool SdlRenderer::fillUprightRectangle(const GLView& view, const std::vector<Vec
     return true;
 }
 
+void SdlRenderer::findCovers(const DrawList& list, const GLView& view) {
+    covers.clear();
+    int clipDepth = 0;
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const DrawCommand& command = commands[index];
+        if (command.kind == DrawCommand::Kind::PushClip)
+            ++clipDepth;
+        else if (command.kind == DrawCommand::Kind::PopClip)
+            --clipDepth;
+        if (command.kind != DrawCommand::Kind::TexturedQuad || clipDepth != 0 || !command.texture)
+            continue;
+        auto cached = textures.find(command.texture->getId());
+        if (cached == textures.end() || !cached->second.opaque ||
+            cached->second.version != command.texture->getVersion())
+            continue;
+        std::array<Vec2, 4> pixels;
+        for (size_t i = 0; i < 4; ++i)
+            pixels[i] = toPixel(view, command.quad[i].position);
+        QuadShape shape = measureQuad(pixels, command.quad);
+        if (!shape.upright || !shape.uniformColor || command.quad[0].color.a != 255)
+            continue;
+        // A pixel of slack each side: where the edges round to is the drawing's business.
+        auto [minX, maxX] = std::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+        auto [minY, maxY] = std::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+        if (maxX - minX > 2 && maxY - minY > 2)
+            covers.push_back(Cover{index, minX + 1, minY + 1, maxX - 1, maxY - 1});
+    }
+}
+
+bool SdlRenderer::isCovered(size_t command, const Vec2* pixels, size_t count) const {
+    if (covers.empty() || covers.back().command <= command || count == 0)
+        return false;
+    float minX = pixels[0].x, maxX = pixels[0].x, minY = pixels[0].y, maxY = pixels[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, pixels[i].x);
+        maxX = std::max(maxX, pixels[i].x);
+        minY = std::min(minY, pixels[i].y);
+        maxY = std::max(maxY, pixels[i].y);
+    }
+    return std::any_of(covers.begin(), covers.end(), [&](const Cover& cover) {
+        return cover.command > command && minX >= cover.left && maxX <= cover.right && minY >= cover.top &&
+               maxY <= cover.bottom;
+    });
+}
+
 void SdlRenderer::draw(const DrawList& list, const GLView& view) {
     ++frame;
     // A view sized in screen units on a HiDPI output: stretch its pixels to the output's.
@@ -428,8 +477,12 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
+    // What a window drawn over the whole stage hides is not drawn: software drawing costs by the pixel.
+    findCovers(list, view);
     // Consecutive quads of one texture go out in one call; anything else ends the batch first.
-    for (const DrawCommand& command : list.getCommands()) {
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const DrawCommand& command = commands[index];
         bool clippedAway = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
         switch (command.kind) {
         case DrawCommand::Kind::TexturedQuad: {
@@ -441,16 +494,22 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
             std::array<Vec2, 4> pixels;
             for (size_t i = 0; i < 4; ++i)
                 pixels[i] = toPixel(view, command.quad[i].position);
+            // A hidden quad still asks for its scaled copy, so the choice of copies stays what it was.
+            const bool hidden = isCovered(index, pixels.data(), pixels.size());
             if (softwareRenderer) {
                 QuadShape shape = measureQuad(pixels, command.quad);
                 if (shape.rectangle)
                     texture = getScaledCopy(*command.texture, shape.pictureWidth, shape.pictureHeight);
+                if (hidden)
+                    break;
                 if (shape.rectangle && !shape.upright && shape.uniformColor) {
                     flush();
                     copyTurnedRectangle(texture, shape, pixels, command.quad);
                     break;
                 }
             }
+            if (hidden)
+                break;
             if (texture != batchTexture)
                 flush();
             batchTexture = texture;
@@ -460,6 +519,13 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
         case DrawCommand::Kind::Polygon: {
             if (clippedAway || command.polygon.size() < 3)
                 break;
+            if (!covers.empty()) {
+                std::vector<Vec2> outline;
+                for (const Vec2& point : command.polygon)
+                    outline.push_back(toPixel(view, point));
+                if (isCovered(index, outline.data(), outline.size()))
+                    break;
+            }
             flush();
             if (fillUprightRectangle(view, command.polygon, command.color))
                 break;

@@ -81,6 +81,8 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        // Every pixel fully opaque: drawn at full colour it hides whatever lies below.
+        bool opaque = false;
         std::vector<ScaledSize> scaledSizes;
         std::vector<ScaledCopy> scaledCopies;
     };
@@ -88,6 +90,11 @@ private:
     struct QuadShape;
     struct PixelClip {
         int x = 0, y = 0, w = 0, h = 0;
+    };
+    // An opaque upright picture drawn unclipped at full colour, and the pixels it surely covers.
+    struct Cover {
+        size_t command = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
     };
 
     SDL_Texture* getUpload(const Texture2D& texture);
@@ -104,6 +111,10 @@ private:
     void addQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
     // SDL's software renderer fills triangles slowly; an upright rectangle goes out as a rectangle fill.
     bool fillUprightRectangle(const GLView& view, const std::vector<Vec2>& outline, Color4B color);
+    // The list's covers, in drawing order; only pictures uploaded before this frame count.
+    void findCovers(const DrawList& list, const GLView& view);
+    // True when a later cover hides every pixel within these corners.
+    bool isCovered(size_t command, const Vec2* pixels, size_t count) const;
     void pushClip(const GLView& view, const Rect& worldRect);
     void popClip();
     void applyClip();
@@ -123,6 +134,7 @@ private:
     float outputScaleY = 1;
     Size outputSize;
     std::vector<PixelClip> clips;
+    std::vector<Cover> covers;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
