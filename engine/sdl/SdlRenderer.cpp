@@ -25,9 +25,18 @@ SDL_Color toSdlColor(Color4B color) {
 constexpr long maxScaledCopyPixels = 2048 * 2048;
 constexpr size_t maxScaledSizes = 3;
 
+// RGBA rows from the top, `pitch` bytes apart: a picture's pixels or a locked upload's.
+struct PixelRows {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // Area-averaged resize with premultiplied alpha (so transparent pixels do not darken the edges): each
-// target pixel is the mean of the source area it covers.
-Image resizeImage(const Image& source, int width, int height) {
+// target pixel is the mean of the source area it covers. Written row by row into `target` (RGBA rows
+// `targetPitch` bytes apart), keeping only the few source rows a target row needs.
+void resizeInto(const PixelRows& source, uint8_t* target, int targetPitch, int width, int height) {
     const float stepX = float(source.width) / float(width);
     const float stepY = float(source.height) / float(height);
     // Source columns each target column covers, with the share of each.
@@ -49,11 +58,24 @@ Image resizeImage(const Image& source, int width, int height) {
     std::vector<Span> columns = makeSpans(width, source.width, stepX);
     std::vector<Span> rows = makeSpans(height, source.height, stepY);
 
-    // Across first (premultiplied sums per source row), then down.
-    std::vector<float> across(size_t(width) * size_t(source.height) * 4, 0.0f);
-    for (int y = 0; y < source.height; ++y) {
-        const uint8_t* row = &source.rgba[size_t(y) * size_t(source.width) * 4];
-        float* out = &across[size_t(y) * size_t(width) * 4];
+    // Across first (premultiplied sums of one source row), then down. Neighbouring target rows share
+    // at most their boundary rows, so the last two rows made across are kept.
+    struct AcrossRow {
+        int sourceRow = -1;
+        std::vector<float> sums;
+    };
+    AcrossRow kept[2];
+    size_t nextToReplace = 0;
+    auto getAcross = [&](int y) -> const std::vector<float>& {
+        for (const AcrossRow& row : kept)
+            if (row.sourceRow == y)
+                return row.sums;
+        AcrossRow& made = kept[nextToReplace];
+        nextToReplace = 1 - nextToReplace;
+        made.sourceRow = y;
+        made.sums.assign(size_t(width) * 4, 0.0f);
+        const uint8_t* row = source.pixels + size_t(y) * size_t(source.pitch);
+        float* out = made.sums.data();
         for (int x = 0; x < width; ++x, out += 4) {
             const Span& span = columns[size_t(x)];
             for (size_t k = 0; k < span.weights.size(); ++k) {
@@ -65,25 +87,26 @@ Image resizeImage(const Image& source, int width, int height) {
                 out[3] += alpha;
             }
         }
-    }
-    Image result{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+        return made.sums;
+    };
     const float area = stepX * stepY;
+    std::vector<float> sums(size_t(width) * 4);
     for (int y = 0; y < height; ++y) {
         const Span& span = rows[size_t(y)];
-        for (int x = 0; x < width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < span.weights.size(); ++k) {
-                const float* p = &across[(size_t(span.first + int(k)) * size_t(width) + size_t(x)) * 4];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += p[c] * span.weights[k];
-            }
-            uint8_t* out = &result.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (size_t k = 0; k < span.weights.size(); ++k) {
+            const std::vector<float>& across = getAcross(span.first + int(k));
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += across[i] * span.weights[k];
+        }
+        uint8_t* out = target + size_t(y) * size_t(targetPitch);
+        for (int x = 0; x < width; ++x, out += 4) {
+            const float* sum = &sums[size_t(x) * 4];
             for (int c = 0; c < 3; ++c)
                 out[c] = sum[3] > 0 ? uint8_t(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L)) : 0;
             out[3] = uint8_t(std::clamp(std::lround(sum[3] / area), 0L, 255L));
         }
     }
-    return result;
 }
 
 // True when the segment runs from upper left to lower right on screen (or the reverse), y downward.
@@ -183,11 +206,11 @@ void SdlRenderer::clear(Color4B color) {
 }
 
 SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
-    const Image& image = texture.getImage();
     CachedTexture& cached = textures[texture.getId()];
     cached.lastUsedFrame = frame;
     if (cached.version == texture.getVersion())
         return cached.texture;
+    const Image& image = texture.getImage();
 
     // New pixels make every scaled copy stale; a grown atlas changes size, so the old upload cannot
     // take the new pixels either.
@@ -202,8 +225,12 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * image.height * 4)
         return nullptr;
     if (!cached.texture) {
-        cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
+        // Software uploads stay readable (a streaming texture there is the surface it draws from), so
+        // the scaled copies come from them once the picture has let its own pixels go.
+        cached.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              softwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              image.width, image.height);
         if (!cached.texture) {
             // Tried again only when the pixels change, so a refused picture costs one line, not one a frame.
             Log::format("SdlRenderer", "cannot upload a %d x %d texture: %s", image.width, image.height,
@@ -221,6 +248,7 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
     for (size_t alpha = 3; alpha < image.rgba.size() && cached.opaque; alpha += 4)
         cached.opaque = image.rgba[alpha] == 255;
     ++uploadCount;
+    texture.releasePixels();
     return cached.texture;
 }
 
@@ -351,13 +379,36 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
         made->lastUsedFrame = frame;
         return made->texture;
     }
-    Image scaled = resizeImage(texture.getImage(), width, height);
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          scaled.width, scaled.height);
+    // The source: the upload itself where it can be read (software drawing), else the picture.
+    PixelRows source;
+    void* sourcePixels = nullptr;
+    bool sourceLocked =
+        cached.texture && SDL_LockTexture(cached.texture, nullptr, &sourcePixels, &source.pitch) == 0;
+    if (sourceLocked) {
+        source =
+            PixelRows{static_cast<const uint8_t*>(sourcePixels), source.pitch, cached.width, cached.height};
+    } else {
+        const Image& image = texture.getImage();
+        if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+            return nullptr;
+        source = PixelRows{image.rgba.data(), image.width * 4, image.width, image.height};
+    }
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* targetPixels = nullptr;
+    int targetPitch = 0;
+    if (copy && SDL_LockTexture(copy, nullptr, &targetPixels, &targetPitch) == 0) {
+        resizeInto(source, static_cast<uint8_t*>(targetPixels), targetPitch, width, height);
+        SDL_UnlockTexture(copy);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    } else if (copy) {
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    if (sourceLocked)
+        SDL_UnlockTexture(cached.texture);
     if (!copy)
         return nullptr;
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(copy, nullptr, scaled.rgba.data(), scaled.width * 4);
     cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame});
     return copy;
 }
