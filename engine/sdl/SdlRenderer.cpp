@@ -23,6 +23,8 @@ SDL_Color toSdlColor(Color4B color) {
 
 // A scaled copy is at most this large (16 MB), and a picture draws from at most this many sizes.
 constexpr long maxScaledCopyPixels = 2048 * 2048;
+// Frames an upload drawn only through its scaled copies is kept: a second at 60 frames per second.
+constexpr uint64_t dropUploadAfterFrames = 60;
 constexpr size_t maxScaledSizes = 3;
 
 // RGBA rows from the top, `pitch` bytes apart: a picture's pixels or a locked upload's.
@@ -205,16 +207,31 @@ void SdlRenderer::clear(Color4B color) {
     SDL_RenderClear(renderer);
 }
 
-SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
+SdlRenderer::CachedTexture* SdlRenderer::prepareUpload(const Texture2D& texture) {
     CachedTexture& cached = textures[texture.getId()];
     cached.lastUsedFrame = frame;
-    if (cached.version == texture.getVersion())
-        return cached.texture;
+    if (cached.version != texture.getVersion())
+        upload(texture, cached);
+    return cached.texture || cached.uploadDropped ? &cached : nullptr;
+}
+
+SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture, CachedTexture& cached) {
+    cached.lastDrawnWholeFrame = frame;
+    if (cached.uploadDropped)
+        upload(texture, cached);
+    return cached.texture;
+}
+
+void SdlRenderer::upload(const Texture2D& texture, CachedTexture& cached) {
     const Image& image = texture.getImage();
+    cached.uploadDropped = false;
+    // Made again unchanged (the upload was let go): the copies and the version still hold.
+    const bool samePixels = cached.version == texture.getVersion();
 
     // New pixels make every scaled copy stale; a grown atlas changes size, so the old upload cannot
     // take the new pixels either.
-    destroyScaledCopies(cached);
+    if (!samePixels)
+        destroyScaledCopies(cached);
     if (cached.texture && (cached.width != image.width || cached.height != image.height)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -223,7 +240,7 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
     cached.width = image.width;
     cached.height = image.height;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * image.height * 4)
-        return nullptr;
+        return;
     if (!cached.texture) {
         // Software uploads stay readable (a streaming texture there is the surface it draws from), so
         // the scaled copies come from them once the picture has let its own pixels go.
@@ -235,7 +252,7 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
             // Tried again only when the pixels change, so a refused picture costs one line, not one a frame.
             Log::format("SdlRenderer", "cannot upload a %d x %d texture: %s", image.width, image.height,
                         SDL_GetError());
-            return nullptr;
+            return;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         // Software drawing samples the nearest pixel (its smooth modes are several times slower) and
@@ -249,7 +266,6 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
         cached.opaque = image.rgba[alpha] == 255;
     ++uploadCount;
     texture.releasePixels();
-    return cached.texture;
 }
 
 Vec2 SdlRenderer::toPixel(const GLView& view, Vec2 point) const {
@@ -339,11 +355,11 @@ void SdlRenderer::addQuad(const std::array<Vec2, 4>& pixels, const std::array<Ve
         indices.insert(indices.end(), {base + 1, base + 2, base + 3, base + 1, base + 3, base});
 }
 
-SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, long height) {
-    CachedTexture& cached = textures[texture.getId()];
+SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width,
+                                        long height) {
     if ((std::labs(width - cached.width) <= 1 && std::labs(height - cached.height) <= 1) || width <= 0 ||
         height <= 0 || width * height > maxScaledCopyPixels)
-        return cached.texture;
+        return nullptr;
 
     std::vector<ScaledSize>& sizes = cached.scaledSizes;
     auto found = std::find_if(sizes.begin(), sizes.end(), [&](const ScaledSize& size) {
@@ -356,7 +372,7 @@ SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, lo
                     return a.lastUsedFrame < b.lastUsedFrame;
                 }));
         sizes.push_back(ScaledSize{int(width), int(height), frame, frame, false});
-        return cached.texture;
+        return nullptr;
     }
     found->lastUsedFrame = frame;
     if (!found->drawn && found->firstWantedFrame < frame) {
@@ -365,9 +381,9 @@ SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, lo
             found->firstWantedFrame = UINT64_MAX; // never asked again until the pixels change
     }
     if (!found->drawn || found->firstWantedFrame == UINT64_MAX)
-        return cached.texture;
+        return nullptr;
     SDL_Texture* copy = makeScaledCopy(texture, cached, found->width, found->height);
-    return copy ? copy : cached.texture;
+    return copy;
 }
 
 SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width,
@@ -381,6 +397,7 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
     }
     // The source: the upload itself where it can be read (software drawing), else the picture.
     PixelRows source;
+    bool pictureRead = false;
     void* sourcePixels = nullptr;
     bool sourceLocked =
         cached.texture && SDL_LockTexture(cached.texture, nullptr, &sourcePixels, &source.pitch) == 0;
@@ -392,6 +409,7 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
         if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
             return nullptr;
         source = PixelRows{image.rgba.data(), image.width * 4, image.width, image.height};
+        pictureRead = true;
     }
     SDL_Texture* copy =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -407,6 +425,8 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
     }
     if (sourceLocked)
         SDL_UnlockTexture(cached.texture);
+    if (pictureRead)
+        texture.releasePixels();
     if (!copy)
         return nullptr;
     cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame});
@@ -539,9 +559,10 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
         case DrawCommand::Kind::TexturedQuad: {
             if (clippedAway || !command.texture)
                 break;
-            SDL_Texture* texture = getUpload(*command.texture);
-            if (!texture)
+            CachedTexture* cached = prepareUpload(*command.texture);
+            if (!cached)
                 break;
+            SDL_Texture* texture = nullptr;
             std::array<Vec2, 4> pixels;
             for (size_t i = 0; i < 4; ++i)
                 pixels[i] = toPixel(view, command.quad[i].position);
@@ -550,8 +571,11 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
             if (softwareRenderer) {
                 QuadShape shape = measureQuad(pixels, command.quad);
                 if (shape.rectangle)
-                    texture = getScaledCopy(*command.texture, shape.pictureWidth, shape.pictureHeight);
+                    texture =
+                        getScaledCopy(*command.texture, *cached, shape.pictureWidth, shape.pictureHeight);
                 if (hidden)
+                    break;
+                if (!texture && !(texture = getUpload(*command.texture, *cached)))
                     break;
                 if (shape.rectangle && !shape.upright && shape.uniformColor) {
                     flush();
@@ -559,7 +583,7 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
                     break;
                 }
             }
-            if (hidden)
+            if (hidden || (!texture && !(texture = getUpload(*command.texture, *cached))))
                 break;
             if (texture != batchTexture)
                 flush();
@@ -627,6 +651,15 @@ void SdlRenderer::purgeUnused() {
             destroyUploads(entry->second);
             entry = textures.erase(entry);
             continue;
+        }
+        // Drawn only through its scaled copies for a while: those hold what is drawn, and the picture
+        // can make the upload again.
+        CachedTexture& cached = entry->second;
+        if (softwareRenderer && cached.texture && !cached.scaledCopies.empty() &&
+            frame - cached.lastDrawnWholeFrame > dropUploadAfterFrames) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+            cached.uploadDropped = true;
         }
         // A size no longer drawn (a closed time line's labels) goes too, while the picture stays.
         std::erase_if(entry->second.scaledCopies, [&](const ScaledCopy& copy) {

@@ -81,6 +81,10 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        // The last frame that drew from the upload itself rather than from a scaled copy.
+        uint64_t lastDrawnWholeFrame = 0;
+        // Let go while only its scaled copies were drawn; made again from the picture when needed.
+        bool uploadDropped = false;
         // Every pixel fully opaque: drawn at full colour it hides whatever lies below.
         bool opaque = false;
         std::vector<ScaledSize> scaledSizes;
@@ -97,11 +101,16 @@ private:
         float left = 0, top = 0, right = 0, bottom = 0;
     };
 
-    SDL_Texture* getUpload(const Texture2D& texture);
+    // The picture's entry, uploaded again when its pixels changed; null when it has nothing to draw.
+    CachedTexture* prepareUpload(const Texture2D& texture);
+    // The upload itself, to draw from: made again when it was let go.
+    SDL_Texture* getUpload(const Texture2D& texture, CachedTexture& cached);
+    void upload(const Texture2D& texture, CachedTexture& cached);
     Vec2 toPixel(const GLView& view, Vec2 point) const;
     static QuadShape measureQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
-    // A scaled copy of the picture at this whole-picture size when one is ready, else the upload.
-    SDL_Texture* getScaledCopy(const Texture2D& texture, long width, long height);
+    // A scaled copy of the picture at this whole-picture size when one is ready.
+    // Null where the upload itself is to be drawn.
+    SDL_Texture* getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width, long height);
     // The copy at this size, made now unless it was made before; null when SDL refuses it.
     SDL_Texture* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
     static void destroyScaledCopies(CachedTexture& cached);
