@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -51,22 +53,45 @@ bool drawsOnSoftwareRasteriser(SDL_Renderer* renderer) {
     return false;
 }
 
-// The window's renderer: an accelerated one when the machine has a GPU, else SDL's software renderer
-// (also in place of OpenGL on a CPU rasteriser). A driver named in SDL_RENDER_DRIVER is SDL's choice.
-SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
+// False on a Linux machine without a graphics device (no DRM node, no NVIDIA device): OpenGL there can
+// only be a CPU rasteriser, and merely starting one costs tens of megabytes.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    for (const char* device : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(device, error))
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The accelerated renderer, or null where there is none or it is OpenGL on a CPU rasteriser. A driver
+// named in SDL_RENDER_DRIVER is SDL's choice and kept whatever it is.
+SDL_Renderer* createAcceleratedRenderer(SDL_Window* window, bool vsync) {
+    const char* requested = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool chosen = requested && *requested;
+    if (!chosen && !hasGraphicsDevice()) {
+        Log::write("SdlWindow", "no graphics device: drawing with SDL's software renderer");
+        return nullptr;
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    const char* requested = SDL_getenv("SDL_RENDER_DRIVER");
-    if (renderer && (requested && *requested))
+    if (!renderer || chosen || !drawsOnSoftwareRasteriser(renderer))
         return renderer;
-    if (renderer && drawsOnSoftwareRasteriser(renderer)) {
-        Log::write("SdlWindow",
-                   "OpenGL runs on a software rasteriser here: drawing with SDL's software renderer");
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
-    // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
-    return renderer ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    Log::write("SdlWindow",
+               "OpenGL runs on a software rasteriser here: drawing with SDL's software renderer");
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+}
+
+SDL_Window* openWindow(const std::string& title, int width, int height) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window)
+        Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
+    return window;
 }
 
 } // namespace
@@ -85,15 +110,26 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
     int width = std::max(1, settings.width);
     int height = std::max(1, settings.height);
     fitToScreen(width, height);
-    SDL_Window* window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = openWindow(settings.title, width, height);
+    SDL_Renderer* sdlRenderer = window ? createAcceleratedRenderer(window, settings.vsync) : nullptr;
+    if (window && !sdlRenderer) {
+        // A window that had an OpenGL context keeps the GL library and its rasteriser loaded; a new
+        // one lets them go.
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) {
+            SDL_DestroyWindow(window);
+            window = openWindow(settings.title, width, height);
+        }
+        // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
+        // It presents through the display's own framebuffer (X shared memory), not through an OpenGL
+        // texture on that same CPU rasteriser; SDL_FRAMEBUFFER_ACCELERATION in the environment still
+        // decides.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    }
     if (!window) {
-        Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* sdlRenderer = createRenderer(window, settings.vsync);
     if (!sdlRenderer) {
         Log::format("SdlWindow", "cannot draw in the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
