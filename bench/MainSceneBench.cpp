@@ -2,7 +2,8 @@
 // 540 × 960: one ordinary frame (six members, the crowd, six floating materials, the status bar), the
 // worst frame (a boost refilling all six places, each spawn writing the store), start-up from loading
 // the masters to the first frame drawn off screen, and whole frames drawn off screen with SDL's software
-// renderer: the stage alone, and the time line and the replay list over it with every route found.
+// renderer: the stage alone, and the time line and the replay list over it with every route found; and
+// the stage in a window of the display in $DISPLAY (skipped without one), presented every frame.
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
+#include "engine/sdl/SdlWindow.h"
 #include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
 #include "story/EventSelectView.h"
@@ -207,6 +209,35 @@ void drawnFrame(benchmark::State& state, Screen screen) {
     stage.director->setFrameRenderer(nullptr);
 }
 
+void stageFrameInAWindow(benchmark::State& state) {
+    BenchStage stage;
+    engine::SdlWindow::Settings settings;
+    settings.width = 540;
+    settings.height = 960;
+    settings.vsync = false;
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(settings);
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    window->attachView(stage.director->getOpenGLView());
+    stage.director->setFrameRenderer([&window](const engine::DrawList& list) {
+        window->renderFrame(list, engine::Color4B{0, 0, 0, 255});
+    });
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    stage.showScene();
+    auto frame = [&] {
+        window->pumpEvents();
+        stage.stepFrame();
+        window->present();
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    stage.director->setFrameRenderer(nullptr);
+}
+
 void stageFrameDrawn(benchmark::State& state) {
     drawnFrame(state, Screen::Stage);
 }
@@ -222,6 +253,7 @@ void replayListFrameDrawn(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(stageFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(stageFrameInAWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(timeLineFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(replayListFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(mainSceneFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
