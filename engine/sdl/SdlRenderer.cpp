@@ -355,8 +355,8 @@ void SdlRenderer::addQuad(const std::array<Vec2, 4>& pixels, const std::array<Ve
         indices.insert(indices.end(), {base + 1, base + 2, base + 3, base + 1, base + 3, base});
 }
 
-SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width,
-                                        long height) {
+const SdlRenderer::ScaledCopy* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture& cached,
+                                                          long width, long height) {
     if ((std::labs(width - cached.width) <= 1 && std::labs(height - cached.height) <= 1) || width <= 0 ||
         height <= 0 || width * height > maxScaledCopyPixels)
         return nullptr;
@@ -382,18 +382,17 @@ SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture&
     }
     if (!found->drawn || found->firstWantedFrame == UINT64_MAX)
         return nullptr;
-    SDL_Texture* copy = makeScaledCopy(texture, cached, found->width, found->height);
-    return copy;
+    return makeScaledCopy(texture, cached, found->width, found->height);
 }
 
-SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width,
-                                         int height) {
+const SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture& cached,
+                                                           int width, int height) {
     auto made =
         std::find_if(cached.scaledCopies.begin(), cached.scaledCopies.end(),
                      [&](const ScaledCopy& copy) { return copy.width == width && copy.height == height; });
     if (made != cached.scaledCopies.end()) {
         made->lastUsedFrame = frame;
-        return made->texture;
+        return &*made;
     }
     // The source: the upload itself where it can be read (software drawing), else the picture.
     PixelRows source;
@@ -415,8 +414,13 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* targetPixels = nullptr;
     int targetPitch = 0;
+    bool opaque = true;
     if (copy && SDL_LockTexture(copy, nullptr, &targetPixels, &targetPitch) == 0) {
-        resizeInto(source, static_cast<uint8_t*>(targetPixels), targetPitch, width, height);
+        auto* target = static_cast<uint8_t*>(targetPixels);
+        resizeInto(source, target, targetPitch, width, height);
+        for (int y = 0; y < height && opaque; ++y)
+            for (int x = 0; x < width && opaque; ++x)
+                opaque = target[size_t(y) * size_t(targetPitch) + size_t(x) * 4 + 3] == 255;
         SDL_UnlockTexture(copy);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
     } else if (copy) {
@@ -429,8 +433,8 @@ SDL_Texture* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture
         texture.releasePixels();
     if (!copy)
         return nullptr;
-    cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame});
-    return copy;
+    cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame, opaque});
+    return &cached.scaledCopies.back();
 }
 
 void SdlRenderer::copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape,
@@ -562,6 +566,7 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
             CachedTexture* cached = prepareUpload(*command.texture);
             if (!cached)
                 break;
+            const ScaledCopy* copy = nullptr;
             SDL_Texture* texture = nullptr;
             std::array<Vec2, 4> pixels;
             for (size_t i = 0; i < 4; ++i)
@@ -571,23 +576,31 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
             if (softwareRenderer) {
                 QuadShape shape = measureQuad(pixels, command.quad);
                 if (shape.rectangle)
-                    texture =
-                        getScaledCopy(*command.texture, *cached, shape.pictureWidth, shape.pictureHeight);
+                    copy = getScaledCopy(*command.texture, *cached, shape.pictureWidth, shape.pictureHeight);
                 if (hidden)
                     break;
-                if (!texture && !(texture = getUpload(*command.texture, *cached)))
+                texture = copy ? copy->texture : getUpload(*command.texture, *cached);
+                if (!texture)
                     break;
+                // A turned copy leaves the corners around it transparent: always blended.
                 if (shape.rectangle && !shape.upright && shape.uniformColor) {
                     flush();
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                     copyTurnedRectangle(texture, shape, pixels, command.quad);
                     break;
                 }
             }
             if (hidden || (!texture && !(texture = getUpload(*command.texture, *cached))))
                 break;
-            if (texture != batchTexture)
+            const bool opaque = (copy ? copy->opaque : cached->opaque) &&
+                                std::all_of(command.quad.begin(), command.quad.end(),
+                                            [](const Vertex& v) { return v.color.a == 255; });
+            if (texture != batchTexture || opaque != batchOpaque)
                 flush();
+            if (texture != batchTexture)
+                SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             batchTexture = texture;
+            batchOpaque = opaque;
             addQuad(pixels, command.quad);
             break;
         }

@@ -74,6 +74,7 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        bool opaque = false;
     };
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
@@ -110,9 +111,9 @@ private:
     static QuadShape measureQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
     // A scaled copy of the picture at this whole-picture size when one is ready.
     // Null where the upload itself is to be drawn.
-    SDL_Texture* getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width, long height);
+    const ScaledCopy* getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width, long height);
     // The copy at this size, made now unless it was made before; null when SDL refuses it.
-    SDL_Texture* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
+    const ScaledCopy* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
     static void destroyScaledCopies(CachedTexture& cached);
     // SDL's software renderer draws turned triangles several times slower than a turned copy.
     void copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape, const std::array<Vec2, 4>& pixels,
@@ -147,6 +148,8 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
+    // The batch is opaque pixels at full colour, drawn without blending (the same pixels, sooner).
+    bool batchOpaque = false;
     // A scene that unbalances its clips does so every frame: say it once.
     bool reportedUnbalancedClips = false;
 };
