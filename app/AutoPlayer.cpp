@@ -61,13 +61,15 @@ template <typename View> View* findTop(engine::Node* root) {
     return found;
 }
 
-template <typename View> void findAll(engine::Node* root, std::vector<View*>& found) {
-    if (!root || !root->isVisible())
+// Hidden nodes too unless shownOnly: the time line hides the columns outside its window, and a
+// player scrolls to them.
+template <typename View> void findAll(engine::Node* root, std::vector<View*>& found, bool shownOnly = true) {
+    if (!root || (shownOnly && !root->isVisible()))
         return;
     if (View* view = dynamic_cast<View*>(root))
         found.push_back(view);
     for (engine::Node* child : root->getChildren())
-        findAll(child, found);
+        findAll(child, found, shownOnly);
 }
 
 // What a tap on the node presses: the item of a one-item menu, else the node itself.
@@ -124,7 +126,7 @@ bool hasUnseenBranch(int routeId) {
 
 } // namespace
 
-AutoPlayer::AutoPlayer() = default;
+AutoPlayer::AutoPlayer() : unreachedAtLastLook(getUnreached().size()) {}
 
 void AutoPlayer::playFrame(engine::GLView& view) {
     if (!steps.empty()) {
@@ -147,6 +149,7 @@ void AutoPlayer::playFrame(engine::GLView& view) {
         --wait;
         return;
     }
+    unreachedAtLastLook = getUnreached().size();
     engine::Node* root = engine::Director::getInstance()->getRunningScene();
     noteEvents(root);
     decide(root);
@@ -425,7 +428,7 @@ bool AutoPlayer::onInfo(engine::Node* info) {
     }
     if (travelRoute >= 0) {
         std::vector<engine::MenuItem*> items;
-        findAll(info->getChildByTag(InfoView::timeLineTag), items);
+        findAll(info->getChildByTag(InfoView::timeLineTag), items, false);
         for (engine::MenuItem* item : items) {
             if (item->getTag() != travelRoute || !item->isEnabled())
                 continue;

@@ -3,6 +3,7 @@
 #include "app/AutoPlayReport.h"
 #include "engine/base/Geometry.h"
 
+#include <cstddef>
 #include <deque>
 #include <set>
 #include <string>
@@ -43,6 +44,9 @@ public:
     bool isFinished() const { return finished; }
     // The routes and endings of the route master the store has not seen, in master order.
     std::vector<int> getUnreached() const;
+    // How many of them were unseen at the player's last look at the game: the run's progress, without
+    // reading the store in the frames between two looks, where nothing is decided.
+    size_t getUnreachedAtLastLook() const { return unreachedAtLastLook; }
     // The report, its store-backed fields read now.
     AutoPlayReport makeReport() const;
 
@@ -103,4 +107,5 @@ private:
     bool replayStarted = false;
     int travelRoute = -1;
     bool finished = false;
+    size_t unreachedAtLastLook = 0;
 };

@@ -182,8 +182,9 @@ int DesktopRuntime::runHeadless() {
     engine::GLView* view =
         engine::GLView::createWithFrameSize(viewName, engine::Size(float(frame.width), float(frame.height)));
     director->setOpenGLView(view);
-    // The autoplay draws only the one frame a screenshot asks of it.
+    // The autoplay draws only the one frame a screenshot asks of it, so it decodes pictures only then.
     drawsFrames = !options.autoplay;
+    engine::TextureCache::getInstance()->setDecodesAhead(drawsFrames);
     director->setFrameRenderer([this, view](const engine::DrawList& list) {
         if (drawsFrames)
             offscreen->renderFrame(list, *view);
@@ -237,7 +238,7 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         gameSeconds += step;
         player.playFrame(view);
         director->mainLoop();
-        size_t left = player.getUnreached().size();
+        size_t left = player.getUnreachedAtLastLook();
         if (left < missing) {
             missing = left;
             lastProgress = frame;

@@ -5,8 +5,17 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures and their scaled copies are large buffers that come and go. glibc would raise its
+    // threshold for mapping them on its own after the first is freed and then keep them in its heap,
+    // where the memory is not given back; a fixed threshold keeps them mapped.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     CommandLine::Result parsed = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.isValid()) {
         std::fprintf(stderr, "orvanta: %s (see --help)\n", parsed.error.c_str());

@@ -1,7 +1,9 @@
 // The main scene's costs on route 0 with the packaged masters and pictures, on a manual clock at
 // 540 × 960: one ordinary frame (six members, the crowd, six floating materials, the status bar), the
-// worst frame (a boost refilling all six places, each spawn writing the store), and start-up from
-// loading the masters to the first frame drawn off screen.
+// worst frame (a boost refilling all six places, each spawn writing the store), start-up from loading
+// the masters to the first frame drawn off screen, and whole frames drawn off screen with SDL's software
+// renderer: the stage alone, and the time line and the replay list over it with every route found; and
+// the stage in a window of the display in $DISPLAY (skipped without one), presented every frame.
 #include "BenchFolder.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
@@ -20,8 +22,11 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
+#include "engine/sdl/SdlWindow.h"
 #include "framework/BaseScene.h"
 #include "game/GameMainScene.h"
+#include "story/EventSelectView.h"
+#include "timetravel/InfoView.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -168,8 +173,84 @@ void mainSceneStartup(benchmark::State& state) {
     }
 }
 
+// A window over the stage, as the bottom tab opens it.
+enum class Screen { Stage, TimeLine, ReplayList };
+
+void drawnFrame(benchmark::State& state, Screen screen) {
+    BenchStage stage;
+    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    if (!target) {
+        state.SkipWithError("no off-screen target");
+        return;
+    }
+    stage.director->setFrameRenderer([&target, &stage](const engine::DrawList& list) {
+        target->renderFrame(list, *stage.director->getOpenGLView());
+    });
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    GameMainScene* scene = stage.showScene();
+    auto* parent = static_cast<QuietParent*>(scene->getParent());
+    Variant unused(0);
+    if (screen == Screen::TimeLine)
+        parent->addChild(InfoView::createWithParamParent(nullptr, parent));
+    else if (screen == Screen::ReplayList)
+        parent->addChild(EventSelectView::createWithParamParent(&unused, parent));
+    // Past the fades, the opening scroll and the first copies of resized pictures.
+    for (int frame = 0; frame < 60; ++frame)
+        stage.stepFrame();
+    for (auto _ : state)
+        stage.stepFrame();
+    stage.director->setFrameRenderer(nullptr);
+}
+
+void stageFrameInAWindow(benchmark::State& state) {
+    BenchStage stage;
+    engine::SdlWindow::Settings settings;
+    settings.width = 540;
+    settings.height = 960;
+    settings.vsync = false;
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(settings);
+    if (!window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    window->attachView(stage.director->getOpenGLView());
+    stage.director->setFrameRenderer([&window](const engine::DrawList& list) {
+        window->renderFrame(list, engine::Color4B{0, 0, 0, 255});
+    });
+    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    stage.showScene();
+    auto frame = [&] {
+        window->pumpEvents();
+        stage.stepFrame();
+        window->present();
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    stage.director->setFrameRenderer(nullptr);
+}
+
+void stageFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::Stage);
+}
+
+void timeLineFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::TimeLine);
+}
+
+void replayListFrameDrawn(benchmark::State& state) {
+    drawnFrame(state, Screen::ReplayList);
+}
+
 } // namespace
 
+BENCHMARK(stageFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(stageFrameInAWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(timeLineFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(replayListFrameDrawn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(mainSceneFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(mainSceneBoostRefillFrame)
     ->UseManualTime()

@@ -17,6 +17,20 @@ std::vector<MasterRow> RouteMaster::getBranches(int routeId) {
     return branches;
 }
 
+RouteMaster::MasterIndex RouteMaster::indexMasters() {
+    MasterIndex index;
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
+        if (!row.empty())
+            index.routeById.emplace(VelmUtil::getColumnInt(row, 0), &row);
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
+        if (row.size() > stageRouteColumn)
+            index.stagesByRoute[VelmUtil::getColumnInt(row, stageRouteColumn)].push_back(&row);
+        if (row.size() > stageDestinationColumn)
+            index.stagesByDestination[VelmUtil::getColumnInt(row, stageDestinationColumn)].push_back(&row);
+    }
+    return index;
+}
+
 std::vector<MasterRow> RouteMaster::getOrdinaryRoutes() {
     std::vector<MasterRow> routes;
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())

@@ -2,6 +2,7 @@
 
 #include "core/VelmTypes.h"
 
+#include <unordered_map>
 #include <vector>
 
 // The route and stage masters as the story, the time line, the information window and the warp read them:
@@ -32,10 +33,21 @@ public:
         bool contains(int divergence) const { return low <= divergence && divergence <= high; }
     };
 
+    // The route rows by id (the first of an id, as a lookup by id finds it) and the stage rows by the
+    // route they branch from and by the route they lead to, each in file order: made in one pass for a
+    // caller that asks about many routes (the time line). The rows are the masters' own and live as
+    // long as they do.
+    struct MasterIndex {
+        std::unordered_map<int, const MasterRow*> routeById;
+        std::unordered_map<int, std::vector<const MasterRow*>> stagesByRoute;
+        std::unordered_map<int, std::vector<const MasterRow*>> stagesByDestination;
+    };
+
     // The band of a stage row, "low-high"; a missing bound reads as 0.
     static Band getBand(const MasterRow& stageRow);
     // The route's stage rows in file order.
     static std::vector<MasterRow> getBranches(int routeId);
+    static MasterIndex indexMasters();
     // The rows of the route master whose ending column is 0, in file order.
     static std::vector<MasterRow> getOrdinaryRoutes();
     // The destination of the first of the route's bands, in file order, that holds the divergence

@@ -62,6 +62,18 @@ TimeLineView::TimeLineView() = default;
 
 void TimeLineView::eventFromView(const char*, void*) {}
 
+void TimeLineView::scrollViewDidScroll(engine::ScrollView* view) {
+    showColumnsInView(view);
+}
+
+void TimeLineView::showColumnsInView(engine::ScrollView* view) {
+    // The scroll view clips to its window, so a column wholly outside it would draw nothing anyway.
+    const float left = -view->getContentOffset().x;
+    const float right = left + view->getViewSize().width;
+    for (const Column& column : columns)
+        column.node->setVisible(column.right >= left && column.left <= right);
+}
+
 bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
     currentRouteId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
@@ -80,10 +92,17 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
                axisY, false);
 
     // Found routes are packed from the left; the unfound leave their room empty at the right end.
+    masters = RouteMaster::indexMasters();
     int column = 0;
     for (const MasterRow& route : routes)
-        if (VelmGlobalData::checkRoute(VelmUtil::getColumnInt(route, 0)))
+        if (isFound(VelmUtil::getColumnInt(route, 0)))
             addColumn(container, route, columnWidth * column++ + firstColumnX);
+    // The rows are the masters' and the store may change: neither is kept past the opening.
+    masters = RouteMaster::MasterIndex();
+    foundRoutes.clear();
+
+    scrollView->setDelegate(this);
+    showColumnsInView(scrollView);
 
     // Kept within the content, so a current route near the far end does not open past it.
     const engine::Vec2 low = scrollView->getMinContainerOffset();
@@ -112,30 +131,62 @@ engine::ScrollView* TimeLineView::createScrollView(engine::Node* container) {
 }
 
 std::string TimeLineView::createNote(int routeId) {
+    const RouteMaster::MasterIndex index = RouteMaster::indexMasters();
+    return createNote(routeId, getRows(index.stagesByDestination, routeId));
+}
+
+std::vector<const MasterRow*>
+TimeLineView::getRows(const std::unordered_map<int, std::vector<const MasterRow*>>& index, int routeId) {
+    auto found = index.find(routeId);
+    return found == index.end() ? std::vector<const MasterRow*>() : found->second;
+}
+
+bool TimeLineView::isFound(int routeId) {
+    auto [entry, added] = foundRoutes.try_emplace(routeId, false);
+    if (added)
+        entry->second = VelmGlobalData::checkRoute(routeId);
+    return entry->second;
+}
+
+std::string TimeLineView::createNote(int routeId, const std::vector<const MasterRow*>& leadingHere) {
     if (routeId > lastRouteWithNote)
         return "";
     if (routeId == firstRouteId)
         return "※初めての選択";
     // The last choice in file order that leads here names the way.
-    std::string note;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
-        if (row.size() <= RouteMaster::stageDestinationColumn ||
-            VelmUtil::getColumnInt(row, RouteMaster::stageDestinationColumn) != routeId)
-            continue;
-        char year[32];
-        std::snprintf(year, sizeof year, "%d",
-                      VelmGlobalData::getGameDateYearFromRouteId(
-                          VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn)));
-        note = std::string("※") + year + "年に\n 　「" +
-               VelmUtil::getColumnText(row, RouteMaster::stageChoiceColumn) + "」選択";
-    }
-    return note;
+    if (leadingHere.empty())
+        return "";
+    const MasterRow& row = *leadingHere.back();
+    char year[32];
+    std::snprintf(year, sizeof year, "%d",
+                  VelmGlobalData::getGameDateYearFromRouteId(
+                      VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn)));
+    return std::string("※") + year + "年に\n 　「" +
+           VelmUtil::getColumnText(row, RouteMaster::stageChoiceColumn) + "」選択";
 }
 
 void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, float x) {
+    engine::Node* column = engine::Node::create();
+    column->setCascadeOpacityEnabled(true);
+    container->addChild(column);
+    fillColumn(column, route, x);
+    // Its own width at least, and whatever of its texts reaches beyond it, with one point of slack
+    // each side for the rounding of the pieces' corners.
+    float left = ViewHelper::getScalePos(x, 0).x;
+    float right = ViewHelper::getScalePos(x + columnWidth, 0).x;
+    for (engine::Node* piece : column->getChildren()) {
+        const engine::Rect bounds = piece->getBoundingBox();
+        left = std::min(left, bounds.getMinX());
+        right = std::max(right, bounds.getMaxX());
+    }
+    columns.push_back(Column{column, left - 1, right + 1});
+}
+
+void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route, float x) {
     const int routeId = VelmUtil::getColumnInt(route, 0);
-    addText(container, createNote(routeId), 0.6f, x + 10, axisY - 10, false, false);
-    addBranches(container, routeId, x);
+    addText(container, createNote(routeId, getRows(masters.stagesByDestination, routeId)), 0.6f, x + 10,
+            axisY - 10, false, false);
+    addBranches(container, getRows(masters.stagesByRoute, routeId), x);
     addText(container,
             VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn,
                                           RouteMaster::routeTitleBreakColumn),
@@ -150,8 +201,7 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, fl
     container->addChild(travel);
 }
 
-void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
-    std::vector<MasterRow> branches = RouteMaster::getBranches(routeId);
+void TimeLineView::addBranches(engine::Node* container, std::vector<const MasterRow*> branches, float x) {
     const bool two = branches.size() == 2;
     const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100,
                                         axisY - 160};
@@ -162,11 +212,11 @@ void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
     for (size_t j = 0; j < branches.size(); ++j) {
         const float h = heights[j];
         addText(container,
-                VelmUtil::getColumnBrokenText(branches[j], RouteMaster::stageChoiceColumn,
+                VelmUtil::getColumnBrokenText(*branches[j], RouteMaster::stageChoiceColumn,
                                               RouteMaster::stageChoiceBreakColumn),
                 0.8f, x + 150, h, true, true);
-        const int destination = VelmUtil::getColumnInt(branches[j], RouteMaster::stageDestinationColumn);
-        if (!VelmGlobalData::checkRoute(destination))
+        const int destination = VelmUtil::getColumnInt(*branches[j], RouteMaster::stageDestinationColumn);
+        if (!isFound(destination))
             continue;
         if (destination < RouteMaster::firstEndingRouteId) {
             addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100,
@@ -174,9 +224,11 @@ void TimeLineView::addBranches(engine::Node* container, int routeId, float x) {
             continue;
         }
         addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
+        auto ending = masters.routeById.find(destination);
         addText(container,
-                VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(destination),
-                                        RouteMaster::routeShortNameColumn),
+                ending == masters.routeById.end() || destination < 0
+                    ? ""
+                    : VelmUtil::getColumnText(*ending->second, RouteMaster::routeShortNameColumn),
                 0.65f, x + 100, h, true, false);
     }
 }

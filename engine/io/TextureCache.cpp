@@ -71,20 +71,33 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (files->fullPathForFilename(path).empty())
         reason = "file not found";
     else
-        texture = loadTexture(files->getDataFromFile(path), reason);
+        texture = loadTexture(path, files->getDataFromFile(path), reason);
     if (!texture) {
         Log::format("TextureCache", "cannot load \"%s\": %s", path.c_str(), reason.c_str());
         failures.insert(path);
         return nullptr;
     }
+    texture->setReloader([path] { return decodeFile(path); });
     textures.emplace(path, RefPtr<Texture2D>(texture));
     return texture;
 }
 
-Texture2D* TextureCache::loadTexture(const std::vector<uint8_t>& bytes, std::string& reason) {
+Image TextureCache::decodeFile(const std::string& path) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    Image image;
+    if (!PngReader::read(bytes.data(), bytes.size(), image))
+        PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), image, nullptr);
+    return image;
+}
+
+Texture2D* TextureCache::loadTexture(const std::string& path, const std::vector<uint8_t>& bytes,
+                                     std::string& reason) {
     PngReader reader;
     if (reader.open(bytes.data(), bytes.size())) {
         int width = reader.getWidth(), height = reader.getHeight();
+        if (!decodesAhead)
+            return Texture2D::createWithPendingImage(
+                width, height, std::async(std::launch::deferred, [path] { return decodeFile(path); }));
         if (size_t(width) * size_t(height) < minPixelsFinishedAside)
             return Texture2D::createWithImage(reader.finish());
         auto picture = std::make_shared<FinishingPicture>();

@@ -48,11 +48,30 @@ void Texture2D::takePendingImage() const {
 
 const Image& Texture2D::getImage() const {
     takePendingImage();
+    if (reloader && image.rgba.empty() && image.width > 0 && image.height > 0) {
+        Image again = reloader();
+        if (again.width == image.width && again.height == image.height &&
+            again.rgba.size() == size_t(again.width) * size_t(again.height) * 4)
+            image = std::move(again);
+        else
+            Log::format("Texture2D", "the pixels of a %d x %d picture could not be made again", image.width,
+                        image.height);
+    }
     return image;
 }
 
+void Texture2D::setReloader(std::function<Image()> reload) {
+    reloader = std::move(reload);
+}
+
+void Texture2D::releasePixels() const {
+    if (!reloader || pending.valid())
+        return;
+    image.rgba = std::vector<uint8_t>();
+}
+
 void Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {
-    takePendingImage();
+    getImage();
     // Pixels that never came: nothing to write into.
     if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
         return;
@@ -65,6 +84,8 @@ void Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t*
         const uint8_t* source = rgba + (size_t(row - y) * width + (left - x)) * 4;
         std::memcpy(&image.rgba[(size_t(row) * image.width + left) * 4], source, size_t(right - left) * 4);
     }
+    // No longer what the reloader makes.
+    reloader = nullptr;
     ++version;
 }
 
@@ -72,6 +93,8 @@ void Texture2D::replaceImage(Image replacement) {
     // Whatever was still on its way is superseded.
     pending = std::future<Image>();
     image = std::move(replacement);
+    // No longer what the reloader makes.
+    reloader = nullptr;
     ++version;
 }
 

@@ -4,12 +4,15 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <future>
 
 namespace engine {
 
-// A picture the renderer can draw. The pixels stay in memory: the backend uploads them and uploads
-// again whenever `getVersion` changes (glyph atlases grow while text is laid out). Main thread only.
+// A picture the renderer can draw. The backend uploads the pixels and uploads again whenever
+// `getVersion` changes (glyph atlases grow while text is laid out). A picture that can make its pixels
+// again (the texture cache's, from their files) lets them go once the backend holds its own copy, and
+// makes them again when asked. Main thread only.
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(Image image);
@@ -21,6 +24,7 @@ public:
 
     int getPixelsWide() const { return image.width; }
     int getPixelsHigh() const { return image.height; }
+    // The pixels, made again first when they were let go.
     const Image& getImage() const;
     // Unique for the life of the process, so the backend can key its uploads on it.
     uint64_t getId() const { return id; }
@@ -30,6 +34,11 @@ public:
     void updateRegion(int x, int y, int width, int height, const uint8_t* rgba);
     // Replaces the whole picture (a grown atlas) and bumps the version.
     void replaceImage(Image replacement);
+    // How to make the same pixels again, for releasePixels.
+    void setReloader(std::function<Image()> reload);
+    // Lets the pixels go when a reloader can make them again (the picture is unchanged): for the
+    // backend once its upload holds them. The size stays known.
+    void releasePixels() const;
 
 private:
     explicit Texture2D(Image image);
@@ -38,6 +47,7 @@ private:
     // Filled in from `pending` on first use, which is why both may change under const.
     mutable Image image;
     mutable std::future<Image> pending;
+    std::function<Image()> reloader;
     uint64_t id;
     unsigned version = 1;
 };

@@ -21,13 +21,24 @@ SDL_Color toSdlColor(Color4B color) {
     return SDL_Color{color.r, color.g, color.b, color.a};
 }
 
-// A scaled copy is at most this large (16 MB), and a picture has at most this many.
+// A scaled copy is at most this large (16 MB), and a picture draws from at most this many sizes.
 constexpr long maxScaledCopyPixels = 2048 * 2048;
-constexpr size_t maxScaledCopies = 3;
+// Frames an upload drawn only through its scaled copies is kept: a second at 60 frames per second.
+constexpr uint64_t dropUploadAfterFrames = 60;
+constexpr size_t maxScaledSizes = 3;
+
+// RGBA rows from the top, `pitch` bytes apart: a picture's pixels or a locked upload's.
+struct PixelRows {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // Area-averaged resize with premultiplied alpha (so transparent pixels do not darken the edges): each
-// target pixel is the mean of the source area it covers.
-Image resizeImage(const Image& source, int width, int height) {
+// target pixel is the mean of the source area it covers. Written row by row into `target` (RGBA rows
+// `targetPitch` bytes apart), keeping only the few source rows a target row needs.
+void resizeInto(const PixelRows& source, uint8_t* target, int targetPitch, int width, int height) {
     const float stepX = float(source.width) / float(width);
     const float stepY = float(source.height) / float(height);
     // Source columns each target column covers, with the share of each.
@@ -49,11 +60,24 @@ Image resizeImage(const Image& source, int width, int height) {
     std::vector<Span> columns = makeSpans(width, source.width, stepX);
     std::vector<Span> rows = makeSpans(height, source.height, stepY);
 
-    // Across first (premultiplied sums per source row), then down.
-    std::vector<float> across(size_t(width) * size_t(source.height) * 4, 0.0f);
-    for (int y = 0; y < source.height; ++y) {
-        const uint8_t* row = &source.rgba[size_t(y) * size_t(source.width) * 4];
-        float* out = &across[size_t(y) * size_t(width) * 4];
+    // Across first (premultiplied sums of one source row), then down. Neighbouring target rows share
+    // at most their boundary rows, so the last two rows made across are kept.
+    struct AcrossRow {
+        int sourceRow = -1;
+        std::vector<float> sums;
+    };
+    AcrossRow kept[2];
+    size_t nextToReplace = 0;
+    auto getAcross = [&](int y) -> const std::vector<float>& {
+        for (const AcrossRow& row : kept)
+            if (row.sourceRow == y)
+                return row.sums;
+        AcrossRow& made = kept[nextToReplace];
+        nextToReplace = 1 - nextToReplace;
+        made.sourceRow = y;
+        made.sums.assign(size_t(width) * 4, 0.0f);
+        const uint8_t* row = source.pixels + size_t(y) * size_t(source.pitch);
+        float* out = made.sums.data();
         for (int x = 0; x < width; ++x, out += 4) {
             const Span& span = columns[size_t(x)];
             for (size_t k = 0; k < span.weights.size(); ++k) {
@@ -65,25 +89,26 @@ Image resizeImage(const Image& source, int width, int height) {
                 out[3] += alpha;
             }
         }
-    }
-    Image result{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
+        return made.sums;
+    };
     const float area = stepX * stepY;
+    std::vector<float> sums(size_t(width) * 4);
     for (int y = 0; y < height; ++y) {
         const Span& span = rows[size_t(y)];
-        for (int x = 0; x < width; ++x) {
-            float sum[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < span.weights.size(); ++k) {
-                const float* p = &across[(size_t(span.first + int(k)) * size_t(width) + size_t(x)) * 4];
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += p[c] * span.weights[k];
-            }
-            uint8_t* out = &result.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (size_t k = 0; k < span.weights.size(); ++k) {
+            const std::vector<float>& across = getAcross(span.first + int(k));
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += across[i] * span.weights[k];
+        }
+        uint8_t* out = target + size_t(y) * size_t(targetPitch);
+        for (int x = 0; x < width; ++x, out += 4) {
+            const float* sum = &sums[size_t(x) * 4];
             for (int c = 0; c < 3; ++c)
                 out[c] = sum[3] > 0 ? uint8_t(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L)) : 0;
             out[3] = uint8_t(std::clamp(std::lround(sum[3] / area), 0L, 255L));
         }
     }
-    return result;
 }
 
 // True when the segment runs from upper left to lower right on screen (or the reverse), y downward.
@@ -148,11 +173,16 @@ SdlRenderer::~SdlRenderer() {
     purgeTextures();
 }
 
-void SdlRenderer::destroyUploads(CachedTexture& cached) {
+void SdlRenderer::destroyScaledCopies(CachedTexture& cached) {
     for (ScaledCopy& copy : cached.scaledCopies)
         if (copy.texture)
             SDL_DestroyTexture(copy.texture);
     cached.scaledCopies.clear();
+    cached.scaledSizes.clear();
+}
+
+void SdlRenderer::destroyUploads(CachedTexture& cached) {
+    destroyScaledCopies(cached);
     if (cached.texture)
         SDL_DestroyTexture(cached.texture);
     cached.texture = nullptr;
@@ -177,19 +207,31 @@ void SdlRenderer::clear(Color4B color) {
     SDL_RenderClear(renderer);
 }
 
-SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
-    const Image& image = texture.getImage();
+SdlRenderer::CachedTexture* SdlRenderer::prepareUpload(const Texture2D& texture) {
     CachedTexture& cached = textures[texture.getId()];
     cached.lastUsedFrame = frame;
-    if (cached.version == texture.getVersion())
-        return cached.texture;
+    if (cached.version != texture.getVersion())
+        upload(texture, cached);
+    return cached.texture || cached.uploadDropped ? &cached : nullptr;
+}
+
+SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture, CachedTexture& cached) {
+    cached.lastDrawnWholeFrame = frame;
+    if (cached.uploadDropped)
+        upload(texture, cached);
+    return cached.texture;
+}
+
+void SdlRenderer::upload(const Texture2D& texture, CachedTexture& cached) {
+    const Image& image = texture.getImage();
+    cached.uploadDropped = false;
+    // Made again unchanged (the upload was let go): the copies and the version still hold.
+    const bool samePixels = cached.version == texture.getVersion();
 
     // New pixels make every scaled copy stale; a grown atlas changes size, so the old upload cannot
     // take the new pixels either.
-    for (ScaledCopy& copy : cached.scaledCopies)
-        if (copy.texture)
-            SDL_DestroyTexture(copy.texture);
-    cached.scaledCopies.clear();
+    if (!samePixels)
+        destroyScaledCopies(cached);
     if (cached.texture && (cached.width != image.width || cached.height != image.height)) {
         SDL_DestroyTexture(cached.texture);
         cached.texture = nullptr;
@@ -198,15 +240,19 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
     cached.width = image.width;
     cached.height = image.height;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < size_t(image.width) * image.height * 4)
-        return nullptr;
+        return;
     if (!cached.texture) {
-        cached.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
+        // Software uploads stay readable (a streaming texture there is the surface it draws from), so
+        // the scaled copies come from them once the picture has let its own pixels go.
+        cached.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              softwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              image.width, image.height);
         if (!cached.texture) {
             // Tried again only when the pixels change, so a refused picture costs one line, not one a frame.
             Log::format("SdlRenderer", "cannot upload a %d x %d texture: %s", image.width, image.height,
                         SDL_GetError());
-            return nullptr;
+            return;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
         // Software drawing samples the nearest pixel (its smooth modes are several times slower) and
@@ -215,8 +261,11 @@ SDL_Texture* SdlRenderer::getUpload(const Texture2D& texture) {
                                 softwareRenderer ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(cached.texture, nullptr, image.rgba.data(), image.width * 4);
+    cached.opaque = true;
+    for (size_t alpha = 3; alpha < image.rgba.size() && cached.opaque; alpha += 4)
+        cached.opaque = image.rgba[alpha] == 255;
     ++uploadCount;
-    return cached.texture;
+    texture.releasePixels();
 }
 
 Vec2 SdlRenderer::toPixel(const GLView& view, Vec2 point) const {
@@ -306,45 +355,86 @@ void SdlRenderer::addQuad(const std::array<Vec2, 4>& pixels, const std::array<Ve
         indices.insert(indices.end(), {base + 1, base + 2, base + 3, base + 1, base + 3, base});
 }
 
-SDL_Texture* SdlRenderer::getScaledCopy(const Texture2D& texture, long width, long height) {
-    CachedTexture& cached = textures[texture.getId()];
+const SdlRenderer::ScaledCopy* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture& cached,
+                                                          long width, long height) {
     if ((std::labs(width - cached.width) <= 1 && std::labs(height - cached.height) <= 1) || width <= 0 ||
         height <= 0 || width * height > maxScaledCopyPixels)
-        return cached.texture;
+        return nullptr;
 
-    auto found =
-        std::find_if(cached.scaledCopies.begin(), cached.scaledCopies.end(), [&](const ScaledCopy& copy) {
-            return copy.width == int(width) && copy.height == int(height);
-        });
-    if (found == cached.scaledCopies.end()) {
-        if (cached.scaledCopies.size() >= maxScaledCopies) {
-            auto oldest = std::min_element(
-                cached.scaledCopies.begin(), cached.scaledCopies.end(),
-                [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsedFrame < b.lastUsedFrame; });
-            // The quads batched so far may be drawn from the copy that goes: draw them first.
-            if (oldest->texture && oldest->texture == batchTexture)
-                flush();
-            if (oldest->texture)
-                SDL_DestroyTexture(oldest->texture);
-            cached.scaledCopies.erase(oldest);
-        }
-        cached.scaledCopies.push_back(ScaledCopy{nullptr, int(width), int(height), frame, frame});
-        return cached.texture;
+    std::vector<ScaledSize>& sizes = cached.scaledSizes;
+    auto found = std::find_if(sizes.begin(), sizes.end(), [&](const ScaledSize& size) {
+        return size.width == int(width) && size.height == int(height);
+    });
+    if (found == sizes.end()) {
+        if (sizes.size() >= maxScaledSizes)
+            sizes.erase(
+                std::min_element(sizes.begin(), sizes.end(), [](const ScaledSize& a, const ScaledSize& b) {
+                    return a.lastUsedFrame < b.lastUsedFrame;
+                }));
+        sizes.push_back(ScaledSize{int(width), int(height), frame, frame, false});
+        return nullptr;
     }
     found->lastUsedFrame = frame;
-    if (!found->texture && found->firstWantedFrame < frame) {
-        Image scaled = resizeImage(texture.getImage(), found->width, found->height);
-        found->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           scaled.width, scaled.height);
-        if (found->texture) {
-            SDL_SetTextureBlendMode(found->texture, SDL_BLENDMODE_BLEND);
-            SDL_UpdateTexture(found->texture, nullptr, scaled.rgba.data(), scaled.width * 4);
-        } else {
-            // Never asked again for this size until the pixels change.
-            found->firstWantedFrame = UINT64_MAX;
-        }
+    if (!found->drawn && found->firstWantedFrame < frame) {
+        found->drawn = true;
+        if (!makeScaledCopy(texture, cached, found->width, found->height))
+            found->firstWantedFrame = UINT64_MAX; // never asked again until the pixels change
     }
-    return found->texture ? found->texture : cached.texture;
+    if (!found->drawn || found->firstWantedFrame == UINT64_MAX)
+        return nullptr;
+    return makeScaledCopy(texture, cached, found->width, found->height);
+}
+
+const SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(const Texture2D& texture, CachedTexture& cached,
+                                                           int width, int height) {
+    auto made =
+        std::find_if(cached.scaledCopies.begin(), cached.scaledCopies.end(),
+                     [&](const ScaledCopy& copy) { return copy.width == width && copy.height == height; });
+    if (made != cached.scaledCopies.end()) {
+        made->lastUsedFrame = frame;
+        return &*made;
+    }
+    // The source: the upload itself where it can be read (software drawing), else the picture.
+    PixelRows source;
+    bool pictureRead = false;
+    void* sourcePixels = nullptr;
+    bool sourceLocked =
+        cached.texture && SDL_LockTexture(cached.texture, nullptr, &sourcePixels, &source.pitch) == 0;
+    if (sourceLocked) {
+        source =
+            PixelRows{static_cast<const uint8_t*>(sourcePixels), source.pitch, cached.width, cached.height};
+    } else {
+        const Image& image = texture.getImage();
+        if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4)
+            return nullptr;
+        source = PixelRows{image.rgba.data(), image.width * 4, image.width, image.height};
+        pictureRead = true;
+    }
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* targetPixels = nullptr;
+    int targetPitch = 0;
+    bool opaque = true;
+    if (copy && SDL_LockTexture(copy, nullptr, &targetPixels, &targetPitch) == 0) {
+        auto* target = static_cast<uint8_t*>(targetPixels);
+        resizeInto(source, target, targetPitch, width, height);
+        for (int y = 0; y < height && opaque; ++y)
+            for (int x = 0; x < width && opaque; ++x)
+                opaque = target[size_t(y) * size_t(targetPitch) + size_t(x) * 4 + 3] == 255;
+        SDL_UnlockTexture(copy);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    } else if (copy) {
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    if (sourceLocked)
+        SDL_UnlockTexture(cached.texture);
+    if (pictureRead)
+        texture.releasePixels();
+    if (!copy)
+        return nullptr;
+    cached.scaledCopies.push_back(ScaledCopy{copy, width, height, frame, opaque});
+    return &cached.scaledCopies.back();
 }
 
 void SdlRenderer::copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape,
@@ -405,6 +495,52 @@ bool SdlRenderer::fillUprightRectangle(const GLView& view, const std::vector<Vec
     return true;
 }
 
+void SdlRenderer::findCovers(const DrawList& list, const GLView& view) {
+    covers.clear();
+    int clipDepth = 0;
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const DrawCommand& command = commands[index];
+        if (command.kind == DrawCommand::Kind::PushClip)
+            ++clipDepth;
+        else if (command.kind == DrawCommand::Kind::PopClip)
+            --clipDepth;
+        if (command.kind != DrawCommand::Kind::TexturedQuad || clipDepth != 0 || !command.texture)
+            continue;
+        auto cached = textures.find(command.texture->getId());
+        if (cached == textures.end() || !cached->second.opaque ||
+            cached->second.version != command.texture->getVersion())
+            continue;
+        std::array<Vec2, 4> pixels;
+        for (size_t i = 0; i < 4; ++i)
+            pixels[i] = toPixel(view, command.quad[i].position);
+        QuadShape shape = measureQuad(pixels, command.quad);
+        if (!shape.upright || !shape.uniformColor || command.quad[0].color.a != 255)
+            continue;
+        // A pixel of slack each side: where the edges round to is the drawing's business.
+        auto [minX, maxX] = std::minmax({pixels[0].x, pixels[1].x, pixels[2].x, pixels[3].x});
+        auto [minY, maxY] = std::minmax({pixels[0].y, pixels[1].y, pixels[2].y, pixels[3].y});
+        if (maxX - minX > 2 && maxY - minY > 2)
+            covers.push_back(Cover{index, minX + 1, minY + 1, maxX - 1, maxY - 1});
+    }
+}
+
+bool SdlRenderer::isCovered(size_t command, const Vec2* pixels, size_t count) const {
+    if (covers.empty() || covers.back().command <= command || count == 0)
+        return false;
+    float minX = pixels[0].x, maxX = pixels[0].x, minY = pixels[0].y, maxY = pixels[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, pixels[i].x);
+        maxX = std::max(maxX, pixels[i].x);
+        minY = std::min(minY, pixels[i].y);
+        maxY = std::max(maxY, pixels[i].y);
+    }
+    return std::any_of(covers.begin(), covers.end(), [&](const Cover& cover) {
+        return cover.command > command && minX >= cover.left && maxX <= cover.right && minY >= cover.top &&
+               maxY <= cover.bottom;
+    });
+}
+
 void SdlRenderer::draw(const DrawList& list, const GLView& view) {
     ++frame;
     // A view sized in screen units on a HiDPI output: stretch its pixels to the output's.
@@ -416,38 +552,68 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
+    // What a window drawn over the whole stage hides is not drawn: software drawing costs by the pixel.
+    findCovers(list, view);
     // Consecutive quads of one texture go out in one call; anything else ends the batch first.
-    for (const DrawCommand& command : list.getCommands()) {
+    const std::vector<DrawCommand>& commands = list.getCommands();
+    for (size_t index = 0; index < commands.size(); ++index) {
+        const DrawCommand& command = commands[index];
         bool clippedAway = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
         switch (command.kind) {
         case DrawCommand::Kind::TexturedQuad: {
             if (clippedAway || !command.texture)
                 break;
-            SDL_Texture* texture = getUpload(*command.texture);
-            if (!texture)
+            CachedTexture* cached = prepareUpload(*command.texture);
+            if (!cached)
                 break;
+            const ScaledCopy* copy = nullptr;
+            SDL_Texture* texture = nullptr;
             std::array<Vec2, 4> pixels;
             for (size_t i = 0; i < 4; ++i)
                 pixels[i] = toPixel(view, command.quad[i].position);
+            // A hidden quad still asks for its scaled copy, so the choice of copies stays what it was.
+            const bool hidden = isCovered(index, pixels.data(), pixels.size());
             if (softwareRenderer) {
                 QuadShape shape = measureQuad(pixels, command.quad);
                 if (shape.rectangle)
-                    texture = getScaledCopy(*command.texture, shape.pictureWidth, shape.pictureHeight);
+                    copy = getScaledCopy(*command.texture, *cached, shape.pictureWidth, shape.pictureHeight);
+                if (hidden)
+                    break;
+                texture = copy ? copy->texture : getUpload(*command.texture, *cached);
+                if (!texture)
+                    break;
+                // A turned copy leaves the corners around it transparent: always blended.
                 if (shape.rectangle && !shape.upright && shape.uniformColor) {
                     flush();
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                     copyTurnedRectangle(texture, shape, pixels, command.quad);
                     break;
                 }
             }
-            if (texture != batchTexture)
+            if (hidden || (!texture && !(texture = getUpload(*command.texture, *cached))))
+                break;
+            const bool opaque = (copy ? copy->opaque : cached->opaque) &&
+                                std::all_of(command.quad.begin(), command.quad.end(),
+                                            [](const Vertex& v) { return v.color.a == 255; });
+            if (texture != batchTexture || opaque != batchOpaque)
                 flush();
+            if (texture != batchTexture)
+                SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             batchTexture = texture;
+            batchOpaque = opaque;
             addQuad(pixels, command.quad);
             break;
         }
         case DrawCommand::Kind::Polygon: {
             if (clippedAway || command.polygon.size() < 3)
                 break;
+            if (!covers.empty()) {
+                std::vector<Vec2> outline;
+                for (const Vec2& point : command.polygon)
+                    outline.push_back(toPixel(view, point));
+                if (isCovered(index, outline.data(), outline.size()))
+                    break;
+            }
             flush();
             if (fillUprightRectangle(view, command.polygon, command.color))
                 break;
@@ -492,13 +658,30 @@ void SdlRenderer::draw(const DrawList& list, const GLView& view) {
 }
 
 void SdlRenderer::purgeUnused() {
+    auto unused = [this](uint64_t lastUsedFrame) { return frame - lastUsedFrame > purgeAfterFrames; };
     for (auto entry = textures.begin(); entry != textures.end();) {
-        if (frame - entry->second.lastUsedFrame > purgeAfterFrames) {
+        if (unused(entry->second.lastUsedFrame)) {
             destroyUploads(entry->second);
             entry = textures.erase(entry);
-        } else {
-            ++entry;
+            continue;
         }
+        // Drawn only through its scaled copies for a while: those hold what is drawn, and the picture
+        // can make the upload again.
+        CachedTexture& cached = entry->second;
+        if (softwareRenderer && cached.texture && !cached.scaledCopies.empty() &&
+            frame - cached.lastDrawnWholeFrame > dropUploadAfterFrames) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
+            cached.uploadDropped = true;
+        }
+        // A size no longer drawn (a closed time line's labels) goes too, while the picture stays.
+        std::erase_if(entry->second.scaledCopies, [&](const ScaledCopy& copy) {
+            if (!unused(copy.lastUsedFrame))
+                return false;
+            SDL_DestroyTexture(copy.texture);
+            return true;
+        });
+        ++entry;
     }
 }
 

@@ -56,14 +56,25 @@ public:
 
 private:
     // The picture resized to the size it is drawn at, for SDL's software renderer, whose scaled copies
-    // are several times slower than its 1:1 ones (and sample the nearest pixel). Made only for a size
-    // asked for in two frames running, so a sprite whose scale animates does not resize every frame.
-    struct ScaledCopy {
-        SDL_Texture* texture = nullptr;
+    // are several times slower than its 1:1 ones (and sample the nearest pixel). A picture draws from
+    // at most three sizes, each asked for in two frames running (so a sprite whose scale animates does
+    // not resize every frame); a fourth size pushes out the one used longest ago. Every screen's look
+    // follows from that rule, so it stays, but it only chooses: the resized pixels are kept aside by
+    // size, and a size pushed out and wanted again (a font page under labels of many sizes, every
+    // frame) draws from the copy already made.
+    struct ScaledSize {
         int width = 0;
         int height = 0;
         uint64_t firstWantedFrame = 0;
         uint64_t lastUsedFrame = 0;
+        bool drawn = false;
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsedFrame = 0;
+        bool opaque = false;
     };
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
@@ -71,6 +82,13 @@ private:
         int width = 0;
         int height = 0;
         uint64_t lastUsedFrame = 0;
+        // The last frame that drew from the upload itself rather than from a scaled copy.
+        uint64_t lastDrawnWholeFrame = 0;
+        // Let go while only its scaled copies were drawn; made again from the picture when needed.
+        bool uploadDropped = false;
+        // Every pixel fully opaque: drawn at full colour it hides whatever lies below.
+        bool opaque = false;
+        std::vector<ScaledSize> scaledSizes;
         std::vector<ScaledCopy> scaledCopies;
     };
     // How a textured quad lands on screen (defined with the drawing code).
@@ -78,18 +96,35 @@ private:
     struct PixelClip {
         int x = 0, y = 0, w = 0, h = 0;
     };
+    // An opaque upright picture drawn unclipped at full colour, and the pixels it surely covers.
+    struct Cover {
+        size_t command = 0;
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
 
-    SDL_Texture* getUpload(const Texture2D& texture);
+    // The picture's entry, uploaded again when its pixels changed; null when it has nothing to draw.
+    CachedTexture* prepareUpload(const Texture2D& texture);
+    // The upload itself, to draw from: made again when it was let go.
+    SDL_Texture* getUpload(const Texture2D& texture, CachedTexture& cached);
+    void upload(const Texture2D& texture, CachedTexture& cached);
     Vec2 toPixel(const GLView& view, Vec2 point) const;
     static QuadShape measureQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
-    // A scaled copy of the picture at this whole-picture size when one is ready, else the upload.
-    SDL_Texture* getScaledCopy(const Texture2D& texture, long width, long height);
+    // A scaled copy of the picture at this whole-picture size when one is ready.
+    // Null where the upload itself is to be drawn.
+    const ScaledCopy* getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width, long height);
+    // The copy at this size, made now unless it was made before; null when SDL refuses it.
+    const ScaledCopy* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
+    static void destroyScaledCopies(CachedTexture& cached);
     // SDL's software renderer draws turned triangles several times slower than a turned copy.
     void copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape, const std::array<Vec2, 4>& pixels,
                              const std::array<Vertex, 4>& quad);
     void addQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
     // SDL's software renderer fills triangles slowly; an upright rectangle goes out as a rectangle fill.
     bool fillUprightRectangle(const GLView& view, const std::vector<Vec2>& outline, Color4B color);
+    // The list's covers, in drawing order; only pictures uploaded before this frame count.
+    void findCovers(const DrawList& list, const GLView& view);
+    // True when a later cover hides every pixel within these corners.
+    bool isCovered(size_t command, const Vec2* pixels, size_t count) const;
     void pushClip(const GLView& view, const Rect& worldRect);
     void popClip();
     void applyClip();
@@ -109,9 +144,12 @@ private:
     float outputScaleY = 1;
     Size outputSize;
     std::vector<PixelClip> clips;
+    std::vector<Cover> covers;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
+    // The batch is opaque pixels at full colour, drawn without blending (the same pixels, sooner).
+    bool batchOpaque = false;
     // A scene that unbalances its clips does so every frame: say it once.
     bool reportedUnbalancedClips = false;
 };

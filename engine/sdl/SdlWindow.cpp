@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -32,6 +34,66 @@ bool isInvisibleDriverNobodyAskedFor(const char* driver) {
     return !requested || SDL_strcasecmp(requested, driver) != 0;
 }
 
+// True when the renderer draws with OpenGL on a rasteriser that runs on the CPU (Mesa's llvmpipe,
+// softpipe or swrast on a machine without a GPU): there it costs several times the CPU of SDL's own
+// software renderer, spread over a pool of threads.
+bool drawsOnSoftwareRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned glRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(glRenderer)) : nullptr;
+    if (!name)
+        return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strstr(name, rasteriser))
+            return true;
+    return false;
+}
+
+// False on a Linux machine without a graphics device (no DRM node, no NVIDIA device): OpenGL there can
+// only be a CPU rasteriser, and merely starting one costs tens of megabytes.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    for (const char* device : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(device, error))
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The accelerated renderer, or null where there is none or it is OpenGL on a CPU rasteriser. A driver
+// named in SDL_RENDER_DRIVER is SDL's choice and kept whatever it is.
+SDL_Renderer* createAcceleratedRenderer(SDL_Window* window, bool vsync) {
+    const char* requested = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool chosen = requested && *requested;
+    if (!chosen && !hasGraphicsDevice()) {
+        Log::write("SdlWindow", "no graphics device: drawing with SDL's software renderer");
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer || chosen || !drawsOnSoftwareRasteriser(renderer))
+        return renderer;
+    Log::write("SdlWindow",
+               "OpenGL runs on a software rasteriser here: drawing with SDL's software renderer");
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+}
+
+SDL_Window* openWindow(const std::string& title, int width, int height) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window)
+        Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
+    return window;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
@@ -48,19 +110,25 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
     int width = std::max(1, settings.width);
     int height = std::max(1, settings.height);
     fitToScreen(width, height);
-    SDL_Window* window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = openWindow(settings.title, width, height);
+    SDL_Renderer* sdlRenderer = window ? createAcceleratedRenderer(window, settings.vsync) : nullptr;
+    if (window && !sdlRenderer) {
+        // A window that had an OpenGL context keeps the GL library and its rasteriser loaded; a new
+        // one lets them go.
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) {
+            SDL_DestroyWindow(window);
+            window = openWindow(settings.title, width, height);
+        }
+        // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
+        // It presents through the display's own framebuffer (X shared memory), not through an OpenGL
+        // texture on that same CPU rasteriser; SDL_FRAMEBUFFER_ACCELERATION in the environment still
+        // decides.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    }
     if (!window) {
-        Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
-    }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, flags);
-    if (!sdlRenderer) {
-        // No GPU (a plain X server, a virtual machine): SDL's software renderer still draws the game.
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRenderer) {
         Log::format("SdlWindow", "cannot draw in the window: %s", SDL_GetError());

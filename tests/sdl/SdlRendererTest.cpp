@@ -391,4 +391,64 @@ TEST_F(SdlRendererTest, EveryQuadShowsWhenOnePictureIsDrawnAtMoreSizesThanItKeep
         EXPECT_EQ(pixelAt(image, int(2 * size) + 5, 480 - 205), (Color4B{255, 0, 0, 255})) << size;
 }
 
+// A picture drawn over others hides them only where it is opaque, at full colour, and drawn after them;
+// whatever it leaves uncovered or shows through still comes out.
+struct CoverCase {
+    const char* name;
+    Color4B coverTexel;
+    Color4B coverColor;
+    Rect coverRect;
+    bool coverFirst;
+    Vec2 probe;
+    Color4B expected;
+};
+
+const CoverCase coverCases[] = {
+    {"opaque cover hides the quad below", white, white, Rect(90, 90, 60, 60), false, Vec2(120, 120), white},
+    {"quad reaching past the cover shows there", white, white, Rect(110, 110, 60, 60), false, Vec2(105, 105),
+     red},
+    {"quad peeking out by a pixel shows there", white, white, Rect(101, 90, 60, 60), false, Vec2(100, 120),
+     red},
+    {"quad just inside the cover's edge", white, white, Rect(100, 100, 40, 40), false, Vec2(101, 101), white},
+    {"translucent picture shows the quad through",
+     {255, 255, 255, 128},
+     white,
+     Rect(90, 90, 60, 60),
+     false,
+     Vec2(120, 120),
+     {255, 128, 128, 255}},
+    {"cover at half opacity shows the quad through",
+     white,
+     {255, 255, 255, 128},
+     Rect(90, 90, 60, 60),
+     false,
+     Vec2(120, 120),
+     {255, 128, 128, 255}},
+    {"quad drawn after the cover stays on top", white, white, Rect(90, 90, 60, 60), true, Vec2(120, 120),
+     red},
+};
+
+TEST_F(SdlRendererTest, APictureDrawnOverOthersHidesOnlyWhatItCovers) {
+    for (const CoverCase& test : coverCases) {
+        SCOPED_TRACE(test.name);
+        OffscreenView screen({320, 480});
+        RefPtr<Texture2D> below = Texture2D::createWithImage(solidImage(8, 8, red));
+        RefPtr<Texture2D> cover = Texture2D::createWithImage(solidImage(8, 8, test.coverTexel));
+        DrawList list;
+        if (test.coverFirst)
+            list.addQuad(cover.get(), rectQuad(test.coverRect, test.coverColor));
+        list.addQuad(below.get(), rectQuad(Rect(100, 100, 40, 40), white));
+        // A polygon under the same corner, hidden or shown with the quad.
+        list.addPolygon(rectOutline(Rect(100, 100, 8, 8)), red);
+        if (!test.coverFirst)
+            list.addQuad(cover.get(), rectQuad(test.coverRect, test.coverColor));
+        // The first frame uploads the pictures; covers count from the next.
+        screen.render(list);
+        Color4B actual = pixelAt(screen.render(list), int(test.probe.x), 480 - int(test.probe.y));
+        EXPECT_NEAR(actual.r, test.expected.r, 2);
+        EXPECT_NEAR(actual.g, test.expected.g, 2);
+        EXPECT_NEAR(actual.b, test.expected.b, 2);
+    }
+}
+
 } // namespace

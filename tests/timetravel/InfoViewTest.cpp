@@ -197,6 +197,39 @@ TEST_F(InfoViewTest, OpeningOffsetIsTheCurrentColumnKeptWithinTheContent) {
     }
 }
 
+// Only the columns the window shows draw; the others stay in the tree, hidden, and show as the strip
+// scrolls to them. The window is 320 units wide and the columns 200 apart from 50.
+TEST_F(InfoViewTest, OnlyTheColumnsInsideTheWindowAreShown) {
+    auto isShown = [](engine::Node* node) {
+        for (; node; node = node->getParent())
+            if (!node->isVisible())
+                return false;
+        return true;
+    };
+    const struct {
+        float offset;
+        bool shown[4];
+    } cases[] = {
+        {20 - 60, {true, true, false, false}},      // as it opens on route 0: units 40 to 360
+        {-(900 - 320), {false, false, true, true}}, // at the far end: units 580 to 900
+        {-300, {false, true, true, false}},         // units 300 to 620
+    };
+    findRoutes({0, 3, 5, 7});
+    InfoView* view = openWindow(0);
+    ASSERT_NE(view, nullptr);
+    engine::ScrollView* scroll = getScrollView(view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        scroll->setContentOffset(Vec2(c.offset, 0));
+        const int routes[] = {0, 3, 5, 7};
+        for (size_t i = 0; i < 4; ++i) {
+            engine::MenuItemSprite* item = findTravelButton(scroll->getContainer(), routes[i]);
+            ASSERT_NE(item, nullptr) << routes[i];
+            EXPECT_EQ(isShown(item), c.shown[i]) << routes[i];
+        }
+    }
+}
+
 // The header names the current route and its first three bands from their low bounds, in band colours.
 TEST_F(InfoViewTest, HeaderListsTheCurrentRoutesBandsAndChoices) {
     const struct {
