@@ -19,6 +19,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::startThreads() {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread: no worker starts, so post() runs every job at once.
+    return;
+#endif
     try {
         while (threads.size() < threadCount)
             threads.emplace_back([this] { run(); });

@@ -44,6 +44,14 @@ bool pathExists(const std::string& path) {
 
 // Renames without ever replacing a file that is already there; false (errno set) when it cannot.
 bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has one program on one thread: nothing can take the name in between.
+    if (pathExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -53,6 +61,7 @@ bool moveWithoutReplacing(const std::string& from, const std::string& to) {
         return false;
     unlink(from.c_str());
     return true;
+#endif
 }
 
 std::string getTimestamp() {
@@ -532,6 +541,8 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
     if (sqlite3_step(statement) != SQLITE_DONE)
         logFailure(what, key);
     sqlite3_reset(statement);
+    if (transactionDepth == 0)
+        ++commitCount;
     // A checkpoint waits for the group's commit: only committed frames can reach the database file.
     if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
@@ -556,6 +567,7 @@ void UserDefault::commitTransaction() {
         return;
     if (runStatement(database, "COMMIT") != SQLITE_OK)
         Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
+    ++commitCount;
 }
 
 void UserDefault::logFailure(const char* what, const std::string& key) {

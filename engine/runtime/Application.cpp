@@ -3,10 +3,14 @@
 #include "engine/base/Log.h"
 
 #include <cassert>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -14,6 +18,14 @@ namespace {
 
 Application* instance = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// A page opens the address in a new tab; false when the browser blocked it.
+EM_JS(int, openInNewTab, (const char* url), { return window.open(UTF8ToString(url), "_blank") ? 1 : 0; });
+
+bool openWithDesktopOpener(const std::string& url) {
+    return openInNewTab(url.c_str()) != 0;
+}
+#else
 // Hands the address to the desktop's opener as one argument: no shell ever sees it.
 bool openWithDesktopOpener(const std::string& url) {
     const char* arguments[] = {"xdg-open", url.c_str(), nullptr};
@@ -25,6 +37,7 @@ bool openWithDesktopOpener(const std::string& url) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 Application::UrlOpener urlOpener = openWithDesktopOpener;
 
