@@ -10,7 +10,10 @@
   });
   Module['arguments'] = flags;
 
-  Module['preRun'] = [function () {
+  // Other parts of the script (the preloaded files) have their own steps before the start.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['postRun'] = Module['postRun'] || [];
+  Module['preRun'].push(function () {
     ENV['ORVANTA_DATA_DIR'] = dataFolder;
     FS.mkdir(dataFolder);
     FS.mount(IDBFS, {}, dataFolder);
@@ -25,7 +28,13 @@
       }
       removeRunDependency('orvanta-data-folder');
     });
-  }];
+  });
+  // A run that starts hands its frames to the browser and never returns from main; one that returns
+  // could not start (a bad flag, an unusable folder) and its status says so.
+  Module['postRun'].push(function () {
+    if (EXITSTATUS)
+      Module['orvantaFailure']('ゲームを始められませんでした。\n' + Module['errorLines'].slice(-3).join('\n'));
+  });
 
   // One copy into IndexedDB at a time; a request that comes while one runs makes one more after it.
   var saveAgain = false;

@@ -112,8 +112,9 @@ function fixture(name) {
 }
 
 // Compares two pictures, the second scaled to the first's size, in the lab page: the mean difference of
-// every channel (0 to 255), and over a grid of 9 × 16 blocks the mean difference of the blocks' average
-// colours within the rows from top to bottom (fractions of the height), which animation barely moves.
+// every channel (0 to 255); over a grid of 9 × 16 blocks within the rows from top to bottom (fractions
+// of the height), the mean difference of the blocks' average colours, which animation barely moves, and
+// their correlation (1: the same pattern), which a translucent veil over the picture does not move.
 async function compare(first, second, { top = 0, bottom = 1 } = {}) {
   return lab.evaluate(async (a, b, top, bottom) => {
     async function pixels(base64, width, height) {
@@ -145,18 +146,24 @@ async function compare(first, second, { top = 0, bottom = 1 } = {}) {
         }
       return means;
     };
-    const blocksOne = blocks(one), blocksTwo = blocks(two);
-    let blockSum = 0;
-    blocksOne.forEach((mean, i) => mean.forEach((v, c) => (blockSum += Math.abs(v - blocksTwo[i][c]))));
-    return { mean: sum / (one.width * one.height * 3), blocks: blockSum / (blocksOne.length * 3) };
+    const flatOne = blocks(one).flat(), flatTwo = blocks(two).flat();
+    const average = (values) => values.reduce((s, v) => s + v, 0) / values.length;
+    const centre = (values) => values.map((v) => v - average(values));
+    const x = centre(flatOne), y = centre(flatTwo);
+    const dot = (p, q) => p.reduce((s, v, i) => s + v * q[i], 0);
+    return {
+      mean: sum / (one.width * one.height * 3),
+      blocks: flatOne.reduce((s, v, i) => s + Math.abs(v - flatTwo[i]), 0) / flatOne.length,
+      pattern: dot(x, y) / Math.sqrt(dot(x, x) * dot(y, y) || 1),
+    };
   }, first, second, top, bottom);
 }
 
-// The upper two thirds of the stage (status bar, the brick wall, the idols) against the native stage.
+// The stage's upper part (the status bar, the brick wall, the idols' heads) has the native stage's
+// pattern, even under a tutorial's veil; no page of the prologue comes near it.
 async function looksLikeTheStage(picture) {
-  const stage = await compare(picture, fixture('main_scene_route0'), { top: 0, bottom: 0.6 });
-  const prologue = await compare(picture, fixture('prologue_first_page'), { top: 0, bottom: 0.6 });
-  return { stage: stage.blocks < prologue.blocks && stage.blocks < 30, distances: { stage, prologue } };
+  const stage = await compare(picture, fixture('main_scene_route0'), { top: 0, bottom: 0.4 });
+  return { stage: stage.pattern > 0.8, distances: stage };
 }
 
 async function clickMiddle(page) {
