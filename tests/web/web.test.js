@@ -248,6 +248,51 @@ test('on a phone the canvas has the device\'s pixels, follows a rotation, and a 
   await context.close();
 });
 
+// A headless tab is never hidden, so the page is told so the way the browser would tell it. The game
+// must hear of it inside the event (a hidden tab gets no frames to pump SDL's events) and save.
+test('hiding the page sends the game to the background at once and saves; showing it brings it back', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 270, height: 480 });
+  await playTurns(page, 30);
+  await waitForSavedFolder(page);
+  const tell = (state) => page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    const saves = Module.orvantaSaves;
+    document.dispatchEvent(new Event('visibilitychange'));
+    return { said: Module.errorLines.slice(-3), saving: Module.orvantaSaving, saves };
+  }, state);
+
+  const hidden = await tell('hidden');
+  assert.ok(hidden.said.includes('orvanta: to the background'), `not sent to the background: ${hidden.said}`);
+  assert.ok(hidden.saving, 'no save started when the page was hidden');
+  await page.waitForFunction((n) => Module.orvantaSaves > n, { timeout: patience }, hidden.saves);
+
+  const shown = await tell('visible');
+  assert.ok(shown.said.includes('orvanta: back to the foreground'), `not brought back: ${shown.said}`);
+  await playTurns(page, 10);
+  await context.close();
+});
+
+// Saved data the browser cannot hand back must never be started over and then saved on top of.
+test('a saved folder that cannot be read stops the page with a message, and the game never starts', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    indexedDB.open = () => { throw new DOMException('the storage is damaged', 'UnknownError'); };
+  });
+  await page.setViewport({ width: 270, height: 480 });
+  await page.goto(`${origin}/index.html?seed=7&mute`);
+  await page.waitForFunction(() => document.getElementById('cover').classList.contains('failed'), { timeout: patience });
+  const said = await page.evaluate(() => document.getElementById('message').innerText);
+  assert.match(said, /保存データを読み込めませんでした/);
+  // The start waits on the folder, which the failure never hands over: main is never called.
+  assert.equal(await page.evaluate(() => Boolean(Module.calledRun || Module.orvantaTurns)), false, 'the game started anyway');
+  await shoot(page, 'unreadable-save');
+  await context.close();
+});
+
+// Last: it stops the server.
 test('the page is an installable app that plays offline', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
