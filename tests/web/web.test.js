@@ -293,7 +293,7 @@ test('a saved folder that cannot be read stops the page with a message, and the 
 });
 
 // Last: it stops the server.
-test('the page is an installable app that plays offline', async () => {
+test('the page is an installable app that plays offline', async (t) => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await openGame(page, { width: 270, height: 480 });
@@ -328,6 +328,7 @@ test('the page is an installable app that plays offline', async () => {
   server = null;
   await page.reload();
   await waitForTurns(page, 30);
+  t.diagnostic(`offline, first frame ${Math.round(await page.evaluate(() => Module.orvantaFirstTurnTime))} ms after the navigation`);
   const shown = await compare(await shoot(page, 'offline'), fixture('prologue_first_page'));
   assert.ok(shown.blocks < 8, `offline, the page does not show the game: ${JSON.stringify(shown)}`);
   await context.close();
