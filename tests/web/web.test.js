@@ -226,10 +226,11 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
   await page.close();
 });
 
-test('on a phone the canvas has the device\'s pixels, follows a rotation, and a touch turns the page', async (t) => {
+// With sound on: the touch also goes through SDL's audio, which must be running after it.
+test('on a phone the canvas has the device\'s pixels, follows a rotation, and a touch turns the page', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await openGame(page, { width: 390, height: 844, scale: 2, mobile: true });
+  await openGame(page, { width: 390, height: 844, scale: 2, mobile: true }, '?seed=7');
   await playTurns(page, 90);
   const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(await size(), [780, 1688]);
@@ -240,6 +241,7 @@ test('on a phone the canvas has the device\'s pixels, follows a rotation, and a 
   await playTurns(page, 60);
   const turned = await compare(prologue, await shoot(page, 'phone-turned'));
   assert.ok(turned.mean > 3, `the touch did not turn the page: ${JSON.stringify(turned)}`);
+  assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
 
   await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => Module.canvas.width === 1688 && Module.canvas.height === 780, { timeout: patience });
