@@ -191,11 +191,12 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
   const firstFrame = await openGame(page, { width: 270, height: 480 });
   t.diagnostic(`first frame ${Math.round(firstFrame)} ms after the navigation`);
 
-  await t.test('frames go on and the first page is the native program\'s', async () => {
+  await t.test('frames go on and the first page is the native program\'s', async (step) => {
     const turns = await getTurns(page);
     await playTurns(page, 90);
     assert.ok((await getTurns(page)) > turns);
     const shown = await compare(await shoot(page, 'prologue'), fixture('prologue_first_page'));
+    step.diagnostic(`against the native first page: ${JSON.stringify(shown)}`);
     assert.ok(shown.mean < 8 && shown.blocks < 4, `the first page differs from the native one: ${JSON.stringify(shown)}`);
   });
 
