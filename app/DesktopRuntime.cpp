@@ -33,6 +33,10 @@
 #include "platform/AdModule.h"
 #include "platform/HostActivity.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebMainLoop.h"
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -302,22 +306,15 @@ int DesktopRuntime::runInWindow() {
     startRecording(view);
     launchGame();
 
-    // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.
-    // The mouse's touches of a turn are pumped in with that turn's number.
+#ifdef __EMSCRIPTEN__
+    // The browser calls the turns, one per animation frame, and the runtime outlives main.
+    engine::SdlEventRouter* events = &router;
+    WebMainLoop::run({[this, view, turn = 0]() mutable { return playWindowTurn(++turn, *view); },
+                      [events] { events->enterBackground(); }, [events] { events->enterForeground(); }});
+#endif
     FramePacer pacer(director->getAnimationInterval());
-    for (int turn = 1;; ++turn) {
-        if (recorder)
-            recorder->setFrame(turn);
-        if (!window->pumpEvents())
-            break;
-        bool lastTurn = options.frames && turn >= *options.frames;
-        captureNextFrame = lastTurn && !options.screenshotPath.empty();
-        beginFrame(turn, *view);
-        director->mainLoop();
-        if (lastTurn)
-            break;
+    for (int turn = 1; playWindowTurn(turn, *view); ++turn)
         pacer.waitForNextFrame();
-    }
     enterBackground();
     if (!options.screenshotPath.empty()) {
         if (capturedFrame.rgba.empty()) {
@@ -328,6 +325,20 @@ int DesktopRuntime::runInWindow() {
             return startFailureExitCode;
     }
     return EXIT_SUCCESS;
+}
+
+bool DesktopRuntime::playWindowTurn(int turn, engine::GLView& view) {
+    // Frames are counted as loop turns, drawn or not, so a --frames run ends even in the background.
+    // The mouse's touches of a turn are pumped in with that turn's number.
+    if (recorder)
+        recorder->setFrame(turn);
+    if (!window->pumpEvents())
+        return false;
+    bool lastTurn = options.frames && turn >= *options.frames;
+    captureNextFrame = lastTurn && !options.screenshotPath.empty();
+    beginFrame(turn, view);
+    engine::Director::getInstance()->mainLoop();
+    return !lastTurn;
 }
 
 void DesktopRuntime::onWindowFrame(const engine::DrawList& list) {

@@ -70,6 +70,9 @@ private:
     void startNativeLibrary();
     void launchGame();
     int runInWindow();
+    // One turn of the window's loop: events, replayed touches, the frame. False once the run should
+    // end (closed, or the --frames turn played).
+    bool playWindowTurn(int turn, engine::GLView& view);
     int runHeadless();
     // --autoplay without --data-dir plays in a new folder under the system's temporary one.
     bool makeTemporaryDataFolder();

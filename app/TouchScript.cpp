@@ -2,9 +2,11 @@
 
 #include "engine/runtime/GLView.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -38,8 +40,19 @@ bool readFrame(const std::string& word, int& frame) {
 
 bool readCoordinate(const std::string& word, float& value) {
     const char* end = word.data() + word.size();
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library reads no floats with from_chars; strtof reads the same decimal words
+    // once its extras (a leading '+', hexadecimal) are ruled out.
+    if (word.empty() || word.front() == '+' || word.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtof(word.c_str(), &stop);
+    return errno == 0 && stop == end && std::isfinite(value);
+#else
     auto [stop, failure] = std::from_chars(word.data(), end, value);
     return failure == std::errc() && stop == end && std::isfinite(value);
+#endif
 }
 
 // "" when the line is a touch or nothing (comment, blank); else what is wrong with it.

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
         std::printf("orvanta %s\n", ORVANTA_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page keeps playing after main has returned: its runtime lives as long as the page.
+    return (new DesktopRuntime(parsed.options))->run();
+#else
     DesktopRuntime runtime(parsed.options);
     return runtime.run();
+#endif
 }

@@ -19,12 +19,15 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::startThreads() {
+    // A page has one thread: no worker starts there, so post() runs every job at once.
+#ifndef __EMSCRIPTEN__
     try {
         while (threads.size() < threadCount)
             threads.emplace_back([this] { run(); });
     } catch (const std::system_error& error) {
         Log::format("WorkerPool", "started %zu of %u threads: %s", threads.size(), threadCount, error.what());
     }
+#endif
 }
 
 void WorkerPool::post(std::function<void()> job) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -26,6 +27,14 @@ bool pathExists(const std::string& path) {
 
 // Renames without ever replacing a file that is already there; false (errno set) when it cannot.
 bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has one program on one thread: nothing can take the name in between.
+    if (pathExists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -35,6 +44,7 @@ bool moveWithoutReplacing(const std::string& from, const std::string& to) {
         return false;
     unlink(from.c_str());
     return true;
+#endif
 }
 
 std::string getTimestamp() {

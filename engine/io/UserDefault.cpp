@@ -291,6 +291,8 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
     if (sqlite3_step(statement) != SQLITE_DONE)
         logFailure(what, key);
     sqlite3_reset(statement);
+    if (transactionDepth == 0)
+        ++commitCount;
     // A checkpoint waits for the group's commit: only committed frames can reach the database file.
     if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
@@ -315,6 +317,7 @@ void UserDefault::commitTransaction() {
         return;
     if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK)
         Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
+    ++commitCount;
 }
 
 void UserDefault::logFailure(const char* what, const std::string& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ public:
     // The file behind the store; empty when it lives in memory.
     const std::string& getFilePath() const { return filePath; }
     bool isPersistent() const { return !filePath.empty(); }
+    // Commits made since the store opened: a single write, or a whole group when it commits. Whoever
+    // copies the folder elsewhere (the web page into the browser's storage) copies again when it grows.
+    uint64_t getCommitCount() const { return commitCount; }
 
 private:
     enum class OpenResult { opened, damaged, failed };
@@ -112,6 +116,7 @@ private:
     std::string filePath;
     int writesSinceCheckpoint = 0;
     int transactionDepth = 0;
+    uint64_t commitCount = 0;
 };
 
 } // namespace engine

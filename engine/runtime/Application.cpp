@@ -3,10 +3,14 @@
 #include "engine/base/Log.h"
 
 #include <cassert>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -14,8 +18,16 @@ namespace {
 
 Application* instance = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// A page opens the address in a new tab; false when the browser blocked it.
+EM_JS(int, openInNewTab, (const char* url), { return window.open(UTF8ToString(url), "_blank") ? 1 : 0; });
+
+bool openWithPlatformOpener(const std::string& url) {
+    return openInNewTab(url.c_str()) != 0;
+}
+#else
 // Hands the address to the desktop's opener as one argument: no shell ever sees it.
-bool openWithDesktopOpener(const std::string& url) {
+bool openWithPlatformOpener(const std::string& url) {
     const char* arguments[] = {"xdg-open", url.c_str(), nullptr};
     pid_t child = 0;
     int failed = posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char**>(arguments), environ);
@@ -25,8 +37,9 @@ bool openWithDesktopOpener(const std::string& url) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
-Application::UrlOpener urlOpener = openWithDesktopOpener;
+Application::UrlOpener urlOpener = openWithPlatformOpener;
 
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -60,7 +73,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::setUrlOpener(UrlOpener opener) {
-    urlOpener = opener ? std::move(opener) : UrlOpener(openWithDesktopOpener);
+    urlOpener = opener ? std::move(opener) : UrlOpener(openWithPlatformOpener);
 }
 
 } // namespace engine

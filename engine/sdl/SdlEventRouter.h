@@ -35,13 +35,14 @@ public:
     void handleEvent(const SDL_Event& event, const SurfaceSizes& sizes);
     bool isQuitRequested() const { return quitRequested; }
     bool isInBackground() const { return inBackground; }
+    // Also called by a web page the moment it is hidden or shown again: a hidden tab pumps no events.
+    void enterBackground();
+    void enterForeground();
 
 private:
     // Window units to the view's frame pixels: the no-border rule fills the whole output, so the rest
     // of the mapping is the view's own.
     Vec2 toFramePixel(int x, int y, const SurfaceSizes& sizes) const;
-    void enterBackground();
-    void enterForeground();
 
     RefPtr<GLView> view;
     std::function<void()> onBackground;

@@ -2,6 +2,7 @@
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
@@ -69,6 +70,36 @@ TEST_F(UserDefaultTransactionTest, NestedGroupIsVisibleToOthersOnlyAfterTheOuter
         EXPECT_EQ(readings[i].otherHasFlag, expected[i].otherHasFlag);
     }
     EXPECT_TRUE(log.getLines().empty());
+}
+
+// Whoever copies the store's folder elsewhere copies again when the commit count moves: after each
+// single write, and for a group once, at its outermost commit, never while it is open.
+TEST_F(UserDefaultTransactionTest, CommitCountMovesWithEachCommitAndOnceForAWholeGroup) {
+    auto store = UserDefault::openAt(getStorePath());
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        uint64_t commits;
+    } steps[] = {
+        {"opened", [] {}, 0},
+        {"a write", [&] { store->setIntegerForKey("route", 1); }, 1},
+        {"a deletion", [&] { store->deleteValueForKey("route"); }, 2},
+        {"a group opened and written",
+         [&] {
+             store->beginTransaction();
+             store->setIntegerForKey("route", 3);
+             store->beginTransaction();
+             store->setStringForKey("event", "e3_enter.txt");
+         },
+         2},
+        {"the inner commit", [&] { store->commitTransaction(); }, 2},
+        {"the outer commit", [&] { store->commitTransaction(); }, 3},
+        {"a read", [&] { store->getIntegerForKey("route"); }, 3},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        EXPECT_EQ(store->getCommitCount(), step.commits) << step.step;
+    }
 }
 
 // A process killed inside a group leaves the store as it was before the group; the groups committed

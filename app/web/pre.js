@@ -1,0 +1,74 @@
+// Runs inside the program's script before it starts: the program's flags from the page's address
+// (index.html?seed=7&mute is --seed 7 --mute), and the data folder kept in the browser's IndexedDB.
+(function () {
+  var dataFolder = '/orvanta';
+  var flags = [];
+  new URLSearchParams(location.search).forEach(function (value, name) {
+    flags.push('--' + name);
+    if (value !== '')
+      flags.push(value);
+  });
+  Module['arguments'] = flags;
+
+  // Other parts of the script (the preloaded files) have their own steps before the start.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['postRun'] = Module['postRun'] || [];
+  Module['preRun'].push(function () {
+    ENV['ORVANTA_DATA_DIR'] = dataFolder;
+    FS.mkdir(dataFolder);
+    FS.mount(IDBFS, {}, dataFolder);
+    // The game starts only on the folder as it was saved: starting fresh would save over the player's.
+    addRunDependency('orvanta-data-folder');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        console.error('orvanta: the saved data folder cannot be read: ' + error);
+        Module['orvantaFailure']('保存データを読み込めませんでした。データを守るため、ゲームは始めません。\n' +
+          'ブラウザのサイト データを確かめてから、読み込み直してください。');
+        return;
+      }
+      removeRunDependency('orvanta-data-folder');
+    });
+  });
+  // A run that starts hands its frames to the browser and never returns from main; one that returns
+  // could not start (a bad flag, an unusable folder) and its status says so.
+  Module['postRun'].push(function () {
+    if (EXITSTATUS)
+      Module['orvantaFailure']('ゲームを始められませんでした。\n' + Module['errorLines'].slice(-3).join('\n'));
+  });
+
+  // One copy into IndexedDB at a time; a request that comes while one runs makes one more after it.
+  var saveAgain = false;
+  Module['orvantaSaving'] = false;
+  Module['orvantaSaves'] = 0;
+  Module['orvantaSaveDataFolder'] = function () {
+    if (Module['orvantaSaving']) {
+      saveAgain = true;
+      return;
+    }
+    Module['orvantaSaving'] = true;
+    FS.syncfs(false, function (error) {
+      Module['orvantaSaving'] = false;
+      if (error)
+        console.error('orvanta: the data folder could not be saved: ' + error);
+      else
+        Module['orvantaSaves']++;
+      if (saveAgain) {
+        saveAgain = false;
+        Module['orvantaSaveDataFolder']();
+      }
+    });
+  };
+
+  // A hidden tab gets no animation frames: the game hears of it here, at once, and saves.
+  function onHidden() {
+    if (Module['calledRun'])
+      Module['_orvanta_page_hidden']();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden')
+      onHidden();
+    else if (Module['calledRun'])
+      Module['_orvanta_page_shown']();
+  });
+  window.addEventListener('pagehide', onHidden);
+})();
