@@ -38,7 +38,8 @@ std::string getColumn(const MasterRow& row, size_t column) {
 }
 
 bool isReviewPrompt(int id) {
-    return std::ranges::find(TutorialIds::REVIEW_PROMPTS, id) != std::end(TutorialIds::REVIEW_PROMPTS);
+    return std::find(std::begin(TutorialIds::REVIEW_PROMPTS), std::end(TutorialIds::REVIEW_PROMPTS), id) !=
+           std::end(TutorialIds::REVIEW_PROMPTS);
 }
 
 // True when the text tutorial was added.
