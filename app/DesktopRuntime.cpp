@@ -92,11 +92,17 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
-    // player's choice and opens.
-    if (!engine::UserDefault::openInstance(&error)) {
+    // player's choice and opens. A preview plays on a copy, so that quitting it midway, or its ending's
+    // route-back, changes nothing the player saved.
+    bool previewing = !options.playEvent.empty();
+    bool opened = previewing ? engine::UserDefault::openInstanceCopy(&error)
+                             : engine::UserDefault::openInstance(&error);
+    if (!opened) {
         fail("unusable data folder: " + error);
         return false;
     }
+    if (previewing)
+        engine::Log::write(logTag, "event preview: playing on a copy of the store; nothing is saved");
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }
@@ -223,6 +229,11 @@ bool DesktopRuntime::makeTemporaryDataFolder() {
 
 int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // Content that cannot be played through would otherwise count as everything reached.
+    if (std::string why = AutoPlayer::findWhyUnplayable(); !why.empty()) {
+        fail("autoplay: " + why + "; nothing played");
+        return startFailureExitCode;
+    }
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer player;
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);

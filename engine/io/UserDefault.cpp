@@ -50,6 +50,16 @@ bool UserDefault::openInstance(std::string* failure) {
     return sharedInstance->openFile(*path, failure);
 }
 
+bool UserDefault::openInstanceCopy(std::string* failure) {
+    sharedInstance.reset(new UserDefault);
+    std::optional<std::string> path = DataFolder::resolveSettingsPath(failure);
+    if (!path || !StoreFileCheck::inspect(*path).exists) {
+        sharedInstance->openInMemory();
+        return path.has_value();
+    }
+    return sharedInstance->copyIntoMemory(*path, failure);
+}
+
 void UserDefault::destroyInstance() {
     sharedInstance.reset();
 }
@@ -232,6 +242,15 @@ bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<
 }
 
 bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {
+    if (!copyIntoMemory(path, failure))
+        return false;
+    Log::write(logTag,
+               "settings file " + path +
+                   " is read-only: it is read as it is, and settings are kept in memory for this run");
+    return true;
+}
+
+bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) {
     closeConnection(false);
     filePath.clear();
     sqlite3* source = nullptr;
@@ -258,9 +277,6 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
         openInMemory();
         return false;
     }
-    Log::write(logTag,
-               "settings file " + path +
-                   " is read-only: it is read as it is, and settings are kept in memory for this run");
     return true;
 }
 

@@ -44,6 +44,11 @@ public:
     // *failure and no log line, when the data folder's file cannot be the store: the store then lives in
     // memory. A read-only file is the player's choice and opens (in memory, read as it is).
     static bool openInstance(std::string* failure);
+    // Opens the shared store as a copy in memory of the data folder's file, which stays exactly as it
+    // is: a run that must not change the player's saved state (the event preview). No file is made when
+    // there is none. False, with the reason in *failure, when the file cannot be read; the copy is then
+    // empty.
+    static bool openInstanceCopy(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
     static void destroyInstance();
     // A store on an explicit file, owned by the caller; never null. The folder must exist.
@@ -99,6 +104,8 @@ private:
     bool replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                             const std::string& damage, std::string* failure);
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
+    // The file as it lies on disk (its journal unread) into an in-memory database.
+    bool copyIntoMemory(const std::string& path, std::string* failure);
     void openInMemory();
     // Steps the select for a key; returns the statement on a row (caller resets) or null.
     sqlite3_stmt* findValue(const std::string& key);

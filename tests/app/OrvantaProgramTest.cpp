@@ -198,8 +198,10 @@ std::vector<std::string> readTouchLines(const std::string& path) {
     return lines;
 }
 
-// Every row of a data folder's store but the wall times, which differ between any two runs.
-std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder) {
+// Every row of a data folder's store; without the wall times, which differ between any two runs, unless
+// asked for.
+std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder,
+                                                         bool withTimes = false) {
     std::map<std::string, std::string> rows;
     sqlite3* database = nullptr;
     sqlite3_open_v2((dataFolder + "/settings.sqlite3").c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
@@ -208,7 +210,7 @@ std::map<std::string, std::string> readStoreWithoutTimes(const std::string& data
     while (sqlite3_step(statement) == SQLITE_ROW) {
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         bool isTime = key.ends_with("_DATE") || key.ends_with("_TIMESTAMP") || key.ends_with("_TIME");
-        if (!isTime)
+        if (withTimes || !isTime)
             rows[key] = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
     }
     sqlite3_finalize(statement);
@@ -329,6 +331,42 @@ TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
     }
 }
 
+// A preview plays on a copy of the store: quitting it midway, or its ending's route-back, leaves every
+// saved row as it was.
+TEST_F(OrvantaProgramTest, EventPreviewLeavesTheSavedStoreAsItWas) {
+    std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 5);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 150);
+    }
+    std::string taps = path("taps.txt");
+    {
+        std::ofstream file(taps);
+        for (int frame = 30; frame < 1800; frame += 15)
+            file << frame << " tap 160 240\n";
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"quit midway", {"--play-event", "e5_start.txt", "--frames", "30"}},
+        {"an ending played to its end",
+         {"--play-event", "e5_start.txt", "--event-type", "3", "--input", taps}},
+    };
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--headless", "--seed", "3", "--data-dir", data};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(readStoreWithoutTimes(data, true), saved);
+    }
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);
@@ -339,6 +377,61 @@ TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere)
         EXPECT_EQ(run.countErrorLines(), 1) << run.err;
         EXPECT_NE(run.err.find(resources), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+// Resources the game cannot use end in failure naming why, not in a black screen or an autoplay that
+// claims everything: subfolders linked from outside the folder (the reader refuses what a link takes
+// out of it), a route master without routes, a script with an error.
+TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
+    const fs::path packaged = ORVANTA_SOURCE_ROOT "/resources";
+    auto linkEverySubfolder = [&](const std::string& folder) {
+        fs::create_directories(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
+            fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
+    };
+    auto copyWith = [&](const char* file, const char* content) {
+        return [=](const std::string& folder) {
+            fs::copy(packaged, folder, fs::copy_options::recursive);
+            std::ofstream(fs::path(folder) / file, std::ios::app) << content;
+        };
+    };
+    auto emptyRouteMaster = [&](const std::string& folder) {
+        fs::copy(packaged, folder, fs::copy_options::recursive);
+        std::ofstream(fs::path(folder) / "csv/route_master.csv", std::ios::trunc);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> makeResources;
+        std::vector<std::string> flags;
+        const char* error;
+    } cases[] = {
+        {"linked subfolders",
+         linkEverySubfolder,
+         {"--headless", "--frames", "1"},
+         "resources-0/\\w+ is a link out of it"},
+        {"linked subfolders, autoplay",
+         linkEverySubfolder,
+         {"--autoplay"},
+         "resources-1/\\w+ is a link out of it"},
+        {"an empty route master",
+         emptyRouteMaster,
+         {"--autoplay"},
+         "csv/route_master\\.csv:0: error: file has no rows"},
+        {"a script with an error",
+         copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
+         {"--autoplay"},
+         "events/e1_start\\.txt:\\d+: error: unknown tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string resources = path("resources-" + std::to_string(&c - cases));
+        c.makeResources(resources);
+        std::vector<std::string> arguments{"--data-dir", path("data")};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments, {{"ORVANTA_RESOURCES", resources}});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.error))) << run.err;
     }
 }
 
