@@ -8,6 +8,7 @@
 #include "app/TouchReplayer.h"
 #include "app/TouchScript.h"
 #include "core/GameApplication.h"
+#include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -25,7 +26,10 @@
 #include "engine/sdl/SdlMixerAudioEngine.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "engine/sdl/SdlWindow.h"
+#include "framework/CommonDialogView.h"
+#include "framework/ExternalShareManager.h"
 #include "framework/RootScene.h"
+#include "framework/ViewHelper.h"
 #include "host/Clipboard.h"
 #include "host/DesktopAdModule.h"
 #include "host/DesktopHostActivity.h"
@@ -44,6 +48,10 @@ namespace {
 
 constexpr const char* logTag = "orvanta";
 constexpr const char* viewName = "Orvanta";
+// Once a second at 60 frames a second: a look at the file system, not a frame's work.
+constexpr int storeWatchFrames = 60;
+// The notices answer to the root, which takes no action on them.
+constexpr int noticeDialogId = 0;
 
 } // namespace
 
@@ -66,6 +74,10 @@ int DesktopRuntime::run() {
     if (!prepareFolders())
         return startFailureExitCode;
     int status = options.headless ? runHeadless() : runInWindow();
+    if (application)
+        watchStore(0, true);
+    if (status == EXIT_SUCCESS && (writesRefused || storeGone))
+        status = savingFailureExitCode;
     shutDown();
     return status;
 }
@@ -169,6 +181,9 @@ void DesktopRuntime::launchGame() {
     application->applicationDidFinishLaunching();
     if (!options.playEvent.empty())
         EventPreview::start(options.playEvent, options.eventType);
+    if (int recovered = engine::UserDefault::getInstance()->getRecoveredRowCount(); recovered >= 0)
+        showNotice(SystemMessageIds::STORE_RECOVERED_TITLE, SystemMessageIds::STORE_RECOVERED_MESSAGE,
+                   recovered);
     if (options.seed)
         srand48(long(*options.seed));
 }
@@ -208,6 +223,7 @@ int DesktopRuntime::runHeadless() {
         headlessClock.advance(director->getAnimationInterval());
         beginFrame(frame, *view);
         director->mainLoop();
+        watchStore(frame);
     }
     enterBackground();
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
@@ -248,6 +264,7 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         gameSeconds += step;
         player.playFrame(view);
         director->mainLoop();
+        watchStore(frame);
         size_t left = player.getUnreached().size();
         if (left < missing) {
             missing = left;
@@ -324,6 +341,7 @@ int DesktopRuntime::runInWindow() {
         captureNextFrame = lastTurn && !options.screenshotPath.empty();
         beginFrame(turn, *view);
         director->mainLoop();
+        watchStore(turn);
         if (lastTurn)
             break;
         pacer.waitForNextFrame();
@@ -338,6 +356,41 @@ int DesktopRuntime::runInWindow() {
             return startFailureExitCode;
     }
     return EXIT_SUCCESS;
+}
+
+void DesktopRuntime::watchStore(int frame, bool forced) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (!writesRefused && store->getFailedWriteCount() > 0) {
+        writesRefused = true;
+        fail("the store cannot take writes (is the disk full?): what could not be saved stays as it was, and "
+             "the run ends with exit status " +
+             std::to_string(savingFailureExitCode));
+        showNotice(SystemMessageIds::SAVE_FAILED_TITLE, SystemMessageIds::SAVE_FAILED_MESSAGE);
+    }
+    if (!storeGone && (forced || frame % storeWatchFrames == 0) && store->isFileGone()) {
+        storeGone = true;
+        fail("the store " + store->getFilePath() +
+             " is gone (was the data folder deleted?): nothing from now on is saved, and the run ends with "
+             "exit status " +
+             std::to_string(savingFailureExitCode));
+        showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
+    }
+}
+
+void DesktopRuntime::showNotice(int titleId, int messageId, int number) {
+    auto* root = dynamic_cast<RootScene*>(VelmGlobalData::sharedManager()->getRootScene());
+    if (!root)
+        return;
+    VariantList arguments;
+    if (number >= 0)
+        arguments.emplace_back(number);
+    CommonDialogView* dialog = CommonDialogView::createNotice(
+        noticeDialogId, ExternalShareManager::getSystemMessageText(titleId),
+        ExternalShareManager::getSystemMessageText(messageId, &arguments), root);
+    if (!dialog)
+        return;
+    root->addChild(dialog, CommonDialogView::tutorialZOrder);
+    ViewHelper::setOrigin(dialog, 0, 0);
 }
 
 void DesktopRuntime::onWindowFrame(const engine::DrawList& list) {

@@ -602,9 +602,20 @@ void GameMainScene::onMaterialPicked(void* param) {
         engine::Log::write(logTag, "onMaterialPicked without a material of this field; ignored");
         return;
     }
-    VelmGlobalData::addMoney(material->getFuel());
+    // The fuel and the field change together or not at all: a store that refuses the write (a full
+    // disk) cannot pay, and the material stays on the field.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    int refusedBefore = store->getFailedWriteCount();
+    {
+        engine::UserDefault::ScopedTransaction payment;
+        VelmGlobalData::addMoney(material->getFuel());
+        removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
+    }
+    if (store->getFailedWriteCount() != refusedBefore) {
+        material->returnToField();
+        return;
+    }
     updateFuelInfo();
-    removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
     if (material->getSlot() >= 0 && material->getSlot() < materialSlotCount)
         materialSlots[material->getSlot()] = 0;
 
