@@ -106,15 +106,15 @@ bool DesktopRuntime::prepareFolders() {
     // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
     // player's choice and opens. A preview plays on a copy, so that quitting it midway, or its ending's
     // route-back, changes nothing the player saved.
-    bool previewing = !options.playEvent.empty();
-    bool opened = previewing ? engine::UserDefault::openInstanceCopy(&error)
-                             : engine::UserDefault::openInstance(&error);
-    if (!opened) {
+    if (!options.playEvent.empty()) {
+        // The preview saves nothing, so a store it cannot read only leaves it an empty copy.
+        if (!engine::UserDefault::openInstanceCopy(&error))
+            engine::Log::write(logTag, "event preview: " + error + "; playing on an empty store");
+        engine::Log::write(logTag, "event preview: playing on a copy of the store; nothing is saved");
+    } else if (!engine::UserDefault::openInstance(&error)) {
         fail("unusable data folder: " + error);
         return false;
     }
-    if (previewing)
-        engine::Log::write(logTag, "event preview: playing on a copy of the store; nothing is saved");
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }

@@ -56,9 +56,12 @@ bool UserDefault::openInstance(std::string* failure) {
 bool UserDefault::openInstanceCopy(std::string* failure) {
     sharedInstance.reset(new UserDefault);
     std::optional<std::string> path = DataFolder::resolveSettingsPath(failure);
-    if (!path || !StoreFileCheck::inspect(*path).exists) {
+    StoreFileCheck::Inspection file = path ? StoreFileCheck::inspect(*path) : StoreFileCheck::Inspection{};
+    if (!path || !file.exists || !file.isRegular) {
         sharedInstance->openInMemory();
-        return path.has_value();
+        if (path && file.exists)
+            *failure = "cannot read settings file " + *path + " (it is not a regular file)";
+        return path && !file.exists;
     }
     return sharedInstance->copyIntoMemory(*path, failure);
 }

@@ -49,8 +49,8 @@ public:
     static bool openInstance(std::string* failure);
     // Opens the shared store as a copy in memory of the data folder's file, which stays exactly as it
     // is: a run that must not change the player's saved state (the event preview). No file is made when
-    // there is none. False, with the reason in *failure, when the file cannot be read; the copy is then
-    // empty.
+    // there is none. False, with the reason in *failure, when the file cannot be read (not a regular
+    // file, not a database); the copy is then empty.
     static bool openInstanceCopy(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
     static void destroyInstance();

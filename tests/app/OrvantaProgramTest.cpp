@@ -419,6 +419,33 @@ TEST_F(OrvantaProgramTest, EventPreviewLeavesTheSavedStoreAsItWas) {
     }
 }
 
+// A store the preview cannot read leaves it an empty copy: it plays, and the file stays as it was (a FIFO
+// is never opened for reading).
+TEST_F(OrvantaProgramTest, EventPreviewOnAStoreItCannotReadPlaysOnAnEmptyCopy) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> makeStore;
+    } cases[] = {
+        {"FIFO", [](const std::string& store) { mkfifo(store.c_str(), 0644); }},
+        {"not a database", [](const std::string& store) { std::ofstream(store) << "coins=100\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        fs::create_directories(data);
+        const std::string store = data + "/settings.sqlite3";
+        c.makeStore(store);
+        const fs::file_type type = fs::symlink_status(store).type();
+        const std::uintmax_t size = type == fs::file_type::regular ? fs::file_size(store) : 0;
+        ProgramRun run =
+            runProgram({"--headless", "--frames", "10", "--data-dir", data, "--play-event", "e5_start.txt"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("playing on an empty store"), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(store).type(), type);
+        EXPECT_EQ(type == fs::file_type::regular ? fs::file_size(store) : 0, size);
+    }
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);
