@@ -384,13 +384,15 @@ void DesktopRuntime::showNotice(int titleId, int messageId, int number) {
     VariantList arguments;
     if (number >= 0)
         arguments.emplace_back(number);
+    const std::string title = ExternalShareManager::getSystemMessageText(titleId);
     CommonDialogView* dialog = CommonDialogView::createNotice(
-        noticeDialogId, ExternalShareManager::getSystemMessageText(titleId),
-        ExternalShareManager::getSystemMessageText(messageId, &arguments), root);
+        noticeDialogId, title, ExternalShareManager::getSystemMessageText(messageId, &arguments), root);
     if (!dialog)
         return;
     root->addChild(dialog, CommonDialogView::tutorialZOrder);
     ViewHelper::setOrigin(dialog, 0, 0);
+    // A player's report then says which notice they saw.
+    engine::Log::write(logTag, "on screen: " + title);
 }
 
 void DesktopRuntime::onWindowFrame(const engine::DrawList& list) {

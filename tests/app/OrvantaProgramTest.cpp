@@ -680,6 +680,13 @@ TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
     EXPECT_EQ(tappedFuel - untouchedFuel, yield);
 }
 
+int countOccurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // A data folder whose store a first run made, with the prologue read and the first tutorial seen, and
 // a second run that filled the stage's field: nothing covers the field.
 void seedStoreOnTheStage(const std::string& data) {
@@ -730,6 +737,7 @@ TEST_F(OrvantaProgramTest, AFullDiskIsNoticedAndWhatCouldNotBeSavedIsKept) {
     ASSERT_TRUE(filled) << "the child's file size limit could not be set";
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("the store cannot take writes (is the disk full?)"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録できませんでした"), 1) << run.err;
     const std::map<std::string, std::string> after = readStoreWithoutTimes(data);
     for (const char* key : {"SAVED_KEY_CURRENT_MONEY", "SAVED_KEY_ACTIVE_MATERIAL_LIST"}) {
         ASSERT_EQ(saved.count(key), 1u) << key;
@@ -754,6 +762,7 @@ TEST_F(OrvantaProgramTest, DataFolderDeletedWhilePlayingIsNoticedAndEndsWithStat
     ASSERT_TRUE(deleted);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("the store " + data + "/settings.sqlite3 is gone"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
 }
 
 // The leaf page of the store's table that holds its last keys.
@@ -797,6 +806,7 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
     ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
     const std::map<std::string, std::string> after = readStoreWithoutTimes(data, true);
     EXPECT_EQ(after.count("SAVED_KEY_PLAY_EVENT_INFO"), 0u) << "back at the prologue";
     for (const auto& [key, value] : saved)
