@@ -1,9 +1,11 @@
 #include "app/AutoPlayer.h"
 
+#include "core/MasterDataCheck.h"
 #include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
+#include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Menu.h"
@@ -23,6 +25,7 @@
 #include "powerup/PowerUpView.h"
 #include "powerup/ProductColumns.h"
 #include "story/EndingEventView.h"
+#include "story/EventScriptCheck.h"
 #include "story/EventSelectView.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
@@ -38,6 +41,8 @@ namespace {
 constexpr int lastStageRouteId = 60;
 constexpr int lastStageKeyProduct = 20;
 constexpr int trueEndingRouteId = 202;
+// The last stage's own script, which plays only when the stage is entered again after the dawn.
+constexpr const char* lastStageAfterDawnEvent = "e60_start.txt";
 constexpr int maxPuts = 6;
 // Frames a drag takes, and the frames left for a scroll view to come to rest after it.
 constexpr int dragFrames = 6;
@@ -116,17 +121,29 @@ std::vector<int> getRouteIds() {
     return ids;
 }
 
-bool hasUnseenBranch(int routeId) {
-    for (const MasterRow& row : RouteMaster::getBranches(routeId))
-        if (!VelmGlobalData::checkRoute(
-                VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
-            return true;
-    return false;
-}
-
 } // namespace
 
 AutoPlayer::AutoPlayer() : unreachedAtLastLook(getUnreached().size()) {}
+
+std::string AutoPlayer::findWhyUnplayable() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<ContentProblem> errors;
+    auto keepErrors = [&](const std::vector<ContentProblem>& problems) {
+        for (const ContentProblem& problem : problems)
+            if (problem.isError)
+                errors.push_back(problem);
+    };
+    keepErrors(checkMasterData(files->getResourceRoot()));
+    EventScriptCheck scripts;
+    const std::string eventFolder = "events/";
+    for (const std::string& path : files->listFiles("events"))
+        keepErrors(scripts.checkFile(path.substr(eventFolder.size()), path));
+    // An empty route master is one of them: it would leave nothing to reach, which reads as all reached.
+    if (errors.empty())
+        return "";
+    return "the content has " + std::to_string(errors.size()) + " error(s), the first " +
+           errors.front().toString();
+}
 
 void AutoPlayer::playFrame(engine::GLView& view) {
     if (!steps.empty()) {
@@ -286,8 +303,9 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
         tap(button);
         return true;
     };
-    // Done once the last ending has been played through and the stage is back.
-    if (hasReachedAll()) {
+    // Done once the last ending has been played through, the last stage entered again after the dawn,
+    // and the stage is back.
+    if (hasReachedAll() && !isLastStageAfterDawnPending()) {
         finished = true;
         return false;
     }
@@ -298,6 +316,11 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
     }
     if (wantsPowerUp())
         return pressButton(1);
+    // A found module not bought yet: the fuel for it is saved up before more goes on the stage.
+    if (isSavingForModule()) {
+        idleSeconds = idleStepSeconds;
+        return false;
+    }
     Pick pick = choosePut();
     if (pick.productId != 0) {
         if (VelmGlobalData::checkIsEnoughMoney(pick.cost))
@@ -405,10 +428,18 @@ bool AutoPlayer::onProducts(ProductsSideTableView* strip) {
                 drag(engine::Vec2(160, centre.y), engine::Vec2(centre.x < 0 ? 260 : 60, centre.y));
             return true;
         }
-        // Not drawn yet: drag the strip towards its far end, where the cards not shown lie.
+        // Not drawn yet: drag the strip towards the side where the card lies, past the drawn ones.
         if (engine::Node* tableNode = strip->getChildByTag(ProductsSideTableView::tableTag)) {
+            ssize_t firstDrawn = SSIZE_MAX;
+            for (ProductsSideTableViewCell* cell : cells)
+                firstDrawn = std::min(firstDrawn, cell->getIdx());
+            ssize_t wanted = 0;
+            while (size_t(wanted) < rows.size() &&
+                   VelmUtil::getColumnInt(rows[size_t(wanted)], 0) != pick.productId)
+                ++wanted;
             engine::Vec2 centre = getCentre(tableNode);
-            drag(engine::Vec2(250, centre.y), engine::Vec2(70, centre.y));
+            bool before = wanted < firstDrawn;
+            drag(engine::Vec2(before ? 70 : 250, centre.y), engine::Vec2(before ? 250 : 70, centre.y));
             return true;
         }
     }
@@ -507,7 +538,7 @@ int AutoPlayer::chooseTargetRoute(int routeId, int divergence, int putsLeft) con
         RouteMaster::Band band = RouteMaster::getBand(row);
         bool reachable = divergence + putsLeft * low->points <= band.high &&
                          divergence + putsLeft * high->points >= band.low;
-        if (!VelmGlobalData::checkRoute(destination) && reachable)
+        if (isWanted(destination) && reachable)
             return destination;
     }
     return -1;
@@ -566,10 +597,36 @@ int AutoPlayer::chooseTravelRoute() const {
     for (int id : getRouteIds()) {
         if (id == current || id >= RouteMaster::firstEndingRouteId || !VelmGlobalData::checkRoute(id))
             continue;
-        if (hasUnseenBranch(id) && chooseTargetRoute(id, 0, maxPuts) >= 0)
+        if (hasWantedBranch(id) && chooseTargetRoute(id, 0, maxPuts) >= 0)
             return id;
     }
     return -1;
+}
+
+bool AutoPlayer::isLastStageAfterDawnPending() const {
+    return VelmGlobalData::checkRoute(trueEndingRouteId) && !seenEvents.count(lastStageAfterDawnEvent);
+}
+
+bool AutoPlayer::isWanted(int destination) const {
+    return !VelmGlobalData::checkRoute(destination) ||
+           (destination == lastStageRouteId && isLastStageAfterDawnPending());
+}
+
+bool AutoPlayer::hasWantedBranch(int routeId) const {
+    for (const MasterRow& row : RouteMaster::getBranches(routeId))
+        if (isWanted(VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
+            return true;
+    return false;
+}
+
+bool AutoPlayer::isSavingForModule() const {
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
+        int id = VelmUtil::getColumnInt(row, 0);
+        if (readStored(SavedKeys::FOUND_PRODUCT_LIST, id) != 0 &&
+            readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::hasReachedAll() const {

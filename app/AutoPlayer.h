@@ -34,13 +34,17 @@ public:
 
     AutoPlayer();
 
+    // Why the packaged content cannot be played through (a master or a script with errors), naming the
+    // first error; "" when it can. Reads the resources folder the engine reads.
+    static std::string findWhyUnplayable();
+
     // Sends this frame's touches, deciding the next ones when none are due; call before the frame.
     void playFrame(engine::GLView& view);
     // The seconds the clock may skip before the next frame (0 unless the game is only waiting).
     double takeIdleSeconds();
     // Every route and ending of the route master is in the store.
     bool hasReachedAll() const;
-    // Everything reached, and the last ending played through to the stage again.
+    // Everything reached, the last stage entered again after the dawn, and the stage shown again.
     bool isFinished() const { return finished; }
     // The routes and endings of the route master the store has not seen, in master order.
     std::vector<int> getUnreached() const;
@@ -88,6 +92,13 @@ private:
     // A seen route, other than the current, whose branches still lead somewhere unseen; -1 for none.
     int chooseTravelRoute() const;
     bool isLastStageMode() const;
+    // The dawn is reached but the last stage has not been entered again after it (its own script unplayed).
+    bool isLastStageAfterDawnPending() const;
+    // A destination still to steer into: an unseen route, or the last stage again after the dawn.
+    bool isWanted(int destination) const;
+    bool hasWantedBranch(int routeId) const;
+    // A found product whose module is not bought yet.
+    bool isSavingForModule() const;
 
     std::deque<Step> steps;
     int wait = 0;

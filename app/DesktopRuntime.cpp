@@ -8,6 +8,7 @@
 #include "app/TouchReplayer.h"
 #include "app/TouchScript.h"
 #include "core/GameApplication.h"
+#include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -25,7 +26,10 @@
 #include "engine/sdl/SdlMixerAudioEngine.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "engine/sdl/SdlWindow.h"
+#include "framework/CommonDialogView.h"
+#include "framework/ExternalShareManager.h"
 #include "framework/RootScene.h"
+#include "framework/ViewHelper.h"
 #include "host/Clipboard.h"
 #include "host/DesktopAdModule.h"
 #include "host/DesktopHostActivity.h"
@@ -48,6 +52,10 @@ namespace {
 
 constexpr const char* logTag = "orvanta";
 constexpr const char* viewName = "Orvanta";
+// Once a second at 60 frames a second: a look at the file system, not a frame's work.
+constexpr int storeWatchFrames = 60;
+// The notices answer to the root, which takes no action on them.
+constexpr int noticeDialogId = 0;
 
 } // namespace
 
@@ -70,6 +78,10 @@ int DesktopRuntime::run() {
     if (!prepareFolders())
         return startFailureExitCode;
     int status = options.headless ? runHeadless() : runInWindow();
+    if (application)
+        watchStore(0, true);
+    if (status == EXIT_SUCCESS && (writesRefused || storeGone))
+        status = savingFailureExitCode;
     shutDown();
     return status;
 }
@@ -96,8 +108,14 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
-    // player's choice and opens.
-    if (!engine::UserDefault::openInstance(&error)) {
+    // player's choice and opens. A preview plays on a copy, so that quitting it midway, or its ending's
+    // route-back, changes nothing the player saved.
+    if (!options.playEvent.empty()) {
+        // The preview saves nothing, so a store it cannot read only leaves it an empty copy.
+        if (!engine::UserDefault::openInstanceCopy(&error))
+            engine::Log::write(logTag, "event preview: " + error + "; playing on an empty store");
+        engine::Log::write(logTag, "event preview: playing on a copy of the store; nothing is saved");
+    } else if (!engine::UserDefault::openInstance(&error)) {
         fail("unusable data folder: " + error);
         return false;
     }
@@ -167,6 +185,9 @@ void DesktopRuntime::launchGame() {
     application->applicationDidFinishLaunching();
     if (!options.playEvent.empty())
         EventPreview::start(options.playEvent, options.eventType);
+    if (int recovered = engine::UserDefault::getInstance()->getRecoveredRowCount(); recovered >= 0)
+        showNotice(SystemMessageIds::STORE_RECOVERED_TITLE, SystemMessageIds::STORE_RECOVERED_MESSAGE,
+                   recovered);
     if (options.seed)
         srand48(long(*options.seed));
 }
@@ -207,6 +228,7 @@ int DesktopRuntime::runHeadless() {
         headlessClock.advance(director->getAnimationInterval());
         beginFrame(frame, *view);
         director->mainLoop();
+        watchStore(frame);
     }
     enterBackground();
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
@@ -228,6 +250,11 @@ bool DesktopRuntime::makeTemporaryDataFolder() {
 
 int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // Content that cannot be played through would otherwise count as everything reached.
+    if (std::string why = AutoPlayer::findWhyUnplayable(); !why.empty()) {
+        fail("autoplay: " + why + "; nothing played");
+        return startFailureExitCode;
+    }
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer player;
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);
@@ -242,6 +269,7 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         gameSeconds += step;
         player.playFrame(view);
         director->mainLoop();
+        watchStore(frame);
         size_t left = player.getUnreachedAtLastLook();
         if (left < missing) {
             missing = left;
@@ -338,7 +366,47 @@ bool DesktopRuntime::playWindowTurn(int turn, engine::GLView& view) {
     captureNextFrame = lastTurn && !options.screenshotPath.empty();
     beginFrame(turn, view);
     engine::Director::getInstance()->mainLoop();
+    watchStore(turn);
     return !lastTurn;
+}
+
+void DesktopRuntime::watchStore(int frame, bool forced) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (!writesRefused && store->getFailedWriteCount() > 0) {
+        writesRefused = true;
+        fail("the store cannot take writes (is the disk full?): what could not be saved stays as it was, "
+             "and "
+             "the run ends with exit status " +
+             std::to_string(savingFailureExitCode));
+        showNotice(SystemMessageIds::SAVE_FAILED_TITLE, SystemMessageIds::SAVE_FAILED_MESSAGE);
+    }
+    if (!storeGone && (forced || frame % storeWatchFrames == 0) && store->isFileGone()) {
+        storeGone = true;
+        fail("the store " + store->getFilePath() +
+             " is gone (was the data folder deleted?): nothing from now on is saved, and the run ends "
+             "with "
+             "exit status " +
+             std::to_string(savingFailureExitCode));
+        showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
+    }
+}
+
+void DesktopRuntime::showNotice(int titleId, int messageId, int number) {
+    auto* root = dynamic_cast<RootScene*>(VelmGlobalData::sharedManager()->getRootScene());
+    if (!root)
+        return;
+    VariantList arguments;
+    if (number >= 0)
+        arguments.emplace_back(number);
+    const std::string title = ExternalShareManager::getSystemMessageText(titleId);
+    CommonDialogView* dialog = CommonDialogView::createNotice(
+        noticeDialogId, title, ExternalShareManager::getSystemMessageText(messageId, &arguments), root);
+    if (!dialog)
+        return;
+    root->addChild(dialog, CommonDialogView::tutorialZOrder);
+    ViewHelper::setOrigin(dialog, 0, 0);
+    // A player's report then says which notice they saw.
+    engine::Log::write(logTag, "on screen: " + title);
 }
 
 void DesktopRuntime::onWindowFrame(const engine::DrawList& list) {

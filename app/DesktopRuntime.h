@@ -42,6 +42,8 @@ public:
     // The exit status of a run that could not start (resources, data folder, display) or could not write
     // its screenshot.
     static constexpr int startFailureExitCode = 1;
+    // The exit status of a run that played on while its saving failed (a full disk, the data folder gone).
+    static constexpr int savingFailureExitCode = 1;
 
     explicit DesktopRuntime(CommandLine::Options options);
     ~DesktopRuntime();
@@ -78,6 +80,11 @@ private:
     bool makeTemporaryDataFolder();
     // Plays until everything is reached or the frame limit; 0 when everything was, else 1.
     int runAutoPlay(engine::GLView& view);
+    // Notices, once each, writes the store refused and its file gone, in the log and on screen; the
+    // file is looked for every storeWatchFrames frames and when forced.
+    void watchStore(int frame, bool forced = false);
+    // One of the program's notices in the common dialog over whatever scene is showing.
+    void showNotice(int titleId, int messageId, int number = -1);
     void onWindowFrame(const engine::DrawList& list);
     void onFrameDrawn();
     void enterBackground();
@@ -106,5 +113,7 @@ private:
     // A window run with --screenshot keeps its last frame, read before it is shown.
     bool captureNextFrame = false;
     engine::Image capturedFrame;
+    bool writesRefused = false;
+    bool storeGone = false;
     bool shutDownDone = false;
 };

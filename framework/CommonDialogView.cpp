@@ -58,9 +58,20 @@ CommonDialogView* CommonDialogView::createWithParamParent(void* params, VelmCall
 
 CommonDialogView* CommonDialogView::createConfirmation(int dialogId, int context, const std::string& title,
                                                        const std::string& msg, VelmCallBack* parent) {
+    return createCommon(dialogId, context, 2, title, msg, parent);
+}
+
+CommonDialogView* CommonDialogView::createNotice(int dialogId, const std::string& title,
+                                                 const std::string& msg, VelmCallBack* parent) {
+    return createCommon(dialogId, 0, buttonTypeSingle, title, msg, parent);
+}
+
+CommonDialogView* CommonDialogView::createCommon(int dialogId, int context, int buttonType,
+                                                 const std::string& title, const std::string& msg,
+                                                 VelmCallBack* parent) {
     Variant id(dialogId);
     Variant type(dialogTypeCommon);
-    Variant buttons(2);
+    Variant buttons(buttonType);
     Variant contextValue(context);
     Variant titleText(title);
     Variant msgText(msg);

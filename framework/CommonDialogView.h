@@ -35,6 +35,10 @@ public:
     static CommonDialogView* createConfirmation(int dialogId, int context, const std::string& title,
                                                 const std::string& msg, VelmCallBack* parent);
 
+    // A common dialog with one OK button: a notice that asks nothing.
+    static CommonDialogView* createNotice(int dialogId, const std::string& title, const std::string& msg,
+                                          VelmCallBack* parent);
+
     int getLineCount() const { return lineCount; }
     int getWindowHeight() const { return windowHeight; }
 
@@ -44,6 +48,8 @@ protected:
     virtual bool setUp(void* params, VelmCallBack* parent);
 
 private:
+    static CommonDialogView* createCommon(int dialogId, int context, int buttonType, const std::string& title,
+                                          const std::string& msg, VelmCallBack* parent);
     void addMessageLabels(const std::string& title, const std::vector<std::string>& lines);
     void addButtons();
     void onDialogFadeDone();

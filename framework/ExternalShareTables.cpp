@@ -27,6 +27,16 @@ const ExternalShareTables::MessageRow messageRows[] = {
     // The boost dialog: title, then the message.
     {SystemMessageIds::BOOST_TITLE, "加速装置を使用しますか？"},
     {SystemMessageIds::BOOST_MESSAGE, "装置を使用すると、\n数秒間たくさんの燃料が\n収穫可能になります。"},
+    // The program's notices about the saved state; the recovery's message takes the number of settings.
+    {SystemMessageIds::SAVE_FAILED_TITLE, "記録できませんでした"},
+    {SystemMessageIds::SAVE_FAILED_MESSAGE,
+     "ディスクの空きが足りず、\n進行状況を記録できません。\n空きを作ってから続けてください。"},
+    {SystemMessageIds::DATA_FOLDER_GONE_TITLE, "記録先が見つかりません"},
+    {SystemMessageIds::DATA_FOLDER_GONE_MESSAGE,
+     "データフォルダが消えたため、\nこれからの進行状況は\n記録されません。"},
+    {SystemMessageIds::STORE_RECOVERED_TITLE, "記録を復元しました"},
+    {SystemMessageIds::STORE_RECOVERED_MESSAGE,
+     "記録データの一部が読めませんでした。\n読み取れた%d件の記録で\n続きから遊べます。"},
 };
 
 // Levels 0 to 12; a level not listed reads 0.

@@ -94,6 +94,14 @@ void HuntMaterialView::onFrame(unsigned) {
         stepFloat();
 }
 
+void HuntMaterialView::returnToField() {
+    stopAllActions();
+    picked = false;
+    pickCounter = 0;
+    setOpacity(255);
+    setPos(basePos);
+}
+
 void HuntMaterialView::stepFloat() {
     if (floatPhase >= 0 && floatPhase <= riseEnd)
         floatOffset.y += floatStep;

@@ -28,6 +28,9 @@ public:
     virtual void onFrame(unsigned now);
     // Starts the pick; false when the material was picked already.
     virtual bool onPicked();
+    // Undoes the pick when its fuel could not be paid (the store refused the write): the material is
+    // back at its place, whole, and can be picked again.
+    void returnToField();
 
     int getMaterialId() const { return materialId; }
     int getFuel() const { return fuel; }

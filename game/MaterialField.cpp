@@ -7,6 +7,7 @@
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
 #include "engine/runtime/Touch.h"
 #include "framework/AutoFadeLabelView.h"
 #include "framework/BaseScene.h"
@@ -168,8 +169,19 @@ bool MaterialField::collect(void* param) {
         engine::Log::write(logTag, "onMaterialPicked without a material of this field; ignored");
         return false;
     }
-    VelmGlobalData::addMoney(material->getFuel());
-    removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
+    // The fuel and the field change together or not at all: a store that refuses the write (a full
+    // disk) cannot pay, and the material stays on the field.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int refusedBefore = store->getFailedWriteCount();
+    {
+        engine::UserDefault::ScopedTransaction payment;
+        VelmGlobalData::addMoney(material->getFuel());
+        removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
+    }
+    if (store->getFailedWriteCount() != refusedBefore) {
+        material->returnToField();
+        return false;
+    }
     freeSlot(material->getSlot());
     showFuel(material->getBasePos(), material->getFuel());
     return true;

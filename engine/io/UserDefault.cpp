@@ -3,11 +3,14 @@
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/StoreFileCheck.h"
+#include "engine/io/StoreRecovery.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace engine {
@@ -48,6 +51,19 @@ bool UserDefault::openInstance(std::string* failure) {
         return false;
     }
     return sharedInstance->openFile(*path, failure);
+}
+
+bool UserDefault::openInstanceCopy(std::string* failure) {
+    sharedInstance.reset(new UserDefault);
+    std::optional<std::string> path = DataFolder::resolveSettingsPath(failure);
+    StoreFileCheck::Inspection file = path ? StoreFileCheck::inspect(*path) : StoreFileCheck::Inspection{};
+    if (!path || !file.exists || !file.isRegular) {
+        sharedInstance->openInMemory();
+        if (path && file.exists)
+            *failure = "cannot read settings file " + *path + " (it is not a regular file)";
+        return path && !file.exists;
+    }
+    return sharedInstance->copyIntoMemory(*path, failure);
 }
 
 void UserDefault::destroyInstance() {
@@ -195,19 +211,47 @@ bool UserDefault::openFile(const std::string& path, std::string* failure) {
     StoreFileCheck::matchCompanionPermissions(path, file);
     OpenResult result = openConnection(path, &reason);
     if (result == OpenResult::opened) {
-        filePath = path;
+        noteOpenedFile(path);
         return true;
     }
     closeConnection(false);
     if (result == OpenResult::damaged)
         return replaceDamagedFile(path, file.companions, reason, failure);
+    // A start that cannot write (a full disk) leaves no empty store behind for the next one to find.
+    if (!file.exists)
+        removeCreatedFiles(path);
     *failure = unusable + " (" + reason + ")";
     openInMemory();
     return false;
 }
 
+void UserDefault::removeCreatedFiles(const std::string& path) {
+    std::remove(path.c_str());
+    for (const char* suffix : StoreFileCheck::companionSuffixes)
+        std::remove((path + suffix).c_str());
+}
+
+void UserDefault::noteOpenedFile(const std::string& path) {
+    filePath = path;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        fileDevice = uint64_t(status.st_dev);
+        fileInode = uint64_t(status.st_ino);
+    }
+}
+
+bool UserDefault::isFileGone() const {
+    if (filePath.empty())
+        return false;
+    struct stat status {};
+    return stat(filePath.c_str(), &status) != 0 || uint64_t(status.st_dev) != fileDevice ||
+           uint64_t(status.st_ino) != fileInode;
+}
+
 bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                                      const std::string& damage, std::string* failure) {
+    // Read before the move, so the file leaves exactly as it was found.
+    std::vector<StoreRecovery::Row> rows = StoreRecovery::readRows(path);
     std::string moveFailure;
     std::string aside = StoreFileCheck::moveAside(path, companions, &moveFailure);
     if (aside.empty()) {
@@ -218,20 +262,51 @@ bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<
     }
 
     std::string freshFailure;
-    if (openConnection(path, &freshFailure) == OpenResult::opened) {
+    bool opened = openConnection(path, &freshFailure) == OpenResult::opened;
+    if (opened) {
+        noteOpenedFile(path);
+    } else {
+        closeConnection(false);
+        openInMemory();
+    }
+    recoveredRowCount = restoreRows(rows);
+    std::string recovered = std::to_string(recoveredRowCount) + " of its settings could still be read";
+    if (opened) {
         Log::write(logTag, "settings file " + path + " was damaged (" + damage + "); moved it to " + aside +
-                               " and started a fresh store");
-        filePath = path;
+                               " and started a fresh store with the " + recovered);
         return true;
     }
-    closeConnection(false);
-    *failure = "settings file " + path + " was damaged (" + damage + ") and moved to " + aside +
-               ", but a fresh store cannot be opened (" + freshFailure + ")";
-    openInMemory();
+    *failure = "settings file " + path + " was damaged (" + damage + ") and moved to " + aside + " (" +
+               recovered + "), but a fresh store cannot be opened (" + freshFailure + ")";
     return false;
 }
 
+int UserDefault::restoreRows(const std::vector<StoreRecovery::Row>& rows) {
+    int failedBefore = failedWriteCount;
+    beginTransaction();
+    for (const StoreRecovery::Row& row : rows) {
+        if (const int64_t* number = std::get_if<int64_t>(&row.value)) {
+            sqlite3_bind_text(upsertStatement, 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(upsertStatement, 2, *number);
+            runWrite(upsertStatement, "recover", row.key);
+        } else {
+            setStringForKey(row.key, std::get<std::string>(row.value));
+        }
+    }
+    commitTransaction();
+    return failedWriteCount == failedBefore ? int(rows.size()) : 0;
+}
+
 bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {
+    if (!copyIntoMemory(path, failure))
+        return false;
+    Log::write(logTag,
+               "settings file " + path +
+                   " is read-only: it is read as it is, and settings are kept in memory for this run");
+    return true;
+}
+
+bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) {
     closeConnection(false);
     filePath.clear();
     sqlite3* source = nullptr;
@@ -258,9 +333,6 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
         openInMemory();
         return false;
     }
-    Log::write(logTag,
-               "settings file " + path +
-                   " is read-only: it is read as it is, and settings are kept in memory for this run");
     return true;
 }
 
@@ -288,8 +360,12 @@ sqlite3_stmt* UserDefault::findValue(const std::string& key) {
 }
 
 void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    if (!statement)
+        return;
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        ++failedWriteCount;
         logFailure(what, key);
+    }
     sqlite3_reset(statement);
     if (transactionDepth == 0)
         ++commitCount;
@@ -315,8 +391,14 @@ void UserDefault::commitTransaction() {
     }
     if (--transactionDepth > 0 || !database || sqlite3_get_autocommit(database))
         return;
-    if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK)
+    if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK) {
+        ++failedWriteCount;
         Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
+        // A commit that failed on a full disk may leave the group open: it is dropped, so that later
+        // writes commit on their own again.
+        if (!sqlite3_get_autocommit(database))
+            StoreFileCheck::runStatement(database, "ROLLBACK");
+    }
     ++commitCount;
 }
 

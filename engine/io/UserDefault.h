@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/io/StoreRecovery.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,11 @@ public:
     // *failure and no log line, when the data folder's file cannot be the store: the store then lives in
     // memory. A read-only file is the player's choice and opens (in memory, read as it is).
     static bool openInstance(std::string* failure);
+    // Opens the shared store as a copy in memory of the data folder's file, which stays exactly as it
+    // is: a run that must not change the player's saved state (the event preview). No file is made when
+    // there is none. False, with the reason in *failure, when the file cannot be read (not a regular
+    // file, not a database); the copy is then empty.
+    static bool openInstanceCopy(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
     static void destroyInstance();
     // A store on an explicit file, owned by the caller; never null. The folder must exist.
@@ -83,6 +90,16 @@ public:
         ScopedTransaction& operator=(const ScopedTransaction&) = delete;
     };
 
+    // How many of a damaged file's settings the fresh store took over (StoreRecovery) when this store
+    // opened; -1 when no damaged file was moved aside.
+    int getRecoveredRowCount() const { return recoveredRowCount; }
+    // Writes and commits that failed since the store opened (a full disk): the caller's change is not
+    // saved, and each one logged a line.
+    int getFailedWriteCount() const { return failedWriteCount; }
+    // The file this store opened is no longer at its path (the data folder was deleted or replaced):
+    // nothing written from now on is saved where the next run looks. False for a store in memory.
+    bool isFileGone() const;
+
     // The file behind the store; empty when it lives in memory.
     const std::string& getFilePath() const { return filePath; }
     bool isPersistent() const { return !filePath.empty(); }
@@ -102,7 +119,15 @@ private:
     bool openFile(const std::string& path, std::string* failure);
     bool replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                             const std::string& damage, std::string* failure);
+    // Writes the rows read from a damaged file into this store in one commit; how many were written.
+    int restoreRows(const std::vector<StoreRecovery::Row>& rows);
+    // The store file that a failed first open made, and its companions.
+    static void removeCreatedFiles(const std::string& path);
+    // The file opened: what isFileGone compares against.
+    void noteOpenedFile(const std::string& path);
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
+    // The file as it lies on disk (its journal unread) into an in-memory database.
+    bool copyIntoMemory(const std::string& path, std::string* failure);
     void openInMemory();
     // Steps the select for a key; returns the statement on a row (caller resets) or null.
     sqlite3_stmt* findValue(const std::string& key);
@@ -114,6 +139,11 @@ private:
     sqlite3_stmt* upsertStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
     std::string filePath;
+    // The opened file's identity, so a new file at the same path counts as gone too.
+    uint64_t fileDevice = 0;
+    uint64_t fileInode = 0;
+    int recoveredRowCount = -1;
+    int failedWriteCount = 0;
     int writesSinceCheckpoint = 0;
     int transactionDepth = 0;
     uint64_t commitCount = 0;

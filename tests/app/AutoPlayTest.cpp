@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -147,7 +148,13 @@ TEST_P(AutoPlaySeedTest, ReachesEveryRouteAndEndingAndReportsWhatTheStoreHolds) 
     for (const char* key : {"time_line_travels", "replays", "purchases", "modules_bought"})
         EXPECT_GT(readNumbers(run.report, key).at(0), 0) << key;
     EXPECT_EQ(readNumbers(run.report, "amplifier_level").at(0), 10);
-    EXPECT_NE(run.report.find("\"e0_enter.txt\""), std::string::npos);
+    // Every packaged script is played, the last stage's own after the dawn included, and every
+    // product's module is bought, the dear ones saved up for.
+    for (const auto& script : std::filesystem::directory_iterator(ORVANTA_SOURCE_ROOT "/resources/events"))
+        EXPECT_NE(run.report.find("\"" + script.path().filename().string() + "\""), std::string::npos)
+            << script.path().filename();
+    EXPECT_EQ(readNumbers(run.report, "modules_bought").at(0),
+              int(readMasterIds("product_master.csv").size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlaySeedTest, testing::Values(1, 2));

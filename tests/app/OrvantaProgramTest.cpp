@@ -20,12 +20,14 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <regex>
 #include <set>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -74,10 +76,52 @@ std::vector<std::string> makeEnvironment(const std::map<std::string, std::string
     return environment;
 }
 
+// What a test changes around the child: a file size limit (RLIMIT_FSIZE) from its start, with SIGXFSZ
+// ignored so that a write past it fails instead of killing the child (a full disk without root), and a
+// step the test takes again and again while the child runs, with the output so far and the child's id.
+struct ChildSetup {
+    std::optional<rlim_t> fileSizeLimit;
+    bool ignoresFileSizeSignal = false;
+    std::function<void(const ProgramRun& sofar, pid_t child)> whileRunning;
+};
+
+// The child inherits the limit and the ignored signal at its exec; the test process has them back
+// before it writes anything.
+class ChildFileSizeLimit {
+public:
+    explicit ChildFileSizeLimit(const ChildSetup& setup)
+        : active(setup.fileSizeLimit || setup.ignoresFileSizeSignal) {
+        if (!active)
+            return;
+        getrlimit(RLIMIT_FSIZE, &previousLimit);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previousAction);
+        if (setup.fileSizeLimit) {
+            rlimit limited{*setup.fileSizeLimit, previousLimit.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+    }
+    ~ChildFileSizeLimit() {
+        if (!active)
+            return;
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        sigaction(SIGXFSZ, &previousAction, nullptr);
+    }
+    ChildFileSizeLimit(const ChildFileSizeLimit&) = delete;
+    ChildFileSizeLimit& operator=(const ChildFileSizeLimit&) = delete;
+
+private:
+    bool active;
+    rlimit previousLimit{};
+    struct sigaction previousAction {};
+};
+
 // Runs the program to its end, reading both outputs as they come, so a chatty child cannot block on a
 // full pipe. A child still running at the deadline is killed and the test fails.
 ProgramRun runProgram(const std::vector<std::string>& arguments,
-                      const std::map<std::string, std::string>& extraEnvironment = {}) {
+                      const std::map<std::string, std::string>& extraEnvironment = {},
+                      const ChildSetup& setup = {}) {
     ProgramRun run;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -104,7 +148,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     envp.push_back(nullptr);
 
     pid_t child = 0;
-    int spawnError = posix_spawn(&child, ORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    int spawnError = 0;
+    {
+        ChildFileSizeLimit limit(setup);
+        spawnError = posix_spawn(&child, ORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -127,8 +175,12 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
             timedOut = true;
             break;
         }
-        if (poll(fds, 2, int(left.count())) < 0 && errno != EINTR)
+        // A step to take while the child runs wakes the loop often; output alone wakes it otherwise.
+        int timeout = setup.whileRunning ? std::min(int(left.count()), 5) : int(left.count());
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR)
             break;
+        if (setup.whileRunning)
+            setup.whileRunning(run, child);
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
@@ -198,8 +250,10 @@ std::vector<std::string> readTouchLines(const std::string& path) {
     return lines;
 }
 
-// Every row of a data folder's store but the wall times, which differ between any two runs.
-std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder) {
+// Every row of a data folder's store; without the wall times, which differ between any two runs, unless
+// asked for.
+std::map<std::string, std::string> readStoreWithoutTimes(const std::string& dataFolder,
+                                                         bool withTimes = false) {
     std::map<std::string, std::string> rows;
     sqlite3* database = nullptr;
     sqlite3_open_v2((dataFolder + "/settings.sqlite3").c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
@@ -208,7 +262,7 @@ std::map<std::string, std::string> readStoreWithoutTimes(const std::string& data
     while (sqlite3_step(statement) == SQLITE_ROW) {
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         bool isTime = key.ends_with("_DATE") || key.ends_with("_TIMESTAMP") || key.ends_with("_TIME");
-        if (!isTime)
+        if (withTimes || !isTime)
             rows[key] = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
     }
     sqlite3_finalize(statement);
@@ -329,6 +383,69 @@ TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
     }
 }
 
+// A preview plays on a copy of the store: quitting it midway, or its ending's route-back, leaves every
+// saved row as it was.
+TEST_F(OrvantaProgramTest, EventPreviewLeavesTheSavedStoreAsItWas) {
+    std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 5);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 150);
+    }
+    std::string taps = path("taps.txt");
+    {
+        std::ofstream file(taps);
+        for (int frame = 30; frame < 1800; frame += 15)
+            file << frame << " tap 160 240\n";
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"quit midway", {"--play-event", "e5_start.txt", "--frames", "30"}},
+        {"an ending played to its end",
+         {"--play-event", "e5_start.txt", "--event-type", "3", "--input", taps}},
+    };
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"--headless", "--seed", "3", "--data-dir", data};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(readStoreWithoutTimes(data, true), saved);
+    }
+}
+
+// A store the preview cannot read leaves it an empty copy: it plays, and the file stays as it was (a FIFO
+// is never opened for reading).
+TEST_F(OrvantaProgramTest, EventPreviewOnAStoreItCannotReadPlaysOnAnEmptyCopy) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> makeStore;
+    } cases[] = {
+        {"FIFO", [](const std::string& store) { mkfifo(store.c_str(), 0644); }},
+        {"not a database", [](const std::string& store) { std::ofstream(store) << "coins=100\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        fs::create_directories(data);
+        const std::string store = data + "/settings.sqlite3";
+        c.makeStore(store);
+        const fs::file_type type = fs::symlink_status(store).type();
+        const std::uintmax_t size = type == fs::file_type::regular ? fs::file_size(store) : 0;
+        ProgramRun run =
+            runProgram({"--headless", "--frames", "10", "--data-dir", data, "--play-event", "e5_start.txt"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("playing on an empty store"), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(store).type(), type);
+        EXPECT_EQ(type == fs::file_type::regular ? fs::file_size(store) : 0, size);
+    }
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);
@@ -339,6 +456,61 @@ TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere)
         EXPECT_EQ(run.countErrorLines(), 1) << run.err;
         EXPECT_NE(run.err.find(resources), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(path("data")));
+    }
+}
+
+// Resources the game cannot use end in failure naming why, not in a black screen or an autoplay that
+// claims everything: subfolders linked from outside the folder (the reader refuses what a link takes
+// out of it), a route master without routes, a script with an error.
+TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
+    const fs::path packaged = ORVANTA_SOURCE_ROOT "/resources";
+    auto linkEverySubfolder = [&](const std::string& folder) {
+        fs::create_directories(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(packaged))
+            fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
+    };
+    auto copyWith = [&](const char* file, const char* content) {
+        return [=](const std::string& folder) {
+            fs::copy(packaged, folder, fs::copy_options::recursive);
+            std::ofstream(fs::path(folder) / file, std::ios::app) << content;
+        };
+    };
+    auto emptyRouteMaster = [&](const std::string& folder) {
+        fs::copy(packaged, folder, fs::copy_options::recursive);
+        std::ofstream(fs::path(folder) / "csv/route_master.csv", std::ios::trunc);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> makeResources;
+        std::vector<std::string> flags;
+        const char* error;
+    } cases[] = {
+        {"linked subfolders",
+         linkEverySubfolder,
+         {"--headless", "--frames", "1"},
+         "resources-0/\\w+ is a link out of it"},
+        {"linked subfolders, autoplay",
+         linkEverySubfolder,
+         {"--autoplay"},
+         "resources-1/\\w+ is a link out of it"},
+        {"an empty route master",
+         emptyRouteMaster,
+         {"--autoplay"},
+         "csv/route_master\\.csv:0: error: file has no rows"},
+        {"a script with an error",
+         copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
+         {"--autoplay"},
+         "events/e1_start\\.txt:\\d+: error: unknown tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string resources = path("resources-" + std::to_string(&c - cases));
+        c.makeResources(resources);
+        std::vector<std::string> arguments{"--data-dir", path("data")};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments, {{"ORVANTA_RESOURCES", resources}});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.error))) << run.err;
     }
 }
 
@@ -506,6 +678,154 @@ TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
     }
     EXPECT_GT(yield, 0);
     EXPECT_EQ(tappedFuel - untouchedFuel, yield);
+}
+
+int countOccurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A data folder whose store a first run made, with the prologue read and the first tutorial seen, and
+// a second run that filled the stage's field: nothing covers the field.
+void seedStoreOnTheStage(const std::string& data) {
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
+    }
+    ASSERT_EQ(runProgram({"--headless", "--seed", "7", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+}
+
+// A disk that is full when the game starts: the start fails with one line and leaves no store file
+// behind. A disk that fills during play: the taps on the materials are not paid and the field keeps
+// them, the run says so and ends with status 1.
+TEST_F(OrvantaProgramTest, AFullDiskIsNoticedAndWhatCouldNotBeSavedIsKept) {
+    ChildSetup fullAtStart;
+    fullAtStart.fileSizeLimit = 0;
+    ProgramRun refused =
+        runProgram({"--headless", "--frames", "1", "--data-dir", path("full")}, {}, fullAtStart);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("unusable data folder"), std::string::npos) << refused.err;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        EXPECT_FALSE(fs::exists(path("full") + "/settings.sqlite3" + suffix)) << suffix;
+
+    const std::string data = path("data");
+    seedStoreOnTheStage(data);
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data);
+    std::string taps = path("taps.txt");
+    std::ofstream(taps) << "60 tap 55 282\n90 tap 200 282\n120 tap 55 192\n150 tap 200 192\n";
+    // The disk fills once the game has started on it: no write of the child reaches a file from then on.
+    ChildSetup fillsDuringPlay;
+    fillsDuringPlay.ignoresFileSizeSignal = true;
+    bool filled = false;
+    fillsDuringPlay.whileRunning = [&](const ProgramRun& sofar, pid_t child) {
+        if (filled || sofar.err.find("native start") == std::string::npos)
+            return;
+        rlimit full{0, RLIM_INFINITY};
+        rlimit current{};
+        prlimit(child, RLIMIT_FSIZE, nullptr, &current);
+        full.rlim_max = current.rlim_max;
+        filled = prlimit(child, RLIMIT_FSIZE, &full, nullptr) == 0;
+    };
+    ProgramRun run =
+        runProgram({"--headless", "--seed", "7", "--frames", "240", "--input", taps, "--data-dir", data}, {},
+                   fillsDuringPlay);
+    ASSERT_TRUE(filled) << "the child's file size limit could not be set";
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("the store cannot take writes (is the disk full?)"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録できませんでした"), 1) << run.err;
+    const std::map<std::string, std::string> after = readStoreWithoutTimes(data);
+    for (const char* key : {"SAVED_KEY_CURRENT_MONEY", "SAVED_KEY_ACTIVE_MATERIAL_LIST"}) {
+        ASSERT_EQ(saved.count(key), 1u) << key;
+        EXPECT_EQ(after.count(key) ? after.at(key) : "(lost)", saved.at(key)) << key;
+    }
+}
+
+// The data folder deleted while the game runs: the run notices that its store is gone, says so and
+// ends with status 1.
+TEST_F(OrvantaProgramTest, DataFolderDeletedWhilePlayingIsNoticedAndEndsWithStatusOne) {
+    const std::string data = path("data");
+    bool deleted = false;
+    ChildSetup setup;
+    // Deleted once the game has started on it.
+    setup.whileRunning = [&](const ProgramRun& sofar, pid_t) {
+        std::error_code ignored;
+        if (!deleted && sofar.err.find("native start") != std::string::npos)
+            deleted = fs::remove_all(data, ignored) > 0;
+    };
+    ProgramRun run =
+        runProgram({"--headless", "--frames", "900", "--window", "270x480", "--data-dir", data}, {}, setup);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("the store " + data + "/settings.sqlite3 is gone"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
+}
+
+// The leaf page of the store's table that holds its last keys.
+int findLastLeafPage(const std::string& store) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(store.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT pageno FROM dbstat WHERE name = 'settings' AND pagetype = 'leaf' "
+                       "ORDER BY path DESC LIMIT 1",
+                       -1, &statement, nullptr);
+    int page = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return page;
+}
+
+// One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
+// the stage again, the damaged file is moved aside untouched, and the run says what it kept.
+TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    seedStoreOnTheStage(data);
+    {
+        // Rows of another program's keys that sort after the game's fill the last pages.
+        auto writer = engine::UserDefault::openAt(store);
+        for (int i = 0; i < 60; ++i)
+            writer->setStringForKey("zz note " + std::to_string(100 + i), std::string(200, 'n'));
+    }
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    const int page = findLastLeafPage(store);
+    ASSERT_GT(page, 1);
+    std::string damaged;
+    {
+        std::ifstream in(store, std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    damaged.replace(size_t(page - 1) * 4096, 4096, std::string(4096, '\x5a'));
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+
+    ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
+    const std::map<std::string, std::string> after = readStoreWithoutTimes(data, true);
+    EXPECT_EQ(after.count("SAVED_KEY_PLAY_EVENT_INFO"), 0u) << "back at the prologue";
+    for (const auto& [key, value] : saved)
+        if (key.starts_with("SAVED_KEY_") && !key.ends_with("_DATE") && !key.ends_with("_TIME") &&
+            !key.ends_with("_TIMESTAMP")) {
+            EXPECT_EQ(after.count(key) ? after.at(key) : "(lost)", value) << key;
+        }
+    int movedAside = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        if (!entry.path().filename().string().starts_with("settings.sqlite3.damaged-") ||
+            entry.path().string().ends_with("-wal") || entry.path().string().ends_with("-shm"))
+            continue;
+        ++movedAside;
+        std::ifstream in(entry.path(), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
+                    damaged)
+            << "the moved-aside file was changed";
+    }
+    EXPECT_EQ(movedAside, 1);
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the

@@ -95,4 +95,37 @@ TEST_F(ResourceFolderTest, TheFirstFolderWithImagesWins) {
     }
 }
 
+// The reader refuses what a link takes out of the folder, so the start refuses such a folder with one line
+// naming the link; a link that stays inside is read like any file.
+TEST_F(ResourceFolderTest, AFolderWithALinkLeadingOutOfItIsRefusedNamingTheLink) {
+    fs::create_directories(path("outside/Images"));
+    std::ofstream(path("outside/Images/picture.png")) << "png";
+    struct Case {
+        const char* name;
+        std::string link;
+        std::string target;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a subfolder linked from outside", "Images", path("outside/Images"), true},
+        {"a file linked from outside", "Images/picture.png", path("outside/Images/picture.png"), true},
+        {"a link that stays inside", "Images/again.png", "picture.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = path(std::string("linked-") + std::to_string(&c - cases));
+        fs::create_directories(folder + "/Images");
+        std::ofstream(folder + "/Images/picture.png") << "png";
+        fs::remove_all(folder + "/" + c.link);
+        fs::create_symlink(c.target, folder + "/" + c.link);
+        std::string error;
+        EXPECT_EQ(ResourceFolder::findFirst({folder}, &error),
+                  c.refused ? std::nullopt : std::optional<std::string>(folder));
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_NE(error.find(folder + "/" + c.link + " is a link out of it"), std::string::npos) << error;
+    }
+}
+
 } // namespace

@@ -1,9 +1,13 @@
 #include "MainSceneSandbox.h"
 #include "core/SoundFiles.h"
+#include "engine/io/UserDefault.h"
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/resource.h>
 
 // The field of materials on the main scene: spawning on the material clock, restoring the stored list,
 // picking by touch and paying the fuel.
@@ -126,6 +130,64 @@ TEST(MaterialFieldTest, ATappedMaterialPaysOnTheTenthFrameAndLeavesOnTheTwentiet
     }
     EXPECT_TRUE(sandbox.parent->heard("onTutorialEvent", 2));
     EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 1u);
+}
+
+// A full disk for as long as it lives, without root: no write of this process may reach past the store's
+// journal as it is now (RLIMIT_FSIZE), and such a write fails instead of raising SIGXFSZ.
+class FullJournal {
+public:
+    FullJournal() {
+        std::error_code missing;
+        std::uintmax_t size =
+            std::filesystem::file_size(engine::UserDefault::getInstance()->getFilePath() + "-wal", missing);
+        getrlimit(RLIMIT_FSIZE, &previousLimit);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{missing ? 0 : rlim_t(size), previousLimit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullJournal() {
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FullJournal(const FullJournal&) = delete;
+    FullJournal& operator=(const FullJournal&) = delete;
+
+private:
+    rlimit previousLimit{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+// A pick whose fuel the store cannot save pays nothing: the material comes back to its place whole and
+// stays in the stored field, and once the store takes writes again the same material pays.
+TEST(MaterialFieldTest, AMaterialWhoseFuelCannotBeSavedStaysOnTheField) {
+    MainSceneSandbox sandbox;
+    sandbox.storeMaterials({"1_0", "2_2"});
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+    HuntMaterialView* material = sandbox.getMaterialAt(0);
+    ASSERT_NE(material, nullptr);
+    const int fuelBefore = VelmGlobalData::getMoney();
+    auto pickAndWait = [&] {
+        sandbox.sandbox.harness.tap(sandbox.getWorldPoint(material));
+        for (int frame = 1; frame <= HuntMaterialView::removeFrame; ++frame)
+            sandbox.sandbox.harness.step();
+    };
+    {
+        FullJournal full;
+        pickAndWait();
+        EXPECT_GT(engine::UserDefault::getInstance()->getFailedWriteCount(), 0);
+    }
+    EXPECT_EQ(VelmGlobalData::getMoney(), fuelBefore);
+    EXPECT_EQ(sandbox.readMaterials(), (std::vector<std::string>{"1_0", "2_2"}));
+    ASSERT_EQ(sandbox.getMaterialAt(0), material);
+    EXPECT_FALSE(material->isPicked());
+    EXPECT_EQ(material->getOpacity(), 255);
+    EXPECT_TRUE(scene->getMaterialField().isSlotTaken(0));
+
+    pickAndWait();
+    EXPECT_EQ(VelmGlobalData::getMoney(), fuelBefore + 20);
+    EXPECT_EQ(sandbox.readMaterials(), std::vector<std::string>{"2_2"});
+    EXPECT_EQ(sandbox.getMaterialAt(0), nullptr);
 }
 
 TEST(MaterialFieldTest, ATouchNearTwoMaterialsPicksBothWithOneSound) {

@@ -363,6 +363,85 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
     }
 }
 
+// The leaf pages of the store's table in key order, each with the number of rows on it.
+std::vector<std::pair<int, int>> readLeafPages(const std::string& path) {
+    std::vector<std::pair<int, int>> leaves;
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT pageno, ncell FROM dbstat WHERE name = 'settings' AND pagetype = 'leaf' "
+                       "ORDER BY path",
+                       -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        leaves.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return leaves;
+}
+
+// One bad page costs only the rows on it: the rest are read into the fresh store before the file is
+// moved aside untouched, and the store says how many it took over.
+TEST_F(UserDefaultTest, DamagedPageCostsOnlyTheRowsOnIt) {
+    const std::string scratch = (folder / "scratch.sqlite3").string();
+    std::map<std::string, std::string> written;
+    {
+        auto store = UserDefault::openAt(scratch);
+        for (int i = 0; i < 300; ++i) {
+            std::string key = "key " + std::to_string(1000 + i);
+            written[key] = std::string(30, char('a' + i % 26)) + std::to_string(i);
+            store->setStringForKey(key, written[key]);
+            store->setIntegerForKey("number " + std::to_string(i), i * 7);
+        }
+    }
+    const std::string intact = readFile(scratch);
+    const std::vector<std::pair<int, int>> leaves = readLeafPages(scratch);
+    ASSERT_GE(leaves.size(), 3u);
+    const struct {
+        const char* name;
+        std::pair<int, int> leaf;
+    } cases[] = {
+        {"the first leaf", leaves.front()},
+        {"a leaf in the middle", leaves[leaves.size() / 2]},
+        {"the last leaf", leaves.back()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        log.clear();
+        std::string damaged = intact;
+        damaged.replace(size_t(c.leaf.first - 1) * 4096, 4096, makeGarbage(4096, unsigned(c.leaf.first)));
+        writeFile(getStorePath(), damaged);
+
+        auto store = UserDefault::openAt(getStorePath());
+        ASSERT_TRUE(store->isPersistent());
+        const int expectedRows = int(written.size()) * 2 - c.leaf.second;
+        EXPECT_EQ(store->getRecoveredRowCount(), expectedRows);
+        int found = 0;
+        for (int i = 0; i < 300; ++i) {
+            std::string key = "key " + std::to_string(1000 + i);
+            if (store->hasKey(key)) {
+                ++found;
+                EXPECT_EQ(store->getStringForKey(key), written[key]) << key;
+            }
+            std::string number = "number " + std::to_string(i);
+            if (store->hasKey(number)) {
+                ++found;
+                EXPECT_EQ(store->getIntegerForKey(number), i * 7) << number;
+            }
+        }
+        EXPECT_EQ(found, expectedRows);
+        ASSERT_EQ(log.getLines().size(), 1u);
+        EXPECT_NE(log.getLines()[0].find(std::to_string(expectedRows) + " of its settings"),
+                  std::string::npos)
+            << log.getLines()[0];
+        std::map<std::string, std::string> movedAside = readMovedAsideFiles(folder);
+        ASSERT_EQ(movedAside.size(), 1u);
+        EXPECT_TRUE(movedAside.begin()->second == damaged) << "moved-aside file differs from the original";
+    }
+}
+
 TEST_F(UserDefaultTest, MovingAsideNeverOverwritesAnEarlierMovedAsideFile) {
     // Files already holding the names of this second and the next two, as an earlier damaged store
     // moved aside at the same second would.
