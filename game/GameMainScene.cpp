@@ -224,7 +224,10 @@ void GameMainScene::readRouteAndMode() {
 int GameMainScene::calcBaseY(float screenHeight) {
     double h = screenHeight;
     double wholeHeight = std::trunc(h);
-    return int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+    int sunk = int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+    // On a screen taller than 9:16 the stage sinks towards the bottom tab, but its wall must still reach
+    // 8 under the status bar (120 tall), or a band of nothing opens between them.
+    return std::max(sunk, int(wholeHeight) - 112);
 }
 
 void GameMainScene::addStage() {
