@@ -193,6 +193,17 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         auto* icon = dynamic_cast<engine::Sprite*>(cell->getChildByTag(ProductsSideTableViewCell::iconTag));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->isVisible(), c.icon != none);
+        // The badge leaves the price and the α value readable, and stays on its card.
+        engine::Rect badge = Harness::getWorldBoundingBox(icon);
+        for (int tag : {ProductsSideTableViewCell::costTag, ProductsSideTableViewCell::pointsTag}) {
+            engine::Rect text = Harness::getWorldBoundingBox(cell->getChildByTag(tag));
+            bool apart = badge.getMaxY() <= text.getMinY() || text.getMaxY() <= badge.getMinY() ||
+                         badge.getMaxX() <= text.getMinX() || text.getMaxX() <= badge.getMinX();
+            EXPECT_TRUE(apart) << "label " << tag;
+        }
+        engine::Rect card =
+            Harness::getWorldBoundingBox(cell->getChildByTag(ProductsSideTableViewCell::backgroundTag));
+        EXPECT_GE(badge.getMinY(), card.getMinY());
         if (c.icon == shortOfFuel) {
             EXPECT_EQ(icon->getTexture(),
                       cache->addImage("Images/game/tableview/not_enought_material_icon.png"));
