@@ -20,7 +20,8 @@ constexpr float viewHeight = 170;
 constexpr float fadeDuration = 0.2f;
 const engine::Vec2 boostLabelCenter(53, 130);
 const engine::Color3B white{255, 255, 255};
-const engine::Color3B red{255, 0, 0};
+// A running boost is told in yellow: it stands out from the count in white and reads on the red well.
+const engine::Color3B runningYellow{255, 226, 80};
 
 struct ButtonSpec {
     const char* image;
@@ -106,7 +107,7 @@ void BottomTabView::reDrawBoostInfo() {
 }
 
 void BottomTabView::execBoost() {
-    setBoostLabel("起動中", red);
+    setBoostLabel("起動中", runningYellow);
 }
 
 float BottomTabView::getBackgroundTop(int mode, bool open) {

@@ -95,7 +95,8 @@ constexpr float panelFadeDelay = 0.2f;
 constexpr float initFadeDuration = 0.22f;
 constexpr float hitRadius = 80;
 
-const engine::Color3B fuelColor{80, 160, 130};
+// A warm near-white: read at a glance over the brick wall, the floor and the crowd alike.
+const engine::Color3B fuelColor{255, 244, 150};
 
 // Banner centres by index, relative to the stage line.
 const engine::Vec2 bannerOffsets[] = {{160, -180}, {130, -170}, {200, -185},
