@@ -30,6 +30,7 @@ constexpr const char* logTag = "CommonDialogView";
 // Layout in design units, y upward. The window is at least the base height and grows to hold its
 // lines and, below them, the row of buttons.
 constexpr float centerX = 160;
+constexpr float windowWidth = 320;
 constexpr float windowCenterY = 280;
 constexpr int baseWindowHeight = 150;
 constexpr float titleBelowTop = 25;
@@ -41,6 +42,8 @@ constexpr float lineTextHeight = 24;
 // lines clear the whole menu.
 constexpr float gapAboveButtons = 24;
 constexpr float buttonsAboveBottom = 10;
+// Texts keep this far from the window's sides; a longer one is drawn smaller.
+constexpr float textSideMargin = 16;
 const engine::Size buttonSize(80, 43);
 
 constexpr int labelFontType = 1;
@@ -140,11 +143,23 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     return true;
 }
 
+namespace {
+
+void fitWindowWidth(engine::Label* label) {
+    float room = (windowWidth - 2 * textSideMargin) * ViewHelper::getScale();
+    float width = label->getContentSize().width * label->getScaleX();
+    if (width > room)
+        label->setScale(label->getScaleX() * room / width);
+}
+
+} // namespace
+
 void CommonDialogView::addMessageLabels(const std::string& title, const std::vector<std::string>& lines) {
     int titleY = int(std::trunc(windowHeight * 0.5 + windowCenterY - titleBelowTop));
 
     engine::Label* titleLabel = ViewHelper::createTextLabel(title, labelFontType, titleColor, titleFontSize);
     titleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    fitWindowWidth(titleLabel);
     ViewHelper::setOrigin(titleLabel, centerX, float(titleY), true);
     titleLabel->setVisible(false);
     addChild(titleLabel, 0, titleTag);
@@ -152,6 +167,7 @@ void CommonDialogView::addMessageLabels(const std::string& title, const std::vec
     for (size_t i = 0; i < lines.size(); ++i) {
         engine::Label* line = ViewHelper::createTextLabel(lines[i], labelFontType, lineColor, lineFontSize);
         line->setAnchorPoint(engine::Vec2(0.5f, 1));
+        fitWindowWidth(line);
         ViewHelper::setOrigin(line, centerX, titleY - firstLineBelowTitle - lineSpacing * float(i), true);
         line->setVisible(false);
         addChild(line, 0, firstLineTag + int(i));

@@ -319,6 +319,39 @@ TEST_F(CommonDialogViewTest, TouchesUnderAnOpenDialogReachNothing) {
     EXPECT_EQ(underneathPresses, 1);
 }
 
+// Every text keeps 16 units from the window's sides: a short one at its size, a long one drawn smaller.
+TEST(CommonDialogViewLayoutTest, TextsKeepClearOfTheWindowsSides) {
+    const struct {
+        const char* name;
+        std::string title;
+        std::string msg;
+        bool titleShrunk;
+    } cases[] = {
+        {"short", "加速装置を使用しますか？", "one line", false},
+        {"the module's title", "新規言霊モジュールを搭載しますか？", "搭載の為に燃料を100消費します。", true},
+        {"a long line", "短い題", "とても長い一行のメッセージがここに入りきらずに続きます", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameworkSandbox sandbox({1080, 1920});
+        const float s = 0.84375f;
+        DialogParent* parent = DialogParent::create();
+        sandbox.harness.getScene()->addChild(parent);
+        DialogSpec spec;
+        spec.title = c.title;
+        spec.msg = c.msg;
+        CommonDialogView* dialog = createDialog(spec, parent);
+        ASSERT_NE(dialog, nullptr);
+        parent->addChild(dialog);
+        for (int tag : {CommonDialogView::titleTag, CommonDialogView::firstLineTag}) {
+            engine::Rect box = Harness::getWorldBoundingBox(dialog->getChildByTag(tag));
+            EXPECT_GE(box.getMinX(), 16 * s - 0.01f) << tag;
+            EXPECT_LE(box.getMaxX(), (320 - 16) * s + 0.01f) << tag;
+        }
+        EXPECT_EQ(dialog->getChildByTag(CommonDialogView::titleTag)->getScaleX() < 1, c.titleShrunk);
+    }
+}
+
 TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
     FrameworkSandbox bare({320, 480}, false);
     DialogParent* bareParent = DialogParent::create();
