@@ -1,6 +1,7 @@
 #include "game/BottomTabView.h"
 
 #include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -8,6 +9,7 @@
 #include "framework/ViewHelper.h"
 #include "game/GameViewEvents.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,7 +58,8 @@ bool BottomTabView::setUp(void*, VelmCallBack* parent) {
 }
 
 void BottomTabView::addBackground() {
-    addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(viewWidth, 400),
+    addChild(ViewHelper::createSimpleSprite(backgroundImage,
+                                            engine::Size(viewWidth, 400 + getInfoPanelGrowth()),
                                             engine::Vec2(0, getBackgroundTop(modeNone, false)), false),
              0, backgroundTag);
 }
@@ -113,7 +116,18 @@ void BottomTabView::execBoost() {
 float BottomTabView::getBackgroundTop(int mode, bool open) {
     if (!open)
         return viewHeight;
-    return mode == modeProducts ? 240 : 410;
+    if (mode == modeProducts)
+        return 240;
+    return mode == modeInfo ? 410 + getInfoPanelGrowth() : 410;
+}
+
+float BottomTabView::getInfoPanelGrowth() {
+    // The time line is laid out in proportion to the screen's height; on a screen taller than 9:16 its
+    // panel grows with it, so the year over each column stays on the panel.
+    constexpr float nineBySixteenHeight = 320.0f * 16 / 9;
+    constexpr float panelShare = 410 / nineBySixteenHeight;
+    const float height = VelmUtil::convert480HeightToScreenHeight(480);
+    return std::max(0.0f, (height - nineBySixteenHeight) * panelShare);
 }
 
 void BottomTabView::onChangeMode(int mode, bool open) {

@@ -169,4 +169,31 @@ TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
     }
 }
 
+// Up to 9:16 the open information panel stands at 410; on a taller screen it grows in proportion, its
+// picture with it, so the panel still reaches the tab's foot.
+TEST(BottomTabInfoPanelTest, TheInformationPanelGrowsWithScreensTallerThanNineBySixteen) {
+    const struct {
+        engine::Size frame;
+        float top;
+    } screens[] = {{{320, 480}, 410}, {{540, 960}, 410}, {{540, 1170}, 499.7f}, {{540, 1260}, 538.1f}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.frame.width << "x" << screen.frame.height);
+        GameViewSandbox sandbox({"Images/bottom_tab", "app_fonts"}, screen.frame);
+        RecordingParent parent;
+        BottomTabView* tab = BottomTabView::createWithParamParent(nullptr, &parent);
+        ASSERT_NE(tab, nullptr);
+        sandbox.harness.getScene()->addChild(tab);
+        engine::Node* background = tab->getChildByTag(BottomTabView::backgroundTag);
+        auto topAfter = [&](int mode) {
+            tab->onChangeMode(mode, true);
+            sandbox.harness.step(20);
+            return background->getPosition().y / ViewHelper::getScale();
+        };
+        EXPECT_NEAR(topAfter(BottomTabView::modeInfo), screen.top, 0.1);
+        float height = background->getBoundingBox().size.height / ViewHelper::getScale();
+        EXPECT_NEAR(screen.top - height, 10, 0.1);
+        EXPECT_NEAR(topAfter(BottomTabView::modePowerUp), 410, 0.1);
+    }
+}
+
 } // namespace
