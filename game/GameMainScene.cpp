@@ -42,6 +42,7 @@
 #include "timetravel/TimeTravelEffectView.h"
 #include "timetravel/TimeTravelEvents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
