@@ -1,5 +1,6 @@
 #include "app/TouchScript.h"
 
+#include "core/ScreenLayout.h"
 #include "engine/runtime/GLView.h"
 
 #include <cerrno>
@@ -12,9 +13,6 @@
 #include <sstream>
 
 namespace {
-
-// The layout width the views are written in; the screen scale maps it onto the visible width.
-constexpr float layoutWidth = 320;
 
 constexpr struct {
     const char* name;
@@ -133,13 +131,13 @@ std::string TouchScript::formatLine(const Touch& touch) {
 }
 
 engine::Vec2 TouchScript::toPoint(const engine::GLView& view, const engine::Vec2& designPosition) {
-    float screenScale = view.getVisibleSize().width / layoutWidth;
-    engine::Vec2 origin = view.getVisibleOrigin();
+    float screenScale = ScreenLayout::getScreenScale(view.getVisibleSize());
+    engine::Vec2 origin = ScreenLayout::getLayoutOrigin(view.getVisibleSize(), view.getVisibleOrigin());
     return engine::Vec2(origin.x + designPosition.x * screenScale, origin.y + designPosition.y * screenScale);
 }
 
 engine::Vec2 TouchScript::toDesignPosition(const engine::GLView& view, const engine::Vec2& point) {
-    float screenScale = view.getVisibleSize().width / layoutWidth;
-    engine::Vec2 origin = view.getVisibleOrigin();
+    float screenScale = ScreenLayout::getScreenScale(view.getVisibleSize());
+    engine::Vec2 origin = ScreenLayout::getLayoutOrigin(view.getVisibleSize(), view.getVisibleOrigin());
     return engine::Vec2((point.x - origin.x) / screenScale, (point.y - origin.y) / screenScale);
 }

@@ -1,6 +1,7 @@
 #include "core/VelmGlobalData.h"
 
 #include "core/SavedKeys.h"
+#include "core/ScreenLayout.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
@@ -58,10 +59,10 @@ void VelmGlobalData::destroyInstance() {
 bool VelmGlobalData::setUp() {
     engine::Director* director = engine::Director::getInstance();
     engine::Size visible = director->getVisibleSize();
-    screenScale = visible.width / 320;
+    screenScale = ScreenLayout::getScreenScale(visible);
     scaleX = screenScale;
     scaleY = screenScale;
-    visibleOrigin = director->getVisibleOrigin();
+    visibleOrigin = ScreenLayout::getLayoutOrigin(visible, director->getVisibleOrigin());
 
     engine::Size window = director->getWinSize();
     float cutWidth = std::trunc(window.width - visible.width);

@@ -357,6 +357,7 @@ std::string VelmUtil::changeSeparatorToChLine(const std::string& text, const std
 }
 
 float VelmUtil::convert480HeightToScreenHeight(float height) {
-    float windowHeight = VelmGlobalData::getWinSize().height;
-    return windowHeight / VelmGlobalData::sharedManager()->getScaleX() * (height / 480);
+    // The visible height, not the design frame's: on a screen wider than 9:16 the frame reaches past it.
+    float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
+    return visibleHeight / VelmGlobalData::sharedManager()->getScaleX() * (height / 480);
 }

@@ -3,7 +3,10 @@
 #include "core/GameSettings.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/WebView.h"
+#include "framework/ImageFiles.h"
 #include "framework/ViewHelper.h"
 
 #include <algorithm>
@@ -70,6 +73,41 @@ bool parseWebAddress(const std::string& url, WebAddress& address) {
     return !address.host.empty();
 }
 
+constexpr float stripWidth = 320;
+constexpr float stripHeight = 60;
+constexpr float borderWidth = 2;
+constexpr int placeholderFontType = 1;
+constexpr engine::Color3B borderTint{230, 140, 160};
+constexpr engine::Color3B panelTint{18, 44, 34};
+constexpr engine::Color3B titleColor{220, 240, 226};
+constexpr engine::Color3B noteColor{150, 190, 166};
+
+void addPanel(engine::WebView* strip, float inset, const engine::Color3B& tint) {
+    if (engine::Sprite* panel = ViewHelper::createSimpleSprite(
+            ImageFiles::SIMPLE_WHITE_POLY, engine::Size(stripWidth - 2 * inset, stripHeight - 2 * inset),
+            engine::Vec2(inset, stripHeight - inset), false)) {
+        panel->setColor(tint);
+        strip->addChild(panel);
+    }
+}
+
+void addCentredText(engine::WebView* strip, const std::string& text, const engine::Color3B& color, float size,
+                    float y) {
+    if (engine::Label* label = ViewHelper::createTextLabel(text, placeholderFontType, color, size)) {
+        ViewHelper::setCenter(label, stripWidth / 2, y);
+        strip->addChild(label);
+    }
+}
+
+// No page is drawn on the desktop: a framed banner says where the advertisement would be, so the
+// empty strip never reads as a fault.
+void addPlaceholderBanner(engine::WebView* strip) {
+    addPanel(strip, 0, borderTint);
+    addPanel(strip, borderWidth, panelTint);
+    addCentredText(strip, "広告スペース", titleColor, 15, 38);
+    addCentredText(strip, "デスクトップ版では広告は表示されません", noteColor, 10, 18);
+}
+
 } // namespace
 
 bool AdWebStrip::isAdvertisementPage(const std::string& url, const std::string& adPageUrl) {
@@ -85,7 +123,8 @@ engine::WebView* AdWebStrip::create() {
     engine::WebView* strip = engine::WebView::create();
     const float scale = ViewHelper::getScale();
     const float top = VelmUtil::convert480HeightToScreenHeight(480);
-    strip->setFrame(engine::Rect(0, (top - 60) * scale, 320 * scale, 60 * scale));
+    strip->setFrame(engine::Rect(0, (top - stripHeight) * scale, stripWidth * scale, stripHeight * scale));
+    addPlaceholderBanner(strip);
     const std::string adPage = GameSettings::getInstance().powerUpAdPageUrl;
     strip->setOnShouldStartLoading([adPage](engine::WebView*, const std::string& url) {
         if (isAdvertisementPage(url, adPage))

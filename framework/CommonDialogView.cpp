@@ -20,22 +20,30 @@
 #include "framework/ViewParam.h"
 #include "framework/WhiteFrameWindowView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr const char* logTag = "CommonDialogView";
 
-// Layout in design units, y upward.
+// Layout in design units, y upward. The window is at least the base height and grows to hold its
+// lines and, below them, the row of buttons.
 constexpr float centerX = 160;
+constexpr float windowWidth = 320;
 constexpr float windowCenterY = 280;
 constexpr int baseWindowHeight = 150;
-// Lines beyond the first three (the title counts as one) each make the window this much taller.
-constexpr int extraLineHeight = 20;
-constexpr int linesWithoutGrowth = 3;
 constexpr float titleBelowTop = 25;
 constexpr float firstLineBelowTitle = 30;
 constexpr float lineSpacing = 25;
+// A line's text reaches this far below its top.
+constexpr float lineTextHeight = 24;
+// More than the half button by which a single-button menu's box reaches above its picture, so the
+// lines clear the whole menu.
+constexpr float gapAboveButtons = 24;
+constexpr float buttonsAboveBottom = 10;
+// Texts keep this far from the window's sides; a longer one is drawn smaller.
+constexpr float textSideMargin = 16;
 const engine::Size buttonSize(80, 43);
 
 constexpr int labelFontType = 1;
@@ -82,6 +90,22 @@ CommonDialogView* CommonDialogView::createCommon(int dialogId, int context, int 
 
 CommonDialogView::CommonDialogView() = default;
 
+std::vector<std::string> CommonDialogView::splitLines(const std::string& msg) {
+    // Callers break lines with "+", the system messages with "\n"; each line is a label of its own.
+    std::vector<std::string> lines;
+    for (const std::string& part : VelmUtil::splitString(msg, "+"))
+        for (const std::string& line : VelmUtil::splitString(part, "\n"))
+            lines.push_back(line);
+    return lines;
+}
+
+int CommonDialogView::getWindowHeightFor(int messageLines) {
+    float textBottom =
+        titleBelowTop + firstLineBelowTitle + lineSpacing * float(messageLines - 1) + lineTextHeight;
+    float needed = textBottom + gapAboveButtons + buttonSize.height + buttonsAboveBottom;
+    return std::max(baseWindowHeight, int(std::ceil(needed)));
+}
+
 CommonDialogView::~CommonDialogView() = default;
 
 bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
@@ -96,12 +120,9 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     buttonType = ViewParam::getInt(params, "buttonType");
     context = ViewParam::getInt(params, "context", 0);
     std::string title = ViewParam::getString(params, "title");
-    std::vector<std::string> lines = VelmUtil::splitString(ViewParam::getString(params, "msg"), "+");
+    std::vector<std::string> lines = splitLines(ViewParam::getString(params, "msg"));
     lineCount = int(lines.size()) + 1;
-
-    windowHeight = baseWindowHeight;
-    if (lineCount > linesWithoutGrowth)
-        windowHeight = baseWindowHeight + (lineCount - linesWithoutGrowth) * extraLineHeight;
+    windowHeight = getWindowHeightFor(int(lines.size()));
 
     RectPolygon* dim = RectPolygon::create();
     dim->drawFullRect(dimAlpha, dimColor);
@@ -133,11 +154,23 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     return true;
 }
 
+namespace {
+
+void fitWindowWidth(engine::Label* label) {
+    float room = (windowWidth - 2 * textSideMargin) * ViewHelper::getScale();
+    float width = label->getContentSize().width * label->getScaleX();
+    if (width > room)
+        label->setScale(label->getScaleX() * room / width);
+}
+
+} // namespace
+
 void CommonDialogView::addMessageLabels(const std::string& title, const std::vector<std::string>& lines) {
     int titleY = int(std::trunc(windowHeight * 0.5 + windowCenterY - titleBelowTop));
 
     engine::Label* titleLabel = ViewHelper::createTextLabel(title, labelFontType, titleColor, titleFontSize);
     titleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    fitWindowWidth(titleLabel);
     ViewHelper::setOrigin(titleLabel, centerX, float(titleY), true);
     titleLabel->setVisible(false);
     addChild(titleLabel, 0, titleTag);
@@ -145,6 +178,7 @@ void CommonDialogView::addMessageLabels(const std::string& title, const std::vec
     for (size_t i = 0; i < lines.size(); ++i) {
         engine::Label* line = ViewHelper::createTextLabel(lines[i], labelFontType, lineColor, lineFontSize);
         line->setAnchorPoint(engine::Vec2(0.5f, 1));
+        fitWindowWidth(line);
         ViewHelper::setOrigin(line, centerX, titleY - firstLineBelowTitle - lineSpacing * float(i), true);
         line->setVisible(false);
         addChild(line, 0, firstLineTag + int(i));
@@ -153,23 +187,25 @@ void CommonDialogView::addMessageLabels(const std::string& title, const std::vec
 
 void CommonDialogView::addButtons() {
     auto close = [this](engine::Ref*) { onCloseCommonDialogView(); };
-    float halfHeight = float(windowHeight) * 0.5f;
+    // A single-button menu draws its picture half a button left of and below the point it is centred
+    // on: this point puts the pictures' bottom edges just inside the window.
+    float buttonY = windowCenterY - float(windowHeight) * 0.5f + buttonsAboveBottom + buttonSize.height;
     if (buttonType == buttonTypeSingle) {
         engine::Menu* ok = ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_OK, close, buttonSize);
-        ViewHelper::setCenter(ok, 205, 260 - halfHeight);
+        ViewHelper::setCenter(ok, 205, buttonY);
         ok->setVisible(false);
         addChild(ok, 0, closeButtonTag);
         return;
     }
     engine::Menu* cancel =
         ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_CANCEL, close, buttonSize);
-    ViewHelper::setCenter(cancel, 100, 275 - halfHeight);
+    ViewHelper::setCenter(cancel, 100, buttonY);
     cancel->setVisible(false);
     addChild(cancel, 0, closeButtonTag);
 
     engine::Menu* yes = ViewHelper::createImageButtonAsSingle(
         ImageFiles::BUTTON_OK, [this](engine::Ref*) { onYesCommonDialogView(); }, buttonSize);
-    ViewHelper::setCenter(yes, 300, 275 - halfHeight);
+    ViewHelper::setCenter(yes, 300, buttonY);
     yes->setVisible(false);
     addChild(yes, 0, yesButtonTag);
 }

@@ -8,9 +8,9 @@
 class VelmCallBack;
 
 // The game's one modal dialog: a dimmed screen, a framed window that opens vertically, a pink title,
-// green message lines and either one OK button or Cancel and OK. It serves the boost, time-travel and
-// power-up confirmations and the tutorial messages. While it exists it swallows every touch that
-// reaches it; it answers its parent exactly once and removes itself in the same step.
+// green message lines and either one OK button or Cancel and OK, every one inside the window. It serves the
+// boost, time-travel and power-up confirmations and the tutorial messages. While it exists it swallows every
+// touch that reaches it; it answers its parent exactly once and removes itself in the same step.
 class CommonDialogView : public AlphaLayer {
 public:
     static constexpr int dialogTypeTutorial = 1;
@@ -27,7 +27,7 @@ public:
     static constexpr int tutorialZOrder = 1500;
 
     // params: a ViewParamMap* of "dialogId", "dialogType" (1 tutorial, 2 common), "buttonType" (1 one
-    // OK button, otherwise Cancel and OK), "title", "msg" (lines separated by "+") and, optionally,
+    // OK button, otherwise Cancel and OK), "title", "msg" (lines separated by "+" or "\n") and, optionally,
     // "context" (0 when absent), each pointing at a Variant. parent hears the answer, [dialog id,
     // context] as a VariantList: not owned, must outlive the dialog. Null when parent is null.
     static CommonDialogView* createWithParamParent(void* params, VelmCallBack* parent);
@@ -50,6 +50,9 @@ protected:
 private:
     static CommonDialogView* createCommon(int dialogId, int context, int buttonType, const std::string& title,
                                           const std::string& msg, VelmCallBack* parent);
+    static std::vector<std::string> splitLines(const std::string& msg);
+    // The base height, or more where the lines and the buttons below them need it.
+    static int getWindowHeightFor(int messageLines);
     void addMessageLabels(const std::string& title, const std::vector<std::string>& lines);
     void addButtons();
     void onDialogFadeDone();

@@ -1,6 +1,7 @@
 #include "game/BottomTabView.h"
 
 #include "core/VelmGlobalData.h"
+#include "core/VelmUtil.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -8,6 +9,7 @@
 #include "framework/ViewHelper.h"
 #include "game/GameViewEvents.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,7 +22,8 @@ constexpr float viewHeight = 170;
 constexpr float fadeDuration = 0.2f;
 const engine::Vec2 boostLabelCenter(53, 130);
 const engine::Color3B white{255, 255, 255};
-const engine::Color3B red{255, 0, 0};
+// A running boost is told in yellow: it stands out from the count in white and reads on the red well.
+const engine::Color3B runningYellow{255, 226, 80};
 
 struct ButtonSpec {
     const char* image;
@@ -55,9 +58,9 @@ bool BottomTabView::setUp(void*, VelmCallBack* parent) {
 }
 
 void BottomTabView::addBackground() {
-    addChild(ViewHelper::createSimpleSprite(backgroundImage, engine::Size(viewWidth, 400),
-                                            engine::Vec2(0, getBackgroundTop(BottomTabButton::none, false)),
-                                            false),
+    addChild(ViewHelper::createSimpleSprite(
+                 backgroundImage, engine::Size(viewWidth, 400 + getInfoPanelGrowth()),
+                 engine::Vec2(0, getBackgroundTop(BottomTabButton::none, false)), false),
              0, backgroundTag);
 }
 
@@ -107,13 +110,24 @@ void BottomTabView::reDrawBoostInfo() {
 }
 
 void BottomTabView::execBoost() {
-    setBoostLabel("起動中", red);
+    setBoostLabel("起動中", runningYellow);
 }
 
 float BottomTabView::getBackgroundTop(BottomTabButton mode, bool open) {
     if (!open)
         return viewHeight;
-    return mode == BottomTabButton::products ? 240 : 410;
+    if (mode == BottomTabButton::products)
+        return 240;
+    return mode == BottomTabButton::info ? 410 + getInfoPanelGrowth() : 410;
+}
+
+float BottomTabView::getInfoPanelGrowth() {
+    // The time line is laid out in proportion to the screen's height; on a screen taller than 9:16 its
+    // panel grows with it, so the year over each column stays on the panel.
+    constexpr float nineBySixteenHeight = 320.0f * 16 / 9;
+    constexpr float panelShare = 410 / nineBySixteenHeight;
+    const float height = VelmUtil::convert480HeightToScreenHeight(480);
+    return std::max(0.0f, (height - nineBySixteenHeight) * panelShare);
 }
 
 void BottomTabView::onChangeMode(BottomTabButton mode, bool open) {

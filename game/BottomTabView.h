@@ -43,6 +43,8 @@ protected:
 private:
     // The background's top-left y in design units for a mode change.
     static float getBackgroundTop(BottomTabButton mode, bool open);
+    // How much taller than at 9:16 the open information panel is on this screen: 0 up to 9:16.
+    static float getInfoPanelGrowth();
     void addBackground();
     void addButtons();
     void addBoostLabel();

@@ -5,6 +5,7 @@
 #include "framework/ViewHelper.h"
 #include "game/IdleView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -29,7 +30,10 @@ std::string formatPath(const char* format, int value) {
 int MainStage::calcBaseY(float screenHeight) {
     double h = screenHeight;
     double wholeHeight = std::trunc(h);
-    return int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+    int sunk = int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+    // On a screen taller than 9:16 the stage sinks towards the bottom tab, but its wall must still reach
+    // 8 under the status bar (120 tall), or a band of nothing opens between them.
+    return std::max(sunk, int(wholeHeight) - 112);
 }
 
 std::vector<int> MainStage::getMemberIds(int stage, int routeId) {

@@ -6,6 +6,7 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -26,6 +27,8 @@ constexpr float cellWidth = 80;
 // Sort and close buttons are the strip's first children after the table; they carry these tags.
 constexpr int firstButtonTag = 10001;
 constexpr int buttonCount = 3;
+const engine::Color3B activeSortTint{255, 255, 255};
+const engine::Color3B idleSortTint{110, 110, 110};
 
 bool isBought(int productId) {
     return VelmUtil::getIntValueUserDefault(
@@ -100,6 +103,7 @@ void ProductsSideTableView::addButtons() {
         ViewHelper::setOrigin(sort, 100.0f * float(i) + 120, 410);
         addChild(sort, 0, firstButtonTag + i);
     }
+    reDrawSortButtons();
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(
         closeImage, [this](engine::Ref* sender) { onCloseProductsSideTableView(sender); },
         engine::Size(45, 45));
@@ -133,7 +137,20 @@ void ProductsSideTableView::onSort(engine::Ref* sender) {
     if (!item || item->getTag() == sortMode)
         return;
     sortMode = item->getTag();
+    reDrawSortButtons();
     reloadTableData();
+}
+
+void ProductsSideTableView::reDrawSortButtons() {
+    // The order in use is drawn in full colour; the other is dimmed, as a choice not taken.
+    for (int i = 0; i < 2; ++i) {
+        auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(firstButtonTag + i));
+        if (!menu || menu->getChildren().empty())
+            continue;
+        auto* item = dynamic_cast<engine::MenuItemSprite*>(menu->getChildren().front());
+        if (item && item->getNormalImage())
+            item->getNormalImage()->setColor(i + 1 == sortMode ? activeSortTint : idleSortTint);
+    }
 }
 
 void ProductsSideTableView::onCloseProductsSideTableView(engine::Ref*) {

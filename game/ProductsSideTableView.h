@@ -69,6 +69,7 @@ protected:
 private:
     void addTable();
     void addButtons();
+    void reDrawSortButtons();
     engine::TableView* getTable() const;
     // The price a tap on this row would charge, or −1 when it cannot be put at all.
     int getCostToPut(const MasterRow& row) const;

@@ -20,7 +20,9 @@ constexpr float cardHeight = 170;
 constexpr float nameScale = 0.75f;
 // The widest a name may be drawn: the card less a small margin on each side.
 constexpr float nameMaxWidth = cardWidth - 6;
-const engine::Vec2 iconCenter(cardWidth / 2, 110);
+// The badge stands in the card's free foot, under the α value, so the price it is about stays readable.
+const engine::Vec2 iconCenter(cardWidth / 2, 63);
+const engine::Size iconSize(44, 25);
 const engine::Color3B white{255, 255, 255};
 
 engine::Label* createCardLabel(float scale, bool centred) {
@@ -74,8 +76,7 @@ void ProductsSideTableViewCell::initCell() {
     addChild(createCardLabel(nameScale, true), 0, nameTag);
     addChild(createCardLabel(0.8f, false), 0, pointsTag);
     addChild(createCardLabel(0.7f, true), 0, costTag);
-    engine::Sprite* icon =
-        ViewHelper::createSimpleSprite(shortOfFuelImage, engine::Size(70, 40), engine::Vec2(), true);
+    engine::Sprite* icon = ViewHelper::createSimpleSprite(shortOfFuelImage, iconSize, engine::Vec2(), true);
     if (icon)
         icon->setVisible(false);
     addChild(icon, 0, iconTag);

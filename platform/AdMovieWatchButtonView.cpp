@@ -15,7 +15,7 @@ AdMovieWatchButtonView* AdMovieWatchButtonView::createWithParamParent(void* para
 
 bool AdMovieWatchButtonView::setUp(void*, VelmCallBack* parent) {
     CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_AD, SavedKeys::LAST_AD_MOVIE_DATE,
-                                       coolDownSeconds, engine::Vec2(77, 32)});
+                                       coolDownSeconds, engine::Vec2(77, 32), "動画を見て獲得"});
     watchedPending = false;
     return true;
 }

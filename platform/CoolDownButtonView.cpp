@@ -18,6 +18,11 @@ constexpr float countdownScale = 1.3f;
 constexpr engine::Color3B white{255, 255, 255};
 // Where the countdown stands while it counts, in both buttons.
 const engine::Vec2 countingCenter(70, 28);
+constexpr int captionFontType = 1;
+constexpr float captionFontSize = 11;
+constexpr engine::Color3B captionColor{200, 235, 210};
+// Just above the button's picture.
+const engine::Vec2 captionCenter(viewWidth / 2, viewHeight + 8);
 
 } // namespace
 
@@ -37,6 +42,12 @@ bool CoolDownButtonView::setUp(VelmCallBack* parent, const Look& buttonLook) {
         ViewHelper::setCenter(countdown, look.labelCenter.x, look.labelCenter.y);
         addChild(countdown, 0, countdownTag);
     }
+    caption =
+        ViewHelper::createTextLabel(look.waitingCaption, captionFontType, captionColor, captionFontSize);
+    if (caption) {
+        ViewHelper::setCenter(caption, captionCenter.x, captionCenter.y);
+        addChild(caption, 0, captionTag);
+    }
     initDrawInfo();
     return true;
 }
@@ -52,6 +63,8 @@ void CoolDownButtonView::initDrawInfo() {
         countdown->setString("");
         countdown->setVisible(!ready);
     }
+    if (caption)
+        caption->setVisible(!ready);
     // The countdown shows at once rather than a frame later.
     if (!ready)
         reDrawInfo(elapsed);

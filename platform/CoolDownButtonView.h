@@ -15,12 +15,14 @@ class VelmCallBack;
 
 // The common body of the shop's two free boost buttons (the rewarded movie and the share): a 140 × 80
 // picture button that is ready, or waits out a cool-down counted from a time in the settings store
-// while a "mm : ss" countdown runs over it. The state is always worked out from the stored time, so it
-// survives closing the shop and restarting the game. The shop calls onFrameCallBack every frame.
+// while a "mm : ss" countdown runs over it and a caption above says which button it is. The state is always
+// worked out from the stored time, so it survives closing the shop and restarting the game. The shop calls
+// onFrameCallBack every frame.
 class CoolDownButtonView : public AlphaLayer {
 public:
     static constexpr int buttonTag = 10000;
     static constexpr int countdownTag = 10001;
+    static constexpr int captionTag = 10002;
 
     // The frame hook: the countdown, and whatever the button watches for.
     virtual void onFrameCallBack() = 0;
@@ -35,6 +37,8 @@ protected:
         uint32_t coolDownSeconds = 0;
         // Where the countdown label stands before its first countdown.
         engine::Vec2 labelCenter;
+        // Over the button while it waits: the waiting pictures are alike, so this says which it is.
+        std::string waitingCaption;
     };
 
     CoolDownButtonView() = default;
@@ -60,4 +64,5 @@ private:
     // Children of this view, so owned through the scene graph.
     engine::Menu* button = nullptr;
     engine::Label* countdown = nullptr;
+    engine::Label* caption = nullptr;
 };

@@ -22,7 +22,7 @@ SNSShareButtonView* SNSShareButtonView::createWithParamParent(void* params, Velm
 
 bool SNSShareButtonView::setUp(void*, VelmCallBack* parent) {
     return CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_TWEET, SavedKeys::BOOST_TIME,
-                                              coolDownSeconds, engine::Vec2(70, 28)});
+                                              coolDownSeconds, engine::Vec2(70, 28), "シェアして獲得"});
 }
 
 void SNSShareButtonView::onFrameCallBack() {

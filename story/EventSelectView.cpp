@@ -136,15 +136,18 @@ void EventSelectView::drawRow(int index, float y) {
     } else {
         MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
         if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
+            // The row's text moves up and the ending's bar takes the button's lower half, so both stay
+            // inside the row and clear of the next.
+            ViewHelper::setCenter(label, 160, y + 8);
             if (engine::Sprite* mark = ViewHelper::createSimpleSprite(
-                    StoryFiles::WHITE_RECT, engine::Size(200, 20), engine::Vec2(100, y - 12), false)) {
+                    StoryFiles::WHITE_RECT, engine::Size(180, 15), engine::Vec2(70, y - 3), false)) {
                 mark->setColor(endingMarkTint);
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
             engine::Label* title = ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3),
-                                                             StoryFiles::TM_FONT, white, 0.8f);
-            ViewHelper::setCenter(title, 200, y - 22);
+                                                             StoryFiles::TM_FONT, white, 0.65f);
+            ViewHelper::setCenter(title, 160, y - 10.5f);
             if (title)
                 layer->addChild(title);
         }

@@ -38,6 +38,8 @@ constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {
 constexpr float fadeDuration = 0.2f;
 constexpr int replayEventType = 4;
 constexpr int eventListKind = 1;
+// The darkest green of the header picture.
+constexpr engine::Color3B headerBackingTint{8, 36, 26};
 
 void addLabel(engine::Node* parent, const std::string& text, const char* font, float size, float x, float y,
               const engine::Color3B& colour = white) {
@@ -84,6 +86,12 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
 }
 
 void InfoView::addHeader(float top) {
+    // The header's picture is see-through; an opaque backing keeps the status bar from showing under it.
+    if (engine::Sprite* backing = ViewHelper::createSimpleSprite(
+            ImageFiles::SIMPLE_WHITE_POLY, engine::Size(320, 60), engine::Vec2(0, top), false)) {
+        backing->setColor(headerBackingTint);
+        addChild(backing);
+    }
     if (engine::Sprite* window = ViewHelper::createSimpleSprite(
             TimeTravelFiles::ROUTE_WINDOW, engine::Size(320, 60), engine::Vec2(0, top), false))
         addChild(window);

@@ -78,20 +78,22 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
     currentRouteId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
     const std::vector<MasterRow> routes = RouteMaster::getOrdinaryRoutes();
-    const int routeCount = int(routes.size());
+    // Found routes are packed from the left, so the content ends after the last of them: a drag never
+    // opens onto the empty room of routes still to find.
+    const auto found = std::count_if(routes.begin(), routes.end(), [this](const MasterRow& route) {
+        return isFound(VelmUtil::getColumnInt(route, 0));
+    });
+    const float contentWidth = std::max(columnWidth * float(found) + 100, 320.0f);
     axisY = float(int(VelmUtil::convert480HeightToScreenHeight(260)));
 
     AlphaLayer* container = AlphaLayer::create();
     container->setAnchorPoint(engine::Vec2(0, 0));
     container->setPosition(engine::Vec2(0, 0));
-    ViewHelper::setContentSize(container, columnWidth * routeCount + 100,
-                               VelmUtil::convert480HeightToScreenHeight(320));
+    ViewHelper::setContentSize(container, contentWidth, VelmUtil::convert480HeightToScreenHeight(320));
     engine::ScrollView* scrollView = createScrollView(container);
     addChild(scrollView, 0, scrollViewTag);
-    addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(columnWidth * routeCount + 100, 5), 0,
-               axisY, false);
+    addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(contentWidth, 5), 0, axisY, false);
 
-    // Found routes are packed from the left; the unfound leave their room empty at the right end.
     masters = RouteMaster::indexMasters();
     int column = 0;
     for (const MasterRow& route : routes)
@@ -203,8 +205,8 @@ void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route, f
 
 void TimeLineView::addBranches(engine::Node* container, std::vector<const MasterRow*> branches, float x) {
     const bool two = branches.size() == 2;
-    const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100,
-                                        axisY - 160};
+    // Level with the ends of the fork drawn 80 tall around axisY − 100: its ends are 37 from its middle.
+    const float heights[maxBranches] = {axisY - 63, two ? axisY - 137 : axisY - 100, axisY - 137};
     addPicture(container, two ? TimeTravelFiles::ROUTE_LINE_2 : TimeTravelFiles::ROUTE_LINE_3,
                engine::Size(30, 80), x + 105, axisY - 100, true);
     // The figure has room for three; rows beyond them are not drawn.

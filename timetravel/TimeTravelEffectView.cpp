@@ -14,6 +14,7 @@
 #include "engine/action/FadeTo.h"
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/io/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
@@ -22,6 +23,7 @@
 #include "framework/ViewHelper.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
+#include "timetravel/WarpTitleFit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,15 +89,21 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
     const MasterRow route = VelmGlobalData::getRouteInfoFromId(routeId);
     const std::string texts[labelCount] = {
         formatText("%d年…", VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn)),
-        "「" + VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn) + "」",
+        WarpTitleFit::getShownTitle(VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn)),
         formatText("α値=%dの結果……\n　……世界は……", divergence),
     };
+    const engine::BMFontConfiguration* font =
+        engine::BMFontConfiguration::getCached(TimeTravelFiles::TM_FONT);
+    if (!font)
+        return;
     for (int i = 0; i < labelCount; ++i) {
+        // A line too long even at the smallest size is the checker's to report; it is drawn at that size.
+        float size = std::max(WarpTitleFit::getSize(texts[i], *font), WarpTitleFit::smallestSize);
         engine::Label* label = ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT,
-                                                         engine::Color3B{255, 255, 255}, 2.0f);
+                                                         engine::Color3B{255, 255, 255}, size);
         if (!label)
             continue;
-        ViewHelper::setOrigin(label, 30, 380 - 60.0f * i);
+        ViewHelper::setOrigin(label, WarpTitleFit::left, 380 - 60.0f * i);
         label->setVisible(false);
         addChild(label, 0, firstLabelTag + i);
     }

@@ -219,19 +219,31 @@ TEST(TouchScriptTest, WrittenLinesReadBackAsTheSameTouches) {
 
 // Design units run across the visible area whatever the frame's shape: its left edge is 0 and its right
 // edge 320, and the bottom-left corner is the visible origin.
+// The layout's 320 units span the visible width on a screen of 2:3 or taller; on a wider one they are
+// centred, as the views are, and the layout's 480 units span the visible height.
 TEST(TouchScriptTest, DesignUnitsSpanTheVisibleAreaFromItsBottomLeft) {
-    const engine::Size frames[] = {{540, 960}, {720, 1280}, {320, 480}, {1080, 1620}, {960, 540}};
-    for (const engine::Size& frame : frames) {
-        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
-        testing_support::Harness harness(frame);
+    const struct {
+        engine::Size frame;
+        bool fillsTheWidth;
+    } cases[] = {{{540, 960}, true},   {{720, 1280}, true}, {{320, 480}, true},
+                 {{1080, 1620}, true}, {{720, 960}, false}, {{960, 540}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        testing_support::Harness harness(c.frame);
         const engine::GLView& view = *engine::Director::getInstance()->getOpenGLView();
         const engine::Vec2 origin = view.getVisibleOrigin();
         const engine::Size visible = view.getVisibleSize();
         engine::Vec2 bottomLeft = TouchScript::toPoint(view, {0, 0});
         engine::Vec2 right = TouchScript::toPoint(view, {320, 0});
-        EXPECT_FLOAT_EQ(bottomLeft.x, origin.x);
         EXPECT_FLOAT_EQ(bottomLeft.y, origin.y);
-        EXPECT_FLOAT_EQ(right.x, origin.x + visible.width);
+        EXPECT_NEAR(bottomLeft.x - origin.x, origin.x + visible.width - right.x, 1e-3);
+        if (c.fillsTheWidth) {
+            EXPECT_FLOAT_EQ(bottomLeft.x, origin.x);
+            EXPECT_FLOAT_EQ(right.x, origin.x + visible.width);
+        } else {
+            EXPECT_GT(bottomLeft.x, origin.x);
+            EXPECT_NEAR(TouchScript::toPoint(view, {0, 480}).y, origin.y + visible.height, 1e-3);
+        }
         engine::Vec2 back = TouchScript::toDesignPosition(view, TouchScript::toPoint(view, {55, 282}));
         EXPECT_NEAR(back.x, 55, 1e-3);
         EXPECT_NEAR(back.y, 282, 1e-3);

@@ -1,9 +1,10 @@
-// The information window and the power-up screen as a player sees them: the packaged pictures and bitmap
-// fonts on the fixture masters, drawn off screen at 270 × 480 and compared with the references in
+// The information window, the power-up screen and the warp as a player sees them: the packaged pictures and
+// bitmap fonts on the fixture masters, drawn off screen at 270 × 480 and compared with the references in
 // tests/fixtures/app. To remake a reference, run with ORVANTA_UPDATE_SCREENSHOTS=1 and look at the
 // picture before committing it.
 #include "OffscreenSceneTest.h"
 #include "core/SavedKeys.h"
+#include "core/WarpStore.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include "powerup/PowerUpView.h"
 #include "support/ScreenshotComparison.h"
 #include "timetravel/InfoView.h"
+#include "timetravel/TimeTravelEffectView.h"
 #include "timetravel/TravelSandbox.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,22 @@ TEST_F(TravelScreenshotTest, PowerUpScreenMatchesTheReference) {
     parent->addChild(view);
     sandbox.harness.stepSeconds(0.5);
     expectMatches("power_up_screen");
+}
+
+// The end of a route as the warp's last cycle shows it: noise, the year, the title shrunk to fit between
+// the margins, and the result.
+TEST_F(TravelScreenshotTest, WarpShowsALongRouteTitleWholeAndMatchesTheReference) {
+    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 3);
+    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, 100);
+    Variant kind(WarpStore::routeEndWarp);
+    TimeTravelEffectView* view = TimeTravelEffectView::createWithParamParent(&kind, parent);
+    ASSERT_NE(view, nullptr);
+    parent->addChild(view);
+    view->getChildByTag(TimeTravelEffectView::noiseTag)->setVisible(true);
+    for (int i = 0; i < TimeTravelEffectView::labelCount; ++i)
+        view->getChildByTag(TimeTravelEffectView::firstLabelTag + i)->setVisible(true);
+    sandbox.harness.stepSeconds(0.1);
+    expectMatches("warp_route_end");
 }
 
 } // namespace

@@ -52,8 +52,9 @@ TEST(GlobalDataScreenTest, ScreenValuesComeFromTheVisiblePartOfTheDesign) {
         engine::Vec2 winOffset;
     } cases[] = {
         {{1080, 1920}, 0.84375f, {25, 0}, {25, 0}},
-        // 426.67 units of height are visible: the cut of 53.33 is truncated to 53 before halving.
-        {{768, 1024}, 1.0f, {0, 26.666666f}, {0, 26.5f}},
+        // 426.67 units of height are visible: the layout's 480 are shrunk into them and centred between
+        // two side bands of 17.78; the cut of 53.33 is truncated to 53 before halving.
+        {{768, 1024}, 0.8888889f, {17.777779f, 26.666666f}, {0, 26.5f}},
         {{640, 1136}, 0.8450704f, {24.788733f, 0}, {24.5f, 0}},
     };
     for (const auto& c : cases) {

@@ -91,8 +91,9 @@ protected:
     }
 };
 
-// The window grows with the lines beyond three (the title counts as one); the title sits 25 below the
-// window's top, the lines 30 below the title and 25 apart, and the buttons hang off the window's bottom.
+// The window grows to hold its lines and the row of buttons below them (never below 150); the title sits
+// 25 below the window's top, the lines 30 below the title and 25 apart, and every text and button
+// picture lies inside the window. Lines break at "+" and at "\n" alike.
 TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
     const struct {
         const char* name;
@@ -104,11 +105,19 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
         // setCenter points of the buttons tagged 10001 and (for two buttons) 10002.
         std::vector<Vec2> buttons;
     } cases[] = {
-        {"one line, one button", "line", 1, 150, 330, {300}, {{205, 185}}},
-        {"one line, two buttons", "line", 2, 150, 330, {300}, {{100, 200}, {300, 200}}},
-        {"three lines", "a+b+c", 2, 170, 340, {310, 285, 260}, {{100, 190}, {300, 190}}},
-        {"five lines", "a+b+c+d+e", 1, 210, 360, {330, 305, 280, 255, 230}, {{205, 155}}},
-        {"no message", "", 2, 150, 330, {}, {{100, 200}, {300, 200}}},
+        {"one line, one button", "line", 1, 156, 333, {303}, {{205, 255}}},
+        {"one line, two buttons", "line", 2, 156, 333, {303}, {{100, 255}, {300, 255}}},
+        {"two lines",
+         "燃料を消費して、+しばらくの間",
+         2,
+         181,
+         345,
+         {315, 290},
+         {{100, 242.5f}, {300, 242.5f}}},
+        {"three lines", "a+b+c", 2, 206, 358, {328, 303, 278}, {{100, 230}, {300, 230}}},
+        {"three lines broken by new lines", "a\nb+c", 2, 206, 358, {328, 303, 278}, {{100, 230}, {300, 230}}},
+        {"five lines", "a+b+c+d+e", 1, 256, 383, {353, 328, 303, 278, 253}, {{205, 205}}},
+        {"no message", "", 2, 150, 330, {}, {{100, 258}, {300, 258}}},
     };
     const struct {
         Size frame;
@@ -143,7 +152,18 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
             EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
             EXPECT_EQ(title->getColor(), (engine::Color3B{255, 128, 128}));
             EXPECT_FLOAT_EQ(title->getSystemFontSize(), 18 * s);
-            std::vector<std::string> texts = VelmUtil::splitString(c.msg, "+");
+            std::string plusOnly = c.msg;
+            for (size_t at = plusOnly.find('\n'); at != std::string::npos; at = plusOnly.find('\n', at))
+                plusOnly.replace(at, 1, "+");
+            std::vector<std::string> texts = VelmUtil::splitString(plusOnly, "+");
+            const engine::Rect inside(0, (280 - c.windowHeight * 0.5f) * s, 320 * s, c.windowHeight * s);
+            auto expectInside = [&inside](const engine::Rect& box, const std::string& what) {
+                EXPECT_GE(box.getMinX(), inside.getMinX()) << what;
+                EXPECT_LE(box.getMaxX(), inside.getMaxX()) << what;
+                EXPECT_GE(box.getMinY(), inside.getMinY()) << what;
+                EXPECT_LE(box.getMaxY(), inside.getMaxY()) << what;
+            };
+            expectInside(Harness::getWorldBoundingBox(title), "title");
             for (size_t i = 0; i < c.lineYs.size(); ++i) {
                 auto* line = dynamic_cast<engine::Label*>(
                     dialog->getChildByTag(CommonDialogView::firstLineTag + int(i)));
@@ -152,6 +172,7 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
                 EXPECT_EQ(line->getPosition(), Vec2(160 * s, c.lineYs[i] * s));
                 EXPECT_EQ(line->getAnchorPoint(), Vec2(0.5f, 1));
                 EXPECT_EQ(line->getColor(), (engine::Color3B{100, 200, 110}));
+                expectInside(Harness::getWorldBoundingBox(line), "line " + std::to_string(i));
             }
             EXPECT_EQ(dialog->getChildByTag(CommonDialogView::firstLineTag + int(c.lineYs.size())), nullptr);
 
@@ -168,6 +189,9 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
                 Vec2 centre = getButtonCentre(dialog, buttonTags[i]);
                 EXPECT_NEAR(centre.x, (c.buttons[i].x - 40) * s, 1e-3);
                 EXPECT_NEAR(centre.y, (c.buttons[i].y - 21.5f) * s, 1e-3);
+                auto* item = static_cast<engine::MenuItemSprite*>(button->getChildren().front());
+                expectInside(Harness::getWorldBoundingBox(item->getNormalImage()),
+                             "button " + std::to_string(i));
             }
         }
     }
@@ -295,6 +319,39 @@ TEST_F(CommonDialogViewTest, TouchesUnderAnOpenDialogReachNothing) {
     EXPECT_EQ(underneathPresses, 1);
 }
 
+// Every text keeps 16 units from the window's sides: a short one at its size, a long one drawn smaller.
+TEST(CommonDialogViewLayoutTest, TextsKeepClearOfTheWindowsSides) {
+    const struct {
+        const char* name;
+        std::string title;
+        std::string msg;
+        bool titleShrunk;
+    } cases[] = {
+        {"short", "加速装置を使用しますか？", "one line", false},
+        {"the module's title", "新規言霊モジュールを搭載しますか？", "搭載の為に燃料を100消費します。", true},
+        {"a long line", "短い題", "とても長い一行のメッセージがここに入りきらずに続きます", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameworkSandbox sandbox({1080, 1920});
+        const float s = 0.84375f;
+        DialogParent* parent = DialogParent::create();
+        sandbox.harness.getScene()->addChild(parent);
+        DialogSpec spec;
+        spec.title = c.title;
+        spec.msg = c.msg;
+        CommonDialogView* dialog = createDialog(spec, parent);
+        ASSERT_NE(dialog, nullptr);
+        parent->addChild(dialog);
+        for (int tag : {CommonDialogView::titleTag, CommonDialogView::firstLineTag}) {
+            engine::Rect box = Harness::getWorldBoundingBox(dialog->getChildByTag(tag));
+            EXPECT_GE(box.getMinX(), 16 * s - 0.01f) << tag;
+            EXPECT_LE(box.getMaxX(), (320 - 16) * s + 0.01f) << tag;
+        }
+        EXPECT_EQ(dialog->getChildByTag(CommonDialogView::titleTag)->getScaleX() < 1, c.titleShrunk);
+    }
+}
+
 TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
     FrameworkSandbox bare({320, 480}, false);
     DialogParent* bareParent = DialogParent::create();
@@ -303,7 +360,7 @@ TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
     ASSERT_NE(dialog, nullptr);
     bareParent->addChild(dialog);
     bare.harness.stepSeconds(0.45);
-    bare.harness.tap(Vec2(260, 178.5f));
+    bare.harness.tap(Vec2(260, 233.5f));
     EXPECT_EQ(bareParent->answers,
               (std::vector<DialogParent::Answer>{{"onCommonDialogDoneWithYes", {42, 7}}}));
 }

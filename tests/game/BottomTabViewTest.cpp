@@ -6,6 +6,8 @@
 #include "engine/scene/Menu.h"
 #include "framework/ViewHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -126,6 +128,20 @@ TEST_F(BottomTabViewTest, TheBackgroundSlidesBehindTheOpenPanelInAFifthOfASecond
     }
 }
 
+// Relative luminance contrast of two colours, from 1 (alike) to 21 (black on white).
+double getContrastRatio(const engine::Color3B& a, const engine::Color3B& b) {
+    auto luminance = [](const engine::Color3B& c) {
+        auto linear = [](uint8_t channel) {
+            double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    double lighter = std::max(luminance(a), luminance(b));
+    double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
 TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
     const struct {
         int items;
@@ -140,7 +156,9 @@ TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
         EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));
         tab->execBoost();
         EXPECT_EQ(label->getString(), "起動中");
-        EXPECT_EQ(label->getColor(), (engine::Color3B{255, 0, 0}));
+        EXPECT_NE(label->getColor(), (engine::Color3B{255, 255, 255}));
+        // Readable on the button's dark red well (about 132, 50, 62 as drawn): the usual 4.5 to 1.
+        EXPECT_GE(getContrastRatio(label->getColor(), {132, 50, 62}), 4.5) << "running boost label";
         tab->reDrawBoostInfo();
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));
@@ -148,6 +166,33 @@ TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
         EXPECT_NEAR(box.getMidX(), 53, 0.01);
         EXPECT_NEAR(box.getMidY(), 165 - 170 + 130, 0.01);
         tab->removeFromParent();
+    }
+}
+
+// Up to 9:16 the open information panel stands at 410; on a taller screen it grows in proportion, its
+// picture with it, so the panel still reaches the tab's foot.
+TEST(BottomTabInfoPanelTest, TheInformationPanelGrowsWithScreensTallerThanNineBySixteen) {
+    const struct {
+        engine::Size frame;
+        float top;
+    } screens[] = {{{320, 480}, 410}, {{540, 960}, 410}, {{540, 1170}, 499.7f}, {{540, 1260}, 538.1f}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.frame.width << "x" << screen.frame.height);
+        GameViewSandbox sandbox({"Images/bottom_tab", "app_fonts"}, screen.frame);
+        RecordingParent parent;
+        BottomTabView* tab = BottomTabView::createWithParamParent(nullptr, &parent);
+        ASSERT_NE(tab, nullptr);
+        sandbox.harness.getScene()->addChild(tab);
+        engine::Node* background = tab->getChildByTag(BottomTabView::backgroundTag);
+        auto topAfter = [&](BottomTabButton mode) {
+            tab->onChangeMode(mode, true);
+            sandbox.harness.step(20);
+            return background->getPosition().y / ViewHelper::getScale();
+        };
+        EXPECT_NEAR(topAfter(BottomTabButton::info), screen.top, 0.1);
+        float height = background->getBoundingBox().size.height / ViewHelper::getScale();
+        EXPECT_NEAR(screen.top - height, 10, 0.1);
+        EXPECT_NEAR(topAfter(BottomTabButton::powerUp), 410, 0.1);
     }
 }
 

@@ -65,8 +65,14 @@ TEST(MainStageTest, TheSceneShowsTheMembersOfItsRoute) {
 }
 
 TEST(MainStageTest, TheStageLineFollowsTheScreenHeight) {
-    EXPECT_EQ(MainStage::calcBaseY(480), 485);
-    EXPECT_EQ(MainStage::calcBaseY(568), 503);
+    // Up to 9:16 the stage sinks with the height; on taller screens (9:19.5, 9:21) its wall stays 8
+    // under the status bar's bottom edge (120 below the top).
+    const struct {
+        float screenHeight;
+        int baseY;
+    } heights[] = {{480, 485}, {568, 503}, {568.889f, 502}, {693.33f, 581}, {746.67f, 634}};
+    for (const auto& h : heights)
+        EXPECT_EQ(MainStage::calcBaseY(h.screenHeight), h.baseY) << h.screenHeight;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TableView.h"
 #include "framework/ViewHelper.h"
@@ -96,6 +97,14 @@ protected:
         sandbox.harness.tap(engine::Vec2(box.getMidX(), box.getMidY()));
     }
 
+    // The colour of a sort button's picture: the order in use is drawn in full colour.
+    static engine::Color3B getButtonTint(ProductsSideTableView* strip, int index) {
+        std::vector<engine::Node*> menus = Harness::findAll(
+            strip, [](engine::Node* node) { return dynamic_cast<engine::Menu*>(node) != nullptr; });
+        auto* item = static_cast<engine::MenuItemSprite*>(menus.at(size_t(index))->getChildren().front());
+        return item->getNormalImage()->getColor();
+    }
+
     // The strip's buttons in the order sort high, sort low, close.
     void tapButton(ProductsSideTableView* strip, int index) {
         std::vector<engine::Node*> menus = Harness::findAll(
@@ -123,9 +132,14 @@ TEST_F(ProductsSideTableViewTest, BoughtProductsAreListedByWorldLinePointsEachId
     EXPECT_EQ(player->getPlayedEffects().size(), soundsBefore + 1);
     EXPECT_EQ(getListedIds(strip), (std::vector<int>{3, 2, 1, 5}));
 
+    const engine::Color3B full{255, 255, 255};
+    EXPECT_EQ(getButtonTint(strip, 0), full);
+    EXPECT_NE(getButtonTint(strip, 1), full);
     tapButton(strip, 1);
     EXPECT_EQ(player->getPlayedEffects().size(), soundsBefore + 2);
     EXPECT_EQ(strip->getSortMode(), ProductsSideTableView::sortLowFirst);
+    EXPECT_NE(getButtonTint(strip, 0), full);
+    EXPECT_EQ(getButtonTint(strip, 1), full);
     // Lowest first from file order 1, 2, 3, 5: 5 swaps with 1 first, then 1 with 3, so 2 leads 1.
     EXPECT_EQ(getListedIds(strip), (std::vector<int>{5, 2, 1, 3}));
     EXPECT_EQ(getText(getCell(strip, 0), ProductsSideTableViewCell::nameTag), "ステージ衣装");
@@ -193,6 +207,17 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         auto* icon = dynamic_cast<engine::Sprite*>(cell->getChildByTag(ProductsSideTableViewCell::iconTag));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->isVisible(), c.icon != none);
+        // The badge leaves the price and the α value readable, and stays on its card.
+        engine::Rect badge = Harness::getWorldBoundingBox(icon);
+        for (int tag : {ProductsSideTableViewCell::costTag, ProductsSideTableViewCell::pointsTag}) {
+            engine::Rect text = Harness::getWorldBoundingBox(cell->getChildByTag(tag));
+            bool apart = badge.getMaxY() <= text.getMinY() || text.getMaxY() <= badge.getMinY() ||
+                         badge.getMaxX() <= text.getMinX() || text.getMaxX() <= badge.getMinX();
+            EXPECT_TRUE(apart) << "label " << tag;
+        }
+        engine::Rect card =
+            Harness::getWorldBoundingBox(cell->getChildByTag(ProductsSideTableViewCell::backgroundTag));
+        EXPECT_GE(badge.getMinY(), card.getMinY());
         if (c.icon == shortOfFuel) {
             EXPECT_EQ(icon->getTexture(),
                       cache->addImage("Images/game/tableview/not_enought_material_icon.png"));

@@ -21,16 +21,17 @@ struct ButtonKind {
     const char* timeKey;
     std::function<CoolDownButtonView*(VelmCallBack*)> create;
     const char* pressEvent;
+    const char* caption;
 };
 
 const ButtonKind movie{
     "movie", SavedKeys::LAST_AD_MOVIE_DATE,
     [](VelmCallBack* parent) { return AdMovieWatchButtonView::createWithParamParent(nullptr, parent); },
-    "onStartAdMovieEvent"};
+    "onStartAdMovieEvent", "動画を見て獲得"};
 const ButtonKind share{
     "share", SavedKeys::BOOST_TIME,
     [](VelmCallBack* parent) { return SNSShareButtonView::createWithParamParent(nullptr, parent); },
-    "onSNSButton"};
+    "onSNSButton", "シェアして獲得"};
 
 class CoolDownButtonViewTest : public ::testing::Test {
 protected:
@@ -85,6 +86,15 @@ TEST_F(CoolDownButtonViewTest, TheStoredTimeDecidesBetweenReadyAndTheCountdown) 
         CoolDownButtonView* button = open(c.kind, c.stored, c.now);
         EXPECT_EQ(countdownText(button), c.countdown);
         EXPECT_EQ(button->isReady(), std::string(c.countdown) == "(hidden)");
+        // A waiting button says which it is, just above its picture.
+        engine::Node* caption = button->getChildByTag(CoolDownButtonView::captionTag);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->isVisible(), !button->isReady());
+        EXPECT_EQ(ShopSandbox::labelText(caption), c.kind.caption);
+        engine::Rect above = Harness::getWorldBoundingBox(caption);
+        engine::Rect picture = Harness::getWorldBoundingBox(
+            button->getChildByTag(CoolDownButtonView::buttonTag)->getChildren().front());
+        EXPECT_GE(above.getMinY(), picture.getMaxY());
         button->removeFromParent();
     }
 }

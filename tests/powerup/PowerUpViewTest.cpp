@@ -103,6 +103,16 @@ protected:
 
 // Level 1 with 99 fuel only flashes the sign; with 100 it asks, and OK raises the level for the cost;
 // from 9 the raise reaches the top, where the button is off.
+// The short-of-fuel sign leaves the button it answers, and the price on it, in sight.
+void expectApart(engine::Node* sign, engine::Node* button) {
+    engine::Rect a = Harness::getWorldBoundingBox(sign);
+    engine::Rect b = Harness::getWorldBoundingBox(button);
+    bool apart = a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY() || a.getMaxX() <= b.getMinX() ||
+                 b.getMaxX() <= a.getMinX();
+    EXPECT_TRUE(apart) << "sign " << a.getMinX() << "," << a.getMinY() << " over " << b.getMinX() << ","
+                       << b.getMinY();
+}
+
 TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
     const float pixel = 1 / engine::Director::getCurrentContentScale();
     const struct {
@@ -127,6 +137,8 @@ TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
         ASSERT_NE(view, nullptr);
         tapItem(getItem(view->getChildByTag(PowerUpView::powerUpButtonTag)));
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(view).size(), c.asks ? 0u : 1u);
+        for (AutoFadeSpriteView* sign : findOfKind<AutoFadeSpriteView>(view))
+            expectApart(sign, getItem(view->getChildByTag(PowerUpView::powerUpButtonTag)));
         if (c.asks) {
             confirmDialog(view);
         } else {
@@ -224,6 +236,8 @@ TEST_F(PowerUpViewTest, CardAsksOnlyWhenTheFuelCoversItsPrice) {
         EXPECT_EQ(cards[0]->getPrice(), 400);
         tapItem(getItem(findOfKind<engine::Menu>(cards[0]).front()));
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(cards[0]).size(), c.asks ? 0u : 1u);
+        for (AutoFadeSpriteView* sign : findOfKind<AutoFadeSpriteView>(cards[0]))
+            expectApart(sign, getItem(findOfKind<engine::Menu>(cards[0]).front()));
         auto dialogs = findOfKind<CommonDialogView>(view);
         ASSERT_EQ(dialogs.size(), c.asks ? 1u : 0u);
         if (c.asks) {

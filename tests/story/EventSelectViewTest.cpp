@@ -26,6 +26,7 @@ struct DrawnRow {
     engine::Color3B color;
     std::string endingTitle;
     bool endingMark = false;
+    Node* mark = nullptr;
 };
 
 Vec2 centreOfButton(Node* menu) {
@@ -73,6 +74,7 @@ protected:
                 }
             } else if (dynamic_cast<engine::Sprite*>(child)) {
                 rows.back().endingMark = true;
+                rows.back().mark = child;
             }
         }
         return rows;
@@ -156,6 +158,14 @@ TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
         EXPECT_EQ(rows[i].button->isEnabled(), expected[i].enabled);
         EXPECT_EQ(rows[i].endingTitle, expected[i].endingTitle);
         EXPECT_EQ(rows[i].endingMark, !expected[i].endingTitle.empty());
+        if (rows[i].mark) {
+            // The ending's bar lies within its own row's button, clear of the next row.
+            auto* item = static_cast<engine::MenuItemSprite*>(rows[i].button->getChildren().front());
+            engine::Rect own = Harness::getWorldBoundingBox(item->getNormalImage());
+            engine::Rect bar = Harness::getWorldBoundingBox(rows[i].mark);
+            EXPECT_GE(bar.getMinY(), own.getMinY());
+            EXPECT_LE(bar.getMaxY(), own.getMaxY());
+        }
     }
     EXPECT_EQ(sandbox.getPlayedSounds(), std::vector<std::string>(3, StoryFiles::SE_BUTTON));
 }

@@ -4,7 +4,9 @@
 #include "core/SavedKeys.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ViewHelper.h"
 #include "timetravel/TimeTravelEvents.h"
+#include "timetravel/WarpTitleFit.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -99,6 +101,34 @@ TEST_F(TimeTravelEffectViewTest, KindOneShowsTheOldRouteAndKindTwoOnlyResets) {
     EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 5);
     EXPECT_EQ(readCrossSceneEvent(), eventBefore);
     expectProgressReset();
+}
+
+// Every text of the warp ends inside the screen's right margin: a short title keeps the warp's full size,
+// a long one is shrunk just enough, never below the floor.
+TEST_F(TimeTravelEffectViewTest, EveryTextFitsBetweenTheMargins) {
+    struct TitleCase {
+        int route;
+        bool fullSize;
+    };
+    const TitleCase cases[] = {{101, true}, {0, true}, {3, false}};
+    for (const TitleCase& c : cases) {
+        storeRouteInProgress(c.route, 100);
+        TimeTravelEffectView* view = startWarp(parent, 1);
+        ASSERT_NE(view, nullptr) << c.route;
+        const float unit = ViewHelper::getScale();
+        for (int i = 0; i < TimeTravelEffectView::labelCount; ++i) {
+            engine::Node* label = view->getChildByTag(TimeTravelEffectView::firstLabelTag + i);
+            ASSERT_NE(label, nullptr) << c.route << " " << i;
+            engine::Rect box = label->getBoundingBox();
+            EXPECT_LE((box.origin.x + box.size.width) / unit, 320 - WarpTitleFit::left)
+                << c.route << " " << i;
+        }
+        float titleScale = view->getChildByTag(TimeTravelEffectView::firstLabelTag + 1)->getScaleX();
+        float fullScale = ViewHelper::getBMLabelScale(WarpTitleFit::fullSize);
+        EXPECT_EQ(titleScale == fullScale, c.fullSize) << c.route;
+        EXPECT_GE(titleScale, ViewHelper::getBMLabelScale(WarpTitleFit::smallestSize) * 0.999f) << c.route;
+        view->removeFromParent();
+    }
 }
 
 TEST_F(TimeTravelEffectViewTest, UnknownKindGivesNoViewAndStoresNothing) {

@@ -111,9 +111,12 @@ TEST_F(TutorialFlowTest, ADialogTellsTheChildSceneItCoversItAndClosingTellsItAga
     send(ViewEvents::TUTORIAL_EVENT, 5);
     EXPECT_EQ(root->journal, std::vector<std::string>{"onFullScreenEvent true"});
     ASSERT_EQ(dialogs().size(), 1u);
-    // Open, with its button faded in; then the single OK button at its centre (205, 185).
+    // Open, with its button faded in; then the single OK button, pressed on its picture.
     sandbox.framework.harness.stepSeconds(0.5);
-    sandbox.framework.harness.tap({205, 185});
+    engine::Node* ok = dialogs().front()->getChildByTag(CommonDialogView::closeButtonTag);
+    ASSERT_NE(ok, nullptr);
+    engine::Rect picture = Harness::getWorldBoundingBox(ok->getChildren().front());
+    sandbox.framework.harness.tap({picture.getMidX(), picture.getMidY()});
     EXPECT_TRUE(dialogs().empty());
     EXPECT_EQ(root->journal,
               (std::vector<std::string>{"onFullScreenEvent true", "event onTutorialDialogDone 5 0",

@@ -1,6 +1,7 @@
 #include "tools/check/ContentChecker.h"
 
 #include "core/MasterDataCheck.h"
+#include "core/RouteMaster.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -9,6 +10,8 @@
 #include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
 #include "story/StoryFiles.h"
+#include "timetravel/TimeTravelFiles.h"
+#include "timetravel/WarpTitleFit.h"
 #include "tools/check/ResourceFileCheck.h"
 #include "tools/check/RouteEventFiles.h"
 #include "tools/check/RouteFlowCheck.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -87,6 +91,30 @@ std::vector<ContentProblem> checkStoryMasterGlyphs(const std::string& folder) {
                  EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
                 problems.push_back({folder + "/" + c.file, int(row) + 1, true, std::move(message)});
         }
+    }
+    return problems;
+}
+
+// The warp shows the title of the route it leaves on one line, shrinking a long one only so far.
+std::vector<ContentProblem> checkWarpTitles(const std::string& folder) {
+    const char* const file = "csv/route_master.csv";
+    engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(TimeTravelFiles::TM_FONT);
+    if (!font)
+        return {{folder + "/" + TimeTravelFiles::TM_FONT, 0, true, "cannot be read"}};
+    std::vector<ContentProblem> problems;
+    MasterTable table = VelmUtil::loadSomeCSV(file);
+    for (size_t row = 0; row < table.size(); ++row) {
+        if (RouteMaster::routeTitleColumn >= table[row].size())
+            continue;
+        const std::string& title = table[row][RouteMaster::routeTitleColumn];
+        std::string shown = WarpTitleFit::getShownTitle(title);
+        if (WarpTitleFit::getSize(shown, *font) > 0)
+            continue;
+        float width = WarpTitleFit::getWidth(shown, *font, WarpTitleFit::smallestSize);
+        problems.push_back({folder + "/" + file, int(row) + 1, true,
+                            "the route title '" + title + "' is " + std::to_string(int(std::ceil(width))) +
+                                " units wide at the warp's smallest size: the warp holds " +
+                                std::to_string(int(WarpTitleFit::room))});
     }
     return problems;
 }
@@ -201,6 +229,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         report.add(placeInFolder(folder,
                                  TutorialTextCheck::check(VelmUtil::loadSomeCSV("csv/tutorial_master.csv"))));
         report.add(checkStoryMasterGlyphs(folder));
+        report.add(checkWarpTitles(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.
         engine::BMFontConfiguration::removeCachedConfigurations();

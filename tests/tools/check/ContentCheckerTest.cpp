@@ -78,9 +78,10 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 
 // The fixture's masters: route 0 leads to 12, to the ending 40 and to 13, which only loops back to itself;
 // route 12 has four choices, one of them with a character no font has (U+E000, private use); the ending's
-// title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. The
-// tutorial master breaks one rule a row; e13_enter.txt holds the pages and tag orders that defeat
-// themselves; the pictures, the two extra bitmap fonts and the sounds (one missing) are broken files.
+// title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. Route 12's
+// title is too long for the warp even shrunk. The tutorial master breaks one rule a row; e13_enter.txt holds
+// the pages and tag orders that defeat themselves; the pictures, the two extra bitmap fonts and the sounds
+// (one missing) are broken files.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,6 +191,10 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
          "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
         {"csv/route_master.csv", 3, "error",
          "the route title 'ひとりの\xEE\x80\x80夜' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"csv/route_master.csv", 2, "error",
+         "the route title '分かれ道の先にどこまでも続く長い年月' is 378 units wide at the warp's smallest "
+         "size: "
+         "the warp holds 260"},
         {"events/e12_start.txt", 0, "error", "missing: route 12 starts"},
         {enter, 2, "warning", "a tag before the first <PAGE> never acts"},
         {enter, 4, "error", "unknown tag '<BGM': the game reads it as <BG>"},
