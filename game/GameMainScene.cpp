@@ -348,7 +348,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
         if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(eventName, value);
-    } else if (is(ViewEvents::SHARE_BOOST_DONE)) {
+    } else if (is(ViewEvents::SHARE_BOOST_DONE) || is(ViewEvents::BOOST_ITEMS_ADDED)) {
         if (BottomTabView* bottom = getBottomTab())
             bottom->reDrawBoostInfo();
     } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
