@@ -329,6 +329,27 @@ TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
     }
 }
 
+// A script that asks for a picture of an absurd size: the program says which page and plays on, in
+// bounded memory, to its last frame.
+TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn) {
+    // The packaged resources with one more script beside the others (a copy: the program refuses links
+    // that lead out of its resources folder).
+    const fs::path resources = path("resources");
+    fs::copy(ORVANTA_SOURCE_ROOT "/resources", resources, fs::copy_options::recursive);
+
+    for (const char* size : {"2000000000,2000000000", "1000000,1", "100000,1"}) {
+        SCOPED_TRACE(size);
+        std::ofstream(resources / "events" / "huge.txt")
+            << "<PAGE>\n<IMAGE=Images/event/chara/blue_smile.png POS=160,240 SIZE=" << size
+            << " TAG=1>\nあ\n";
+        ProgramRun run = runProgram(
+            {"--headless", "--frames", "20", "--data-dir", path("data"), "--play-event", "huge.txt"},
+            {{"ORVANTA_RESOURCES", resources.string()}});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("page 1: picture"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);

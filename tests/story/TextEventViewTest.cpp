@@ -140,6 +140,22 @@ const TagCase tagCases[] = {
          EXPECT_EQ(shown->getScaleX(), 0);
          EXPECT_EQ(shown->getScaleY(), 0);
      }},
+    {"APictureAskedLargerThanSeveralScreensIsBoundedWithALineNamingItsPage",
+     std::string("<IMAGE=") + picture + " POS=160,240 SIZE=1000000,1 TAG=3>\n<IMAGE=" + picture +
+         " POS=160,240 SIZE=-2000000000,99999999999 TAG=4>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         Node* pictures = layer(view, TextEventView::pictureLayerTag);
+         for (int number : {3, 4}) {
+             Node* shown = pictures->getChildByTag(number);
+             ASSERT_NE(shown, nullptr);
+             Rect box = Harness::getWorldBoundingBox(shown);
+             EXPECT_LE(box.size.width, points(2048) + 0.01f) << number;
+             EXPECT_LE(box.size.height, points(2048) + 0.01f) << number;
+             EXPECT_GE(box.size.width, 0) << number;
+         }
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("page 1: picture"));
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("SIZE=1000000,1"));
+     }},
     {"TooFewComponentsReadAsZero", std::string("<IMAGE=") + picture + " POS=100 SIZE=50 TAG=4>\n",
      [](StorySandbox&, TextEventView* view) {
          Node* shown = layer(view, TextEventView::pictureLayerTag)->getChildByTag(4);
