@@ -1,3 +1,4 @@
+#include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
@@ -527,6 +528,32 @@ TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
     }
     EXPECT_GT(yield, 0);
     EXPECT_EQ(tappedFuel - untouchedFuel, yield);
+}
+
+// A store left with six products put on its route and no warp begun (killed between the put and the
+// warp, before the two were one store group): the program begins the warp at once, and the warp stores
+// the next route.
+TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
+    std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 0);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 12);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_EXP", 6);
+    }
+    ProgramRun run = runProgram({"--headless", "--seed", "3", "--frames", "10", "--data-dir", data});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("the warp begins now"), std::string::npos) << run.err;
+
+    auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+    const int route = store->getIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", -1);
+    EXPECT_NE(route, 0);
+    EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_EXP", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, route), 0), 1);
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
