@@ -3,6 +3,7 @@
 #include "StorySandbox.h"
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -276,6 +277,23 @@ const TagCase tagCases[] = {
      [](StorySandbox& sandbox, TextEventView*) {
          using Heard = StoryEventRecorder::Heard;
          EXPECT_EQ(sandbox.host->events, (std::vector<Heard>{{"onChangeBGM", "3"}, {"onChangeBGM", ""}}));
+     }},
+    {"ADialogueLineOfMegabytesLaysOutOnlyWhatTheWindowCanShow",
+     [] {
+         std::string line;
+         for (int i = 0; i < 1000000; ++i)
+             line += "あ";
+         return line + "\n";
+     }(),
+     [](StorySandbox&, TextEventView* view) {
+         auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+         std::vector<Rect> glyphs = label->getGlyphRects();
+         ASSERT_FALSE(glyphs.empty());
+         // However the label is scaled later, it never shows more than eight windows of glyphs.
+         engine::Size window = engine::Director::getInstance()->getVisibleSize();
+         float perLine = 8 * window.width / glyphs.front().size.width + 1;
+         float lines = 8 * window.height / glyphs.front().size.height + 1;
+         EXPECT_LE(float(glyphs.size()), perLine * lines);
      }},
     {"ADialogueLineHoldingAnOpenerIsThatTag", "あの<BGってなに？\nふつうの行\n",
      [](StorySandbox&, TextEventView* view) { EXPECT_EQ(messageText(view), "ふつうの行\n"); }},
