@@ -194,7 +194,7 @@ TextLayout TextLayout::layOut(const std::string& utf8, const FontMetrics& metric
         std::u32string paragraph;
         for (size_t i = 0; i <= text.size() && layout.lines.size() < maxLines; ++i) {
             if (i == text.size() || text[i] == U'\n') {
-                // A paragraph wider than the window wraps to more lines than it shows only when it wraps.
+                // An unwrapped paragraph keeps the start a window can show; a wrapped one stops at the limit.
                 std::u32string_view shown = paragraph;
                 if (options.wrapWidth <= 0)
                     shown = clipToWidth(shown, metrics, options.visibleLimit.width);
