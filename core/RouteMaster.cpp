@@ -39,6 +39,21 @@ std::vector<MasterRow> RouteMaster::getOrdinaryRoutes() {
     return routes;
 }
 
+bool RouteMaster::leadsTo(int routeId, int destination) {
+    for (const MasterRow& row : getBranches(routeId))
+        if (VelmUtil::getColumnInt(row, stageDestinationColumn) == destination)
+            return true;
+    return false;
+}
+
+int RouteMaster::findFirstRouteLeadingTo(int destination) {
+    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
+        if (row.size() > stageDestinationColumn &&
+            VelmUtil::getColumnInt(row, stageDestinationColumn) == destination)
+            return VelmUtil::getColumnInt(row, stageRouteColumn);
+    return 0;
+}
+
 int RouteMaster::findDestination(int routeId, int divergence) {
     for (const MasterRow& row : getBranches(routeId))
         if (getBand(row).contains(divergence))

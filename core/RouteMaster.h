@@ -53,4 +53,8 @@ public:
     // The destination of the first of the route's bands, in file order, that holds the divergence
     // (both bounds inclusive); noBandDestination when none does.
     static int findDestination(int routeId, int divergence);
+    // True when one of the route's stage rows leads to the destination.
+    static bool leadsTo(int routeId, int destination);
+    // The route of the first stage row, in file order, that leads to the destination; 0 when none does.
+    static int findFirstRouteLeadingTo(int destination);
 };

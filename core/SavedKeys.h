@@ -10,6 +10,8 @@ inline constexpr const char* CURRENT_MONEY = "SAVED_KEY_CURRENT_MONEY";
 inline constexpr const char* CURRENT_EXP = "SAVED_KEY_CURRENT_EXP";
 inline constexpr const char* CURRENT_DIVERGENCE = "SAVED_KEY_CURRENT_DIVERGENCE";
 inline constexpr const char* CURRENT_ROUTE_ID = "SAVED_KEY_CURRENT_ROUTE_ID";
+// the route the last warp at a route's end left; an ending reached by that warp sends the player back there
+inline constexpr const char* WARP_DEPARTURE_ROUTE_ID = "SAVED_KEY_WARP_DEPARTURE_ROUTE_ID";
 inline constexpr const char* REVIEW_ALERT_COUNT = "SAVED_KEY_REVIEW_ALERT_COUNT";
 inline constexpr const char* BOOST_ITEM = "SAVED_KEY_BOOST_ITEM";
 inline constexpr const char* IS_BOOST_DONE = "SAVED_KEY_IS_BOOST_DONE";

@@ -4,6 +4,7 @@
 #include "core/ScreenLayout.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ constexpr const char* stageMasterFile = "csv/stage_master.csv";
 constexpr const char* routeMasterFile = "csv/route_master.csv";
 constexpr const char* tutorialMasterFile = "csv/tutorial_master.csv";
 
+constexpr const char* logTag = "VelmGlobalData";
 constexpr const char* shareBoostDoneEvent = "onShareBoostDone";
 // A first start behaves as if the last material appeared this long ago.
 constexpr int64_t firstMaterialAge = 1200;
@@ -177,6 +179,14 @@ bool VelmGlobalData::pollingShareBoost() {
     if (VelmUtil::getIntValueUserDefault(SavedKeys::IS_BOOST_DONE) == 0)
         return false;
     VelmUtil::setIntValueUserDefault(SavedKeys::IS_BOOST_DONE, 0);
+    // Unsigned, as the share button counts it: a stored time later than now counts as long past.
+    uint32_t sinceLastGrant = uint32_t(now) - VelmUtil::getTimeValueUserDefault(SavedKeys::BOOST_TIME);
+    if (sinceLastGrant < shareCoolDownSeconds) {
+        engine::Log::format(logTag,
+                            "share reported %u s after the last grant: no second item in the cool-down",
+                            sinceLastGrant);
+        return false;
+    }
     storeText(SavedKeys::BOOST_TIME, VelmUtil::createTimeString(now));
     addPurchaseItemValue(1);
     if (sharedInstance && sharedInstance->rootScene)

@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -64,7 +65,10 @@ public:
     static std::string createEventFileName(int id, int kind);
     // Replaces the event the next scene plays at its start.
     static void saveEventInfoForCrossScene(int invokeScene, int eventType, const std::string& fileName);
-    // Grants the boost item of a share the host reported; true when one was granted.
+    // Seconds after a share's grant before the next share can earn an item.
+    static constexpr uint32_t shareCoolDownSeconds = 900;
+    // Grants the boost item of a share the host reported; true when one was granted. A report within the
+    // cool-down of the last grant (a second answer to a burst of asks) is cleared without an item.
     static bool pollingShareBoost();
 
     // Boost count → displayed price: the host's answer, or the default prices before any answer.

@@ -26,6 +26,7 @@ void storeDestination() {
     const int divergence = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
     const int destination = RouteMaster::findDestination(routeId, divergence);
     const int eventType = destination >= RouteMaster::firstEndingRouteId ? endingEventType : routeEventType;
+    VelmUtil::setIntValueUserDefault(SavedKeys::WARP_DEPARTURE_ROUTE_ID, routeId);
     VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, destination);
     VelmGlobalData::setRoute(destination);
     VelmGlobalData::saveEventInfoForCrossScene(invokedByMainScene, eventType,
@@ -41,4 +42,13 @@ void WarpStore::storeWarp(int kind) {
     if (kind == routeEndWarp)
         storeDestination();
     resetRouteProgress();
+}
+
+int WarpStore::getRouteBeforeEnding(int endingId) {
+    Variant departure;
+    if (VelmUtil::getValueFromUserDefault(SavedKeys::WARP_DEPARTURE_ROUTE_ID, VelmUtil::KIND_INTEGER,
+                                          &departure) &&
+        RouteMaster::leadsTo(departure.asInt(), endingId))
+        return departure.asInt();
+    return RouteMaster::findFirstRouteLeadingTo(endingId);
 }

@@ -15,4 +15,8 @@ public:
     // should hold both in one group of its own (engine::UserDefault::beginTransaction), which this joins.
     // Any other kind stores nothing.
     static void storeWarp(int kind);
+    // The route an ending sends the player back to: the one the warp into it left, as stored with that
+    // warp; for a store from before the warps kept it (or one whose route does not lead there), the first
+    // route whose stage rows lead to the ending.
+    static int getRouteBeforeEnding(int endingId);
 };

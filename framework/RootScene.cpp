@@ -243,6 +243,9 @@ void RootScene::onRecoverPurchase(const std::string& productId) {
         return;
     }
     VelmGlobalData::addPurchaseItemValue(count);
+    // The bottom tab shows the stock; without this it would keep the old count until the next boost.
+    if (currentChild)
+        currentChild->eventFromView(ViewEvents::BOOST_ITEMS_ADDED, nullptr);
     scheduleOnce([this](float dt) { onDrawPurchaseRecoverMessage(dt); }, recoverMessageDelay,
                  recoverMessageKey);
 }

@@ -21,6 +21,8 @@ inline constexpr const char* COMMON_DIALOG_DONE_WITH_YES = "onCommonDialogDoneWi
 inline constexpr const char* TEXT_TUTORIAL_DONE = "onTextTutorialDone";
 // no parameter: the global state granted the boost item of a share
 inline constexpr const char* SHARE_BOOST_DONE = "onShareBoostDone";
+// no parameter: boost items were added outside the shop (a restored purchase)
+inline constexpr const char* BOOST_ITEMS_ADDED = "onBoostItemsAdded";
 // no parameter: ask the store for the purchase items' information again
 inline constexpr const char* UPDATE_PURCHASE_ITEM_INFO = "updatePurchaseItemInfo";
 // no parameter: put the bottom banner up again (the main scene, back from the background)

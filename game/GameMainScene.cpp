@@ -122,6 +122,11 @@ bool GameMainScene::setUp(BaseScene* parent) {
 
     soundSchedule.start(engine::Director::getInstance()->getClock().getSeconds(), lastStageMode);
     tutorials.onSetUpDone();
+    // Six stars and no warp: a store from before the put and its warp were one group, killed between them.
+    if (!eventViewShown && isExpMax()) {
+        engine::Log::write(logTag, "six products put and no warp begun; the warp begins now");
+        startProductWarp();
+    }
     return true;
 }
 
@@ -350,7 +355,7 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
         if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(eventName, value);
-    } else if (is(ViewEvents::SHARE_BOOST_DONE)) {
+    } else if (is(ViewEvents::SHARE_BOOST_DONE) || is(ViewEvents::BOOST_ITEMS_ADDED)) {
         if (BottomTabView* bottom = getBottomTab())
             bottom->reDrawBoostInfo();
     } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
@@ -455,6 +460,9 @@ void GameMainScene::execPutProduct(int productId) {
         engine::Log::format(logTag, "product %d costs %d, more fuel than there is; not put", productId, cost);
         return;
     }
+    // The put's writes and the warp the sixth put starts are one store group: a kill between them would
+    // leave six stars and no warp.
+    engine::UserDefault::ScopedTransaction group;
     if (lastStageMode && slot != 0)
         VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot),
                                          1);
@@ -471,15 +479,8 @@ void GameMainScene::execPutProduct(int productId) {
     size_t place = shown == 0 ? 0 : 1 + size_t(lrand48() % 5);
     addBanner(productId, MainStage::getBannerPos(place, baseY));
 
-    if (isExpMax()) {
-        timeTravelling = true;
-        if (engine::Node* strip = getChildByTag(productsSideTableTag)) {
-            if (auto* table = dynamic_cast<ProductsSideTableView*>(strip))
-                table->changeTouchableState(false);
-            ViewHelper::viewMove(strip, fadeDuration, 0, ViewHelper::getScalePos(0, -600).y);
-        }
-        startTimeTravel(warpByProducts);
-    }
+    if (isExpMax())
+        startProductWarp();
     VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::SHOT1 : SoundFiles::SHOT2);
     tutorials.onProductPut();
 }
@@ -492,6 +493,16 @@ void GameMainScene::addBanner(int productId, const engine::Vec2& centre) {
         return;
     effects->addChild(banner);
     ViewHelper::setCenter(banner, centre.x, centre.y);
+}
+
+void GameMainScene::startProductWarp() {
+    timeTravelling = true;
+    if (engine::Node* strip = getChildByTag(productsSideTableTag)) {
+        if (auto* table = dynamic_cast<ProductsSideTableView*>(strip))
+            table->changeTouchableState(false);
+        ViewHelper::viewMove(strip, fadeDuration, 0, ViewHelper::getScalePos(0, -600).y);
+    }
+    startTimeTravel(warpByProducts);
 }
 
 void GameMainScene::startTimeTravel(int mode) {

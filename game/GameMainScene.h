@@ -113,6 +113,8 @@ private:
     void onTextEventFinish();
     void onSomeThingPowerUp(void* param);
     void onStartAdMovie();
+    // The warp of the sixth product: the strip goes down and the route's warp begins.
+    void startProductWarp();
     void startTimeTravel(int mode);
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);

@@ -6,6 +6,7 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
+#include "core/WarpStore.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
@@ -134,7 +135,7 @@ void EventScene::onTextEventFinishForEnding() {
     int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
     // Stored now, not when the card closes: a game closed on the card resumes where the ending began,
     // not on the ending route.
-    Variant back(getRouteBeforeEnding(routeId));
+    Variant back(WarpStore::getRouteBeforeEnding(routeId));
     VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &back, VelmUtil::KIND_INTEGER);
     Variant route(routeId);
     if (EndingEventView* card = EndingEventView::createWithParamParent(&route, this))
@@ -145,14 +146,6 @@ void EventScene::onTextEventFinishForEnding() {
 
 void EventScene::onCloseEndingEventView() {
     changeRootScene(mainGameScene);
-}
-
-int EventScene::getRouteBeforeEnding(int routeId) {
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable())
-        if (row.size() > RouteMaster::stageDestinationColumn &&
-            VelmUtil::getColumnInt(row, RouteMaster::stageDestinationColumn) == routeId)
-            return VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn);
-    return 0;
 }
 
 void EventScene::changeRootScene(int id) {

@@ -23,10 +23,6 @@ public:
     void onPlayBGM(int beat);
     void mainLoop(float dt);
 
-    // The route an ending of `routeId` sends the player back to: the route where the choice leading to
-    // it was made (the first stage row whose destination is routeId), else 0.
-    static int getRouteBeforeEnding(int routeId);
-
     int getInvokingScene() const { return invokingScene; }
     bool isRhythmPlaying() const { return rhythmPlaying; }
 

@@ -93,6 +93,10 @@ const std::array<engine::Color3B, 5> commentColors = {{
     {166, 166, 166},
 }};
 
+// A picture may be drawn at most this many design units wide or high (several screens): larger sizes
+// only cost memory.
+constexpr int maxPictureSide = 2048;
+
 float toScreenHeight(float y480) {
     return VelmUtil::convert480HeightToScreenHeight(y480);
 }
@@ -323,8 +327,14 @@ void TextEventView::parseImage(const Arguments& arguments) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;
     }
+    int width = std::clamp(arguments.size[0], 0, maxPictureSide);
+    int height = std::clamp(arguments.size[1], 0, maxPictureSide);
+    if (width != arguments.size[0] || height != arguments.size[1])
+        engine::Log::format(logTag, "page %d: picture \"%s\" SIZE=%d,%d is outside 0 to %d; drawn at %d x %d",
+                            currentPage, path.c_str(), arguments.size[0], arguments.size[1], maxPictureSide,
+                            width, height);
     AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
-    ViewHelper::setScale(picture, float(arguments.size[0]), float(arguments.size[1]));
+    ViewHelper::setScale(picture, float(width), float(height));
     ViewHelper::setCenter(picture, float(arguments.position[0]),
                           toScreenHeight(float(arguments.position[1])));
     getLayer(pictureLayerTag)->addChild(picture);

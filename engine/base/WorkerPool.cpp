@@ -3,10 +3,15 @@
 #include "engine/base/Log.h"
 
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
-WorkerPool::WorkerPool(unsigned count) : threadCount(count > 0 ? count : 1) {}
+WorkerPool::WorkerPool(unsigned count, ThreadStarter threadStarter)
+    : threadCount(count > 0 ? count : 1), starter(std::move(threadStarter)) {
+    if (!starter)
+        starter = [](std::function<void()> body) { return std::thread(std::move(body)); };
+}
 
 WorkerPool::~WorkerPool() {
     {
@@ -19,11 +24,13 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::startThreads() {
+    // A machine that refuses a thread once refuses it again: the pool keeps what it got and never retries.
+    threadsTried = true;
     // A page has one thread: no worker starts there, so post() runs every job at once.
 #ifndef __EMSCRIPTEN__
     try {
         while (threads.size() < threadCount)
-            threads.emplace_back([this] { run(); });
+            threads.push_back(starter([this] { run(); }));
     } catch (const std::system_error& error) {
         Log::format("WorkerPool", "started %zu of %u threads: %s", threads.size(), threadCount, error.what());
     }
@@ -31,7 +38,7 @@ void WorkerPool::startThreads() {
 }
 
 void WorkerPool::post(std::function<void()> job) {
-    if (threads.empty())
+    if (!threadsTried)
         startThreads();
     if (threads.empty()) {
         job();

@@ -14,14 +14,18 @@ namespace engine {
 // ever calls back into the game from a worker. The threads start with the first job.
 class WorkerPool {
 public:
-    explicit WorkerPool(unsigned threadCount);
+    // Starts one worker thread running the given body; throws std::system_error when it cannot.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    // The starter is std::thread's own unless a test hands in one that fails.
+    explicit WorkerPool(unsigned threadCount, ThreadStarter starter = {});
     // Runs the jobs still queued, then joins the threads.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Queues the job; called from one thread only (the main thread). Where no thread can be started the
-    // job runs at once on the caller's thread.
+    // Queues the job; called from one thread only (the main thread). Where no thread could be started the
+    // job runs at once on the caller's thread: the threads are tried once, with the first job.
     void post(std::function<void()> job);
     unsigned getThreadCount() const { return threadCount; }
 
@@ -30,6 +34,8 @@ private:
     void run();
 
     unsigned threadCount;
+    ThreadStarter starter;
+    bool threadsTried = false;
     std::vector<std::thread> threads;
     std::deque<std::function<void()>> jobs;
     std::mutex mutex;

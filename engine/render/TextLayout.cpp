@@ -3,6 +3,8 @@
 #include "engine/render/FontMetrics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -50,10 +52,26 @@ float measure(const std::u32string& line, const FontMetrics& metrics) {
     return width;
 }
 
-void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float wrapWidth,
+// The start of the text up to the first character that ends past the width; all of it without a width.
+std::u32string_view clipToWidth(std::u32string_view text, const FontMetrics& metrics, float maxWidth) {
+    if (maxWidth <= 0)
+        return text;
+    float pen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        pen += metrics.getAdvance(text[i]) + (i > 0 ? metrics.getKerning(text[i - 1], text[i]) : 0);
+        if (pen > maxWidth)
+            return text.substr(0, i + 1);
+    }
+    return text;
+}
+
+// Wraps one paragraph into lines, adding none past maxLines.
+void wrapParagraph(std::u32string_view text, const FontMetrics& metrics, float wrapWidth, size_t maxLines,
                    std::vector<std::u32string>& lines) {
+    if (lines.size() >= maxLines)
+        return;
     if (wrapWidth <= 0) {
-        lines.push_back(text);
+        lines.emplace_back(text);
         return;
     }
     const size_t before = lines.size();
@@ -84,7 +102,9 @@ void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float
         size_t end = cut;
         while (end > lineStart && isSpace(text[end - 1]))
             --end;
-        lines.push_back(text.substr(lineStart, end - lineStart));
+        lines.emplace_back(text.substr(lineStart, end - lineStart));
+        if (lines.size() >= maxLines)
+            return;
         lineStart = cut;
         while (lineStart < length && isSpace(text[lineStart]))
             ++lineStart;
@@ -92,7 +112,7 @@ void wrapParagraph(const std::u32string& text, const FontMetrics& metrics, float
         pen = 0;
     }
     if (lineStart < length || lines.size() == before)
-        lines.push_back(text.substr(lineStart));
+        lines.emplace_back(text.substr(lineStart));
 }
 
 } // namespace
@@ -164,12 +184,21 @@ std::u32string TextLayout::decodeUtf8(const std::string& utf8) {
 
 TextLayout TextLayout::layOut(const std::string& utf8, const FontMetrics& metrics, const Options& options) {
     TextLayout layout;
+    const float lineHeight = metrics.getLineHeight();
+    // One line more than fits, so a window that shows part of a line still gets it.
+    const size_t maxLines = options.visibleLimit.height > 0 && lineHeight > 0
+                                ? size_t(std::ceil(options.visibleLimit.height / lineHeight)) + 1
+                                : SIZE_MAX;
     std::u32string text = decodeUtf8(utf8);
     if (!text.empty()) {
         std::u32string paragraph;
-        for (size_t i = 0; i <= text.size(); ++i) {
+        for (size_t i = 0; i <= text.size() && layout.lines.size() < maxLines; ++i) {
             if (i == text.size() || text[i] == U'\n') {
-                wrapParagraph(paragraph, metrics, options.wrapWidth, layout.lines);
+                // An unwrapped paragraph keeps the start a window can show; a wrapped one stops at the limit.
+                std::u32string_view shown = paragraph;
+                if (options.wrapWidth <= 0)
+                    shown = clipToWidth(shown, metrics, options.visibleLimit.width);
+                wrapParagraph(shown, metrics, options.wrapWidth, maxLines, layout.lines);
                 paragraph.clear();
             } else if (text[i] == U'\t') {
                 paragraph.push_back(U' ');
@@ -179,7 +208,6 @@ TextLayout TextLayout::layOut(const std::string& utf8, const FontMetrics& metric
         }
     }
 
-    const float lineHeight = metrics.getLineHeight();
     float widest = 0;
     for (const std::u32string& line : layout.lines) {
         layout.lineWidths.push_back(measure(line, metrics));

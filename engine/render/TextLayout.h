@@ -27,6 +27,10 @@ public:
         float boxHeight = 0;
         TextHAlignment hAlignment = TextHAlignment::LEFT;
         TextVAlignment vAlignment = TextVAlignment::TOP;
+        // What one window can show at once; 0 on a side: no limit. A line keeps only its start up to this
+        // width, and only the first lines up to this height are laid out, so a text of megabytes costs
+        // what a window of it costs. A text cut this way keeps its start, whatever its alignment.
+        Size visibleLimit;
     };
 
     // A visible character: its pen position on the baseline, and its line (from 0 at the top).

@@ -100,6 +100,14 @@ std::vector<Rect> Label::getGlyphRects() const {
     return rects;
 }
 
+Size Label::getVisibleLimit(float contentScale) const {
+    // Labels are often scaled after their text is set, so the limit holds for a label drawn as small as
+    // an eighth of its size: a window of it is the most any label can show at once.
+    constexpr float smallestScale = 1.0f / 8;
+    Size visible = Director::getInstance()->getVisibleSize();
+    return Size(visible.width * contentScale / smallestScale, visible.height * contentScale / smallestScale);
+}
+
 void Label::updateLayout() {
     quads.clear();
     lineCount = 0;
@@ -128,6 +136,7 @@ void Label::layOutSystemFont() {
     options.boxHeight = dimensions.height * scale;
     options.hAlignment = hAlignment;
     options.vAlignment = vAlignment;
+    options.visibleLimit = getVisibleLimit(scale);
     TextLayout layout = TextLayout::layOut(text, *face, options);
     lineCount = layout.getLineCount();
 
@@ -161,6 +170,7 @@ void Label::layOutBitmapFont() {
     options.boxHeight = dimensions.height * scale;
     options.hAlignment = hAlignment;
     options.vAlignment = vAlignment;
+    options.visibleLimit = getVisibleLimit(scale);
     TextLayout layout = TextLayout::layOut(text, *bitmapFont, options);
     lineCount = layout.getLineCount();
 

@@ -70,6 +70,8 @@ private:
     };
 
     void updateLayout();
+    // The most of the text a window can show, in layout units: the rest is never laid out.
+    Size getVisibleLimit(float contentScale) const;
     void layOutSystemFont();
     void layOutBitmapFont();
 

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,11 +22,22 @@ SDL_Color toSdlColor(Color4B color) {
     return SDL_Color{color.r, color.g, color.b, color.a};
 }
 
-// A scaled copy is at most this large (16 MB), and a picture draws from at most this many sizes.
-constexpr long maxScaledCopyPixels = 2048 * 2048;
+// A scaled copy is at most this large (16 MB), and so is its first pass (a row of the copy for each row
+// of the picture); a picture draws from at most this many sizes.
+constexpr int64_t maxScaledCopyPixels = 2048 * 2048;
 // Frames an upload drawn only through its scaled copies is kept: a second at 60 frames per second.
 constexpr uint64_t dropUploadAfterFrames = 60;
 constexpr size_t maxScaledSizes = 3;
+
+// A copy is never enlarged past this many screens in width or height (the time line's strip, drawn whole,
+// is about nine screens wide): SDL scales a picture asked for larger itself.
+constexpr int64_t maxScaledCopyScreens = 16;
+
+// A side of the whole picture at the quad's scale, bounded so that two of them multiply in 64 bits.
+int64_t toPictureSide(float quadSide, float uvSpan) {
+    double side = double(quadSide) / double(uvSpan);
+    return side < double(INT32_MAX) ? std::llround(side) : INT32_MAX;
+}
 
 // RGBA rows from the top, `pitch` bytes apart: a picture's pixels or a locked upload's.
 struct PixelRows {
@@ -131,8 +143,8 @@ struct SdlRenderer::QuadShape {
     float height = 0;
     float angle = 0;
     // The size the whole picture would have at this scale.
-    long pictureWidth = 0;
-    long pictureHeight = 0;
+    int64_t pictureWidth = 0;
+    int64_t pictureHeight = 0;
 };
 
 SdlRenderer::QuadShape SdlRenderer::measureQuad(const std::array<Vec2, 4>& pixels,
@@ -159,8 +171,8 @@ SdlRenderer::QuadShape SdlRenderer::measureQuad(const std::array<Vec2, 4>& pixel
     shape.mirrored = across.x * up.y - across.y * up.x > 0;
     Vec2 axis = shape.mirrored ? across * -1.0f : across;
     shape.angle = std::atan2(axis.y, axis.x) * 180 / std::numbers::pi_v<float>;
-    shape.pictureWidth = std::lround(shape.width / du);
-    shape.pictureHeight = std::lround(shape.height / dv);
+    shape.pictureWidth = toPictureSide(shape.width, du);
+    shape.pictureHeight = toPictureSide(shape.height, dv);
     return shape;
 }
 
@@ -355,10 +367,29 @@ void SdlRenderer::addQuad(const std::array<Vec2, 4>& pixels, const std::array<Ve
         indices.insert(indices.end(), {base + 1, base + 2, base + 3, base + 1, base + 3, base});
 }
 
+bool SdlRenderer::isScaledCopyWorthMaking(const CachedTexture& cached, int64_t width, int64_t height) const {
+    if (width <= 0 || height <= 0 ||
+        (std::llabs(width - cached.width) <= 1 && std::llabs(height - cached.height) <= 1))
+        return false;
+    // Smaller than the picture, or no larger than the screens above: the rest is never on screen.
+    int64_t widthLimit = std::max(int64_t(cached.width), maxScaledCopyScreens * int64_t(outputSize.width));
+    int64_t heightLimit = std::max(int64_t(cached.height), maxScaledCopyScreens * int64_t(outputSize.height));
+    return width <= widthLimit && height <= heightLimit && width * height <= maxScaledCopyPixels &&
+           width * cached.height <= maxScaledCopyPixels;
+}
+
+uint64_t SdlRenderer::getScaledCopyPixels() const {
+    uint64_t pixels = 0;
+    for (const auto& [id, cached] : textures)
+        for (const ScaledCopy& copy : cached.scaledCopies)
+            if (copy.texture)
+                pixels += uint64_t(copy.width) * uint64_t(copy.height);
+    return pixels;
+}
+
 const SdlRenderer::ScaledCopy* SdlRenderer::getScaledCopy(const Texture2D& texture, CachedTexture& cached,
-                                                          long width, long height) {
-    if ((std::labs(width - cached.width) <= 1 && std::labs(height - cached.height) <= 1) || width <= 0 ||
-        height <= 0 || width * height > maxScaledCopyPixels)
+                                                          int64_t width, int64_t height) {
+    if (!isScaledCopyWorthMaking(cached, width, height))
         return nullptr;
 
     std::vector<ScaledSize>& sizes = cached.scaledSizes;

@@ -53,6 +53,8 @@ public:
     uint64_t getUploadCount() const { return uploadCount; }
     // The renderer's output in pixels.
     Size getOutputSize() const;
+    // Pixels held in scaled copies now, for tests and measurements.
+    uint64_t getScaledCopyPixels() const;
 
 private:
     // The picture resized to the size it is drawn at, for SDL's software renderer, whose scaled copies
@@ -111,10 +113,13 @@ private:
     static QuadShape measureQuad(const std::array<Vec2, 4>& pixels, const std::array<Vertex, 4>& quad);
     // A scaled copy of the picture at this whole-picture size when one is ready.
     // Null where the upload itself is to be drawn.
-    const ScaledCopy* getScaledCopy(const Texture2D& texture, CachedTexture& cached, long width, long height);
+    const ScaledCopy* getScaledCopy(const Texture2D& texture, CachedTexture& cached, int64_t width,
+                                    int64_t height);
     // The copy at this size, made now unless it was made before; null when SDL refuses it.
     const ScaledCopy* makeScaledCopy(const Texture2D& texture, CachedTexture& cached, int width, int height);
     static void destroyScaledCopies(CachedTexture& cached);
+    // A copy at another size than the upload's, bounded in memory and by what the screen can show.
+    bool isScaledCopyWorthMaking(const CachedTexture& cached, int64_t width, int64_t height) const;
     // SDL's software renderer draws turned triangles several times slower than a turned copy.
     void copyTurnedRectangle(SDL_Texture* texture, const QuadShape& shape, const std::array<Vec2, 4>& pixels,
                              const std::array<Vertex, 4>& quad);

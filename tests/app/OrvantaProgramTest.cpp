@@ -1,3 +1,4 @@
+#include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
@@ -826,6 +827,53 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
             << "the moved-aside file was changed";
     }
     EXPECT_EQ(movedAside, 1);
+}
+
+// A store left with six products put on its route and no warp begun (killed between the put and the
+// warp, before the two were one store group): the program begins the warp at once, and the warp stores
+// the next route.
+TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
+    std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 0);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 12);
+        store->setIntegerForKey("SAVED_KEY_CURRENT_EXP", 6);
+    }
+    ProgramRun run = runProgram({"--headless", "--seed", "3", "--frames", "10", "--data-dir", data});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("the warp begins now"), std::string::npos) << run.err;
+
+    auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+    const int route = store->getIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", -1);
+    EXPECT_NE(route, 0);
+    EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_EXP", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, route), 0), 1);
+}
+
+// A script that asks for a picture of an absurd size: the program says which page and plays on, in
+// bounded memory, to its last frame.
+TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn) {
+    // The packaged resources with one more script beside the others (a copy: the program refuses links
+    // that lead out of its resources folder).
+    const fs::path resources = path("resources");
+    fs::copy(ORVANTA_SOURCE_ROOT "/resources", resources, fs::copy_options::recursive);
+
+    for (const char* size : {"2000000000,2000000000", "1000000,1", "100000,1"}) {
+        SCOPED_TRACE(size);
+        std::ofstream(resources / "events" / "huge.txt")
+            << "<PAGE>\n<IMAGE=Images/event/chara/blue_smile.png POS=160,240 SIZE=" << size
+            << " TAG=1>\nあ\n";
+        ProgramRun run = runProgram(
+            {"--headless", "--frames", "20", "--data-dir", path("data"), "--play-event", "huge.txt"},
+            {{"ORVANTA_RESOURCES", resources.string()}});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("page 1: picture"), std::string::npos) << run.err;
+    }
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the

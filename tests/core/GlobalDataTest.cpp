@@ -116,6 +116,37 @@ TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerPostedShare) {
     VelmGlobalData::sharedManager()->setRootScene(nullptr);
 }
 
+// A report that comes within the cool-down of the last grant (the answer to a second ask of a burst) is
+// cleared and earns nothing; one that comes after it, or after a clock set back, earns its item.
+TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerCoolDown) {
+    const struct {
+        const char* name;
+        int64_t secondReportAfter;
+        bool granted;
+    } cases[] = {
+        {"a second later", 1, false},
+        {"a second before the cool-down ends", VelmGlobalData::shareCoolDownSeconds - 1, false},
+        {"when the cool-down ends", VelmGlobalData::shareCoolDownSeconds, true},
+        {"after the clock was set back", -60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.getClock().setWallSeconds(startTime);
+        sandbox.getStore()->deleteValueForKey(SavedKeys::BOOST_TIME);
+        storeInteger(SavedKeys::BOOST_ITEM, 0);
+        storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+        ASSERT_TRUE(VelmGlobalData::pollingShareBoost());
+        const std::string firstGrant = readText(SavedKeys::BOOST_TIME);
+
+        harness.getClock().setWallSeconds(startTime + c.secondReportAfter);
+        storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+        EXPECT_EQ(VelmGlobalData::pollingShareBoost(), c.granted);
+        EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), c.granted ? 2 : 1);
+        EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::IS_BOOST_DONE, -1), 0);
+        EXPECT_EQ(readText(SavedKeys::BOOST_TIME) != firstGrant, c.granted);
+    }
+}
+
 TEST_F(GlobalDataTest, CountersKeepTheirBoundsAndNeverOverflow) {
     storeInteger(SavedKeys::CURRENT_MONEY, 5);
     VelmGlobalData::addMoney(-10);

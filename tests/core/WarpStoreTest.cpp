@@ -100,6 +100,7 @@ TEST_F(WarpStoreTest, RouteEndStoresTheDestinationOfTheFirstBandHoldingTheDiverg
         WarpStore::storeWarp(WarpStore::routeEndWarp);
 
         EXPECT_EQ(readInt(SavedKeys::CURRENT_ROUTE_ID), c.destination);
+        EXPECT_EQ(readInt(SavedKeys::WARP_DEPARTURE_ROUTE_ID), c.route);
         EXPECT_TRUE(VelmGlobalData::checkRoute(c.destination));
         VariantMap event = readCrossSceneEvent();
         EXPECT_EQ(event["invokeScene"].asInt(), 1);

@@ -218,6 +218,26 @@ TEST(MainSceneEventTest, AnUnknownTabButtonOnlyPlaysTheButtonSound) {
 
 } // namespace
 
+// Items added by a restored purchase show on the bottom tab at once, as the store holds them.
+TEST(MainSceneShopTest, ARestoredPurchaseRedrawsTheBottomTabsCount) {
+    for (const char* pack : {"boost_5", "boost_11", "boost_18"}) {
+        SCOPED_TRACE(pack);
+        MainSceneSandbox sandbox;
+        RootScene* root = RootScene::create();
+        ASSERT_NE(root, nullptr);
+        sandbox.sandbox.show(root);
+        sandbox.scene = dynamic_cast<GameMainScene*>(root->getCurrentChild());
+        ASSERT_NE(sandbox.scene, nullptr);
+        const std::string before = sandbox.getBoostLabel();
+
+        root->eventFromNative("InAppPurchase_RecoverPurchase", pack, 0);
+        sandbox.sandbox.harness.step();
+        const std::string stock = "残" + std::to_string(VelmGlobalData::getCurrentPurchaseItemValue()) + "回";
+        EXPECT_NE(stock, before);
+        EXPECT_EQ(sandbox.getBoostLabel(), stock);
+    }
+}
+
 // Without a host that can play a movie, the request never leaves: the shop hears the answers of a host
 // without a movie and takes its waiting overlay down, so the player is never stranded behind it.
 TEST(MainSceneShopTest, AMovieRequestThatNeverLeavesEndsTheShopsWait) {

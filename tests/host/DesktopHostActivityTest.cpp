@@ -335,6 +335,9 @@ TEST_F(DesktopHostActivityTest, AShareCopiesTheTextAndLinkAndItsGrantIsPickedUpB
         EXPECT_TRUE(VelmGlobalData::pollingShareBoost());
         EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), stock + 1);
         EXPECT_FALSE(VelmGlobalData::pollingShareBoost()) << "one share, one item";
+        // The next share comes after the cool-down of this one's grant.
+        harness.getClock().setWallSeconds(harness.getClock().getWallSeconds() +
+                                          VelmGlobalData::shareCoolDownSeconds);
     }
     EXPECT_TRUE(receiver.events.empty()) << "a share has no callback";
 }

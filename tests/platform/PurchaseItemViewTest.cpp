@@ -6,7 +6,9 @@
 #include "core/VelmUtil.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/WebView.h"
+#include "host/Clipboard.h"
 #include "platform/AdMovieWatchButtonView.h"
+#include "platform/SNSShareButtonView.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,38 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     harness().getClock().setWallSeconds(grantedAt + 900);
     harness().step();
     EXPECT_TRUE(share->isReady());
+}
+
+// Presses in a burst while the first ask waits for the host ask nothing more, and only one item comes of
+// them; once the wait is over without a report, a press asks again.
+TEST_F(PurchaseItemViewTest, ABurstOfSharePressesAsksOnceAndGivesOneItem) {
+    int asks = 0;
+    Clipboard::Writer previous = Clipboard::setWriter([&](const std::string&) { ++asks; });
+    shop = sandbox.openShop();
+    auto* share = static_cast<CoolDownButtonView*>(shop->getChildByTag(PurchaseItemView::shareButtonTag));
+    for (int press = 0; press < 10; ++press)
+        harness().tap({245, 145});
+    harness().stepSeconds(ShopSandbox::answerDelay + 0.05);
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    EXPECT_FALSE(share->isReady());
+    harness().step(5);
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    shop->removeFromParent();
+
+    // A fresh shop after the cool-down; the host never reports this ask.
+    harness().getClock().setWallSeconds(harness().getClock().getWallSeconds() +
+                                        SNSShareButtonView::coolDownSeconds);
+    sandbox.desktop->setAnswerDelay(10 * SNSShareButtonView::answerWaitSeconds);
+    shop = sandbox.openShop();
+    harness().tap({245, 145});
+    harness().tap({245, 145});
+    EXPECT_EQ(asks, 2);
+    harness().getClock().setWallSeconds(harness().getClock().getWallSeconds() +
+                                        SNSShareButtonView::answerWaitSeconds);
+    harness().tap({245, 145});
+    EXPECT_EQ(asks, 3);
+    Clipboard::setWriter(previous);
 }
 
 class PurchaseWithoutHostMethodTest : public PurchaseItemViewTest {

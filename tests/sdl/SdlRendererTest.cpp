@@ -451,4 +451,39 @@ TEST_F(SdlRendererTest, APictureDrawnOverOthersHidesOnlyWhatItCovers) {
     }
 }
 
+// A quad that shows a sliver of its picture asks for the whole picture at a huge size. No copy is made
+// wider or taller than the screen could show, nor one whose size does not multiply in 64 bits.
+TEST_F(SdlRendererTest, AScaledCopyIsNeverLargerThanTheScreenNeeds) {
+    const struct {
+        const char* name;
+        int imageWidth, imageHeight;
+        Size quad;
+        float uSpan, vSpan;
+        bool copied;
+    } cases[] = {
+        {"a picture drawn at half its size", 40, 40, {20, 20}, 1, 1, true},
+        {"a hundred thousand by one", 8, 1, {20, 1}, 20 / 1e5f, 1, false},
+        {"a million by one", 8, 1, {20, 1}, 20 / 1e6f, 1, false},
+        {"past what 64 bits multiply", 8, 8, {20, 20}, 1e-9f, 1e-9f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenView screen({320, 480});
+        RefPtr<Texture2D> texture = Texture2D::createWithImage(solidImage(c.imageWidth, c.imageHeight, red));
+        Rect rect(100, 100, c.quad.width, c.quad.height);
+        std::array<Vertex, 4> quad = rectQuad(rect, white);
+        quad[0].uv = Vec2(0, c.vSpan);
+        quad[1].uv = Vec2(c.uSpan, c.vSpan);
+        quad[2].uv = Vec2(c.uSpan, 0);
+        DrawList list;
+        list.addQuad(texture.get(), quad);
+        // A copy is made for a size asked for two frames running.
+        screen.render(list);
+        Image image = screen.render(list);
+        EXPECT_NE(pixelAt(image, 105, 480 - 100 - int(c.quad.height) / 2 - 1), background);
+        uint64_t quadPixels = uint64_t(c.quad.width * c.quad.height);
+        EXPECT_EQ(screen.target->getRenderer().getScaledCopyPixels(), c.copied ? quadPixels : 0);
+    }
+}
+
 } // namespace

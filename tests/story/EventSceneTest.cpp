@@ -1,9 +1,11 @@
 #include "story/EventScene.h"
 
 #include "StorySandbox.h"
+#include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
+#include "core/WarpStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -171,8 +173,40 @@ TEST_F(EventSceneTest, TheRouteBeforeAnEndingIsTheFirstChoiceLeadingThere) {
         int back;
     } cases[] = {{40, 12}, {12, 3}, {99, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(EventScene::getRouteBeforeEnding(c.ending), c.back) << c.ending;
+        EXPECT_EQ(RouteMaster::findFirstRouteLeadingTo(c.ending), c.back) << c.ending;
 }
+
+// Two routes lead to ending 40: the ending sends the player back to the one the warp left, as the warp
+// stored it; a store without it, or with a route that does not lead there, goes back to the first.
+struct EndingReturnCase {
+    const char* name;
+    int storedDeparture;
+    int back;
+};
+
+class EventSceneEndingReturnTest : public EventSceneTest,
+                                   public ::testing::WithParamInterface<EndingReturnCase> {};
+
+TEST_P(EventSceneEndingReturnTest, TheEndingSendsThePlayerBackToTheRouteItsWarpLeft) {
+    sandbox.writeMaster("stage_master.csv", "1,0,3,12,0,a\n2,0,12,40,0,b\n3,0,14,40,0,c\n");
+    sandbox.writeMaster("route_master.csv", "12,2031,R12,途中,0,0\n14,2033,R14,別,0,0\n40,2040,E1,歌,3,1\n");
+    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, 40);
+    if (GetParam().storedDeparture >= 0)
+        VelmUtil::setIntValueUserDefault(SavedKeys::WARP_DEPARTURE_ROUTE_ID, GetParam().storedDeparture);
+    startRoot(1, 3, "<PAGE>\n終わり\n");
+    readToTheEnd(1);
+    sandbox.harness().step(24);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), GetParam().back);
+}
+
+const EndingReturnCase endingReturnCases[] = {
+    {"LeftFromTheSecondRouteLeadingThere", 14, 14},
+    {"LeftFromTheFirstRouteLeadingThere", 12, 12},
+    {"AStoreFromBeforeTheDepartureWasKept", -1, 12},
+    {"ADepartureThatDoesNotLeadThere", 3, 12},
+};
+INSTANTIATE_TEST_SUITE_P(Departures, EventSceneEndingReturnTest, ::testing::ValuesIn(endingReturnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The rhythm: sounds on the wall clock, one interval after each CHANGE_BGM ---
 

@@ -3,6 +3,7 @@
 #include "StorySandbox.h"
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -140,6 +141,22 @@ const TagCase tagCases[] = {
          EXPECT_EQ(shown->getScaleX(), 0);
          EXPECT_EQ(shown->getScaleY(), 0);
      }},
+    {"APictureAskedLargerThanSeveralScreensIsBoundedWithALineNamingItsPage",
+     std::string("<IMAGE=") + picture + " POS=160,240 SIZE=1000000,1 TAG=3>\n<IMAGE=" + picture +
+         " POS=160,240 SIZE=-2000000000,99999999999 TAG=4>\n",
+     [](StorySandbox& sandbox, TextEventView* view) {
+         Node* pictures = layer(view, TextEventView::pictureLayerTag);
+         for (int number : {3, 4}) {
+             Node* shown = pictures->getChildByTag(number);
+             ASSERT_NE(shown, nullptr);
+             Rect box = Harness::getWorldBoundingBox(shown);
+             EXPECT_LE(box.size.width, points(2048) + 0.01f) << number;
+             EXPECT_LE(box.size.height, points(2048) + 0.01f) << number;
+             EXPECT_GE(box.size.width, 0) << number;
+         }
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("page 1: picture"));
+         EXPECT_TRUE(sandbox.framework.hasLogLineContaining("SIZE=1000000,1"));
+     }},
     {"TooFewComponentsReadAsZero", std::string("<IMAGE=") + picture + " POS=100 SIZE=50 TAG=4>\n",
      [](StorySandbox&, TextEventView* view) {
          Node* shown = layer(view, TextEventView::pictureLayerTag)->getChildByTag(4);
@@ -260,6 +277,23 @@ const TagCase tagCases[] = {
      [](StorySandbox& sandbox, TextEventView*) {
          using Heard = StoryEventRecorder::Heard;
          EXPECT_EQ(sandbox.host->events, (std::vector<Heard>{{"onChangeBGM", "3"}, {"onChangeBGM", ""}}));
+     }},
+    {"ADialogueLineOfMegabytesLaysOutOnlyWhatTheWindowCanShow",
+     [] {
+         std::string line;
+         for (int i = 0; i < 1000000; ++i)
+             line += "あ";
+         return line + "\n";
+     }(),
+     [](StorySandbox&, TextEventView* view) {
+         auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+         std::vector<Rect> glyphs = label->getGlyphRects();
+         ASSERT_FALSE(glyphs.empty());
+         // However the label is scaled later, it never shows more than eight windows of glyphs.
+         engine::Size window = engine::Director::getInstance()->getVisibleSize();
+         float perLine = 8 * window.width / glyphs.front().size.width + 1;
+         float lines = 8 * window.height / glyphs.front().size.height + 1;
+         EXPECT_LE(float(glyphs.size()), perLine * lines);
      }},
     {"ADialogueLineHoldingAnOpenerIsThatTag", "あの<BGってなに？\nふつうの行\n",
      [](StorySandbox&, TextEventView* view) { EXPECT_EQ(messageText(view), "ふつうの行\n"); }},

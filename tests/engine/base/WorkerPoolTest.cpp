@@ -1,8 +1,11 @@
 #include "engine/base/WorkerPool.h"
 
+#include "support/LogCapture.h"
+
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,6 +53,40 @@ TEST(WorkerPoolTest, JobsRunSideBySide) {
     while (finished.load() < 2)
         std::this_thread::yield();
     EXPECT_EQ(finished.load(), 2);
+}
+
+// A machine where threads run out: the pool tries them once, keeps the ones it got, says so in one line
+// and from then on runs every job on what it has (on the caller's thread when that is nothing).
+TEST(WorkerPoolTest, AFailureToStartThreadsIsRememberedAndSaidOnce) {
+    struct Case {
+        unsigned threadsThatStart;
+        bool jobsRunOnCaller;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.threadsThatStart);
+        testing_support::LogCapture log;
+        unsigned attempts = 0;
+        auto starter = [&](std::function<void()> body) {
+            if (attempts++ >= c.threadsThatStart)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        };
+        std::atomic<int> done{0};
+        std::atomic<int> onCaller{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        {
+            WorkerPool pool(3, starter);
+            for (int i = 0; i < 50; ++i)
+                pool.post([&] {
+                    onCaller += std::this_thread::get_id() == caller;
+                    ++done;
+                });
+        }
+        EXPECT_EQ(done.load(), 50);
+        EXPECT_EQ(onCaller.load(), c.jobsRunOnCaller ? 50 : 0);
+        EXPECT_EQ(attempts, c.threadsThatStart + 1);
+        EXPECT_EQ(log.count("WorkerPool"), 1u);
+    }
 }
 
 } // namespace

@@ -191,6 +191,51 @@ TEST_F(TextLayoutTest, TrailingSpacesNeitherWidenNorShiftALine) {
     }
 }
 
+// A text far larger than what a window shows is laid out only as far as the window reaches: the lines
+// and glyphs it keeps are exactly the first ones of the whole layout, and a text that fits loses nothing.
+TEST_F(TextLayoutTest, OnlyWhatTheVisibleLimitReachesIsLaidOut) {
+    std::string longLine;
+    for (int i = 0; i < 50000; ++i)
+        longLine += "あいう";
+    std::string manyLines;
+    for (int i = 0; i < 30000; ++i)
+        manyLines += "ab\n";
+    const struct {
+        const char* name;
+        const std::string& text;
+        float wrapWidth;
+        bool fits;
+    } cases[] = {
+        {"one unwrapped line of 150 000 characters", longLine, 0, false},
+        {"the same line wrapped", longLine, 100, false},
+        {"thirty thousand short lines", manyLines, 0, false},
+        {"a text inside the limit", "ab\nあいう", 0, true},
+    };
+    const Size limit(200, 100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayout::Options options;
+        options.wrapWidth = c.wrapWidth;
+        TextLayout whole = TextLayout::layOut(c.text, *font, options);
+        options.visibleLimit = limit;
+        TextLayout shown = TextLayout::layOut(c.text, *font, options);
+
+        // Lines reach one line past the height, glyphs one character past the width.
+        EXPECT_LE(float(shown.getLineCount() - 1) * 20, limit.height);
+        for (float width : shown.getLineWidths())
+            EXPECT_LE(width, limit.width + 20 + (c.wrapWidth > 0 ? c.wrapWidth : 0));
+        ASSERT_LE(shown.getGlyphs().size(), whole.getGlyphs().size());
+        EXPECT_EQ(shown.getGlyphs().size() == whole.getGlyphs().size(), c.fits);
+        for (size_t i = 0; i < shown.getGlyphs().size(); ++i) {
+            ASSERT_EQ(shown.getGlyphs()[i].codepoint, whole.getGlyphs()[i].codepoint) << i;
+            ASSERT_EQ(shown.getGlyphs()[i].pen.x, whole.getGlyphs()[i].pen.x) << i;
+        }
+        if (c.fits) {
+            EXPECT_EQ(linesOf(shown), linesOf(whole));
+        }
+    }
+}
+
 TEST(TextLayoutUtf8Test, DecodesAndReplacesBrokenSequences) {
     struct Case {
         const char* name;
