@@ -47,7 +47,6 @@ public:
         std::vector<ContentProblem> problems;
         checkWaysIn(problems);
         checkWaysOut(problems);
-        checkWaysBack(problems);
         return problems;
     }
 
@@ -107,22 +106,6 @@ private:
                 problems.push_back({routeFile, findRouteLine(route), true,
                                     "no band leads from " + routeName(route) +
                                         " to an ending: the story goes round without end"});
-    }
-
-    // Closing an ending steps back to the source of the first band that leads to it.
-    void checkWaysBack(std::vector<ContentProblem>& problems) const {
-        std::map<int, int> firstSource;
-        std::set<int> reported;
-        for (const Warp& warp : warps) {
-            if (!isEnding(warp.to) || !reached.count(warp.from))
-                continue;
-            auto [first, isNew] = firstSource.emplace(warp.to, warp.from);
-            if (!isNew && first->second != warp.from && reported.insert(warp.to).second)
-                problems.push_back({stageFile, warp.line, false,
-                                    "ending " + std::to_string(warp.to) + " is also reached from " +
-                                        routeName(warp.from) + ": a store from before the game kept the " +
-                                        "warp's route returns to " + routeName(first->second)});
-        }
     }
 
     const MasterTable& routeTable;

@@ -148,10 +148,6 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {"csv/stage_master.csv", 10, "warning",
          "divergences 11-19 of route 13 fall in no band: they warp to route 666"},
         {"csv/stage_master.csv", 9, "error", "route 30 has bands, but no warp from route 0 leads to it"},
-        {"csv/stage_master.csv", 3, "warning",
-         "ending 40 is also reached from route 12: a store from before the game kept the warp's route "
-         "returns "
-         "to route 0"},
         {"Images/event/bg/garbage.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
         {"Images/event/chara/one.png", 0, "error", "the picture cannot be loaded: not a PNG file"},
         {"Images/event/bg/truncated.png", 0, "error", "the picture cannot be loaded: file is truncated"},
@@ -318,12 +314,10 @@ TEST(RouteFlowCheck, FollowsTheWarpsFromTheStartRoute) {
           "csv/route_master.csv:2: error: no band leads from route 12 to an ending: the story goes round "
           "without "
           "end"}},
-        {"an ending reached from two routes",
+        {"an ending reached from two routes, each returning to its own",
          "1,1,0,150,0-10,a,0\n2,1,0,12,11-50,b,0\n3,1,12,150,0-50,c,0\n",
          routes,
-         {"csv/stage_master.csv:3: warning: ending 150 is also reached from route 12: a store from before "
-          "the "
-          "game kept the warp's route returns to route 0"}},
+         {}},
     };
     for (const FlowCase& c : cases) {
         std::vector<std::string> found;
