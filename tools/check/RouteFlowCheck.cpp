@@ -4,7 +4,6 @@
 #include "tools/check/RouteEventFiles.h"
 
 #include <deque>
-#include <map>
 #include <set>
 
 namespace {
