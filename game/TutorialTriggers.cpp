@@ -10,6 +10,9 @@
 #include "engine/runtime/Application.h"
 #include "framework/ViewEvents.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr const char* logTag = "TutorialTriggers";
@@ -83,17 +86,25 @@ void TutorialTriggers::onNoBoostItem() {
     report(ViewEvents::DIALOG_MSG, messageNoBoostItem);
 }
 
+void TutorialTriggers::onStoryEventShown() {
+    storyEventShown = true;
+}
+
 bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
+    storyEventShown = false;
+    bool showAd = false;
     if (lastStage) {
         reportTutorial(tutorialLastStage);
-        return false;
+    } else {
+        showAd = isDone(tutorialFirstSteps);
+        reportTutorial(tutorialFirstSteps);
+        if (route == 1) {
+            reportTutorial(tutorialRouteOne);
+            showAd = false;
+        }
     }
-    bool showAd = isDone(tutorialFirstSteps);
-    reportTutorial(tutorialFirstSteps);
-    if (route == 1) {
-        reportTutorial(tutorialRouteOne);
-        showAd = false;
-    }
+    for (int tutorialId : std::exchange(waitingTutorials, {}))
+        reportTutorial(tutorialId);
     return showAd;
 }
 
@@ -132,5 +143,10 @@ void TutorialTriggers::report(const char* eventName, int value) {
 }
 
 void TutorialTriggers::reportTutorial(int tutorialId) {
-    report(ViewEvents::TUTORIAL_EVENT, tutorialId);
+    if (!storyEventShown) {
+        report(ViewEvents::TUTORIAL_EVENT, tutorialId);
+        return;
+    }
+    if (std::ranges::find(waitingTutorials, tutorialId) == waitingTutorials.end())
+        waitingTutorials.push_back(tutorialId);
 }

@@ -88,7 +88,7 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
     const std::string texts[labelCount] = {
         formatText("%d年…", VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn)),
         "「" + VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn) + "」",
-        formatText("α値=%dの結果……\n　……世界は……", divergence),
+        formatText("α=%dの結果……\n　……世界は……", divergence),
     };
     for (int i = 0; i < labelCount; ++i) {
         engine::Label* label = ViewHelper::createBMLabel(texts[i], TimeTravelFiles::TM_FONT,

@@ -1,6 +1,7 @@
 #include "tools/check/ContentChecker.h"
 
 #include "core/MasterDataCheck.h"
+#include "core/MasterLineBreakCheck.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -52,6 +53,8 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 // The master checks name files inside the folder; the report names them as the user gave the folder.
 std::vector<ContentProblem> checkMasters(const std::string& folder) {
     std::vector<ContentProblem> problems = checkMasterData(folder);
+    std::vector<ContentProblem> breaks = checkMasterLineBreaks(folder);
+    problems.insert(problems.end(), breaks.begin(), breaks.end());
     for (ContentProblem& problem : problems)
         problem.path = folder + "/" + problem.path;
     return problems;

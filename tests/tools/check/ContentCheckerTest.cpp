@@ -77,6 +77,7 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 
 // The fixture's masters: route 0 leads to 12 and to the ending 40; route 12 has four choices, one of them
 // with a character no font has (U+E000, private use); the ending's title and product 2's name have one too.
+// Product 3's description breaks before a ン.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,6 +107,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
     const char* const enter = "events/e0_enter.txt";
     const Expected expected[] = {
         {"csv/material_master.csv", 0, "error", "file is missing"},
+        {"csv/product_master.csv", 3, "error",
+         "the product description breaks before 'ンが光を帯びる。': a line never starts with ん or ン"},
         {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
         {"csv/stage_master.csv", 5, "error",
          "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
