@@ -92,19 +92,20 @@ void TutorialTriggers::onStoryEventShown() {
 
 bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
     storyEventShown = false;
-    bool showAd = false;
-    if (lastStage) {
-        reportTutorial(tutorialLastStage);
-    } else {
-        showAd = isDone(tutorialFirstSteps);
-        reportTutorial(tutorialFirstSteps);
-        if (route == 1) {
-            reportTutorial(tutorialRouteOne);
-            showAd = false;
-        }
-    }
+    // The tutorials that waited come first: a later window slides in above them, so the event's own
+    // tutorials are read first and these after them.
     for (int tutorialId : std::exchange(waitingTutorials, {}))
         reportTutorial(tutorialId);
+    if (lastStage) {
+        reportTutorial(tutorialLastStage);
+        return false;
+    }
+    bool showAd = isDone(tutorialFirstSteps);
+    reportTutorial(tutorialFirstSteps);
+    if (route == 1) {
+        reportTutorial(tutorialRouteOne);
+        showAd = false;
+    }
     return showAd;
 }
 

@@ -32,8 +32,8 @@ public:
     // A story event covers the stage from now on: tutorials asked for meanwhile wait for its end.
     void onStoryEventShown();
     // A story event over the stage ended on route: the last stage's tutorial, or the first steps (and on
-    // route 1 its own one), then the tutorials that waited for it. True when the event's advertisement
-    // may follow.
+    // route 1 its own one), under them the tutorials that waited for it. True when the event's
+    // advertisement may follow.
     bool onStoryEventFinished(bool lastStage, int route);
     // The information window closed: counts the closing and asks for a review when one is due.
     void drawReviewDialog();

@@ -60,7 +60,7 @@ TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
 }
 
 // The second product's tutorial asked for while route 1's event covers the stage slides in only after the
-// event's end, after the event's own tutorials: two message windows never stack.
+// event's end, never over the event, and below the event's own tutorials, which are read first.
 TEST(StageStoryEventTest, ATutorialAskedForDuringTheEventWaitsForItsEnd) {
     MainSceneSandbox sandbox;
     sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, 1);
@@ -80,7 +80,7 @@ TEST(StageStoryEventTest, ATutorialAskedForDuringTheEventWaitsForItsEnd) {
     for (const auto& [name, id] : sandbox.parent->events)
         if (name == "onTutorialEvent")
             tutorials.push_back(id);
-    EXPECT_EQ(tutorials, (std::vector<int>{1, 21, 6}));
+    EXPECT_EQ(tutorials, (std::vector<int>{6, 1, 21}));
 }
 
 } // namespace

@@ -89,7 +89,8 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
            b.getMinY() < a.getMaxY();
 }
 
-// The first steps' window talks about the materials: on every screen shape it leaves each of them in view.
+// The first steps' window talks about the materials: on every screen shape it leaves each of them in view,
+// and it stays on the screen itself.
 TEST(TutorialTriggersTest, TheFirstStepsWindowLeavesTheMaterialsItExplainsInView) {
     for (engine::Size frame :
          {engine::Size(360, 640), engine::Size(360, 780), engine::Size(360, 800), engine::Size(360, 480)}) {
@@ -114,6 +115,9 @@ TEST(TutorialTriggersTest, TheFirstStepsWindowLeavesTheMaterialsItExplainsInView
         engine::Node* window = tutorial->getChildByTag(TextTutorialView::windowTag);
         ASSERT_NE(window, nullptr);
         engine::Rect windowRect = getWorldRect(window);
+        engine::Director* director = engine::Director::getInstance();
+        float screenTop = director->getVisibleOrigin().y + director->getVisibleSize().height;
+        EXPECT_LE(windowRect.getMaxY(), screenTop) << "the window runs off the top of the screen";
 
         auto* scene = dynamic_cast<GameMainScene*>(root->getCurrentChild());
         ASSERT_NE(scene, nullptr);
