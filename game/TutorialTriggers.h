@@ -8,7 +8,7 @@ class VelmCallBack;
 // play and under its condition; the root decides whether a tutorial still has to be shown. The review
 // prompt counts the closings of the information window from route 2 on and asks at the 1st, 4th and
 // 7th; a yes opens the store page and stops the prompts for good. While a story event covers the stage,
-// every tutorial waits until the event has ended, so that two message windows never stack.
+// every tutorial waits until the event has ended: no tutorial window slides in over its message window.
 class TutorialTriggers {
 public:
     // root hears "onTutorialEvent" and "onDialogMsg"; not owned, it outlives the scene that owns this.
