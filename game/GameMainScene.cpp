@@ -183,6 +183,7 @@ bool GameMainScene::showQueuedEvent(int routeAtStart) {
     if (!lastStageMode && routeAtStart == lastStageRouteId)
         soundSchedule.setOn(false);
     eventViewShown = true;
+    tutorials.onStoryEventShown();
     if (TextEventView* view = StageStoryEvent::create(fileName, this))
         addChild(view);
     else

@@ -91,7 +91,7 @@ void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::S
     ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
     setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
     fitNameWidth(getChildByTag(nameTag));
-    setLabel(getChildByTag(pointsTag), "α = " + std::to_string(points), cardWidth / 2, 84);
+    setLabel(getChildByTag(pointsTag), "α=" + std::to_string(points), cardWidth / 2, 84);
     if (lastStageMode && VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
         cost = ProductsSideTableView::lastStageCost;
     drawIcon(row, cost, lastStageMode);

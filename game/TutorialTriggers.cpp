@@ -11,6 +11,9 @@
 #include "engine/runtime/Application.h"
 #include "framework/ViewEvents.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr const char* logTag = "TutorialTriggers";
@@ -73,7 +76,16 @@ void TutorialTriggers::onNoBoostItem() {
     report(ViewEvents::DIALOG_MSG, TutorialIds::NO_BOOST_ITEM_MESSAGE);
 }
 
+void TutorialTriggers::onStoryEventShown() {
+    storyEventShown = true;
+}
+
 bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
+    storyEventShown = false;
+    // The tutorials that waited come first: a later window slides in above them, so the event's own
+    // tutorials are read first and these after them.
+    for (int tutorialId : std::exchange(waitingTutorials, {}))
+        reportTutorial(tutorialId);
     if (lastStage) {
         reportTutorial(TutorialIds::LAST_STAGE);
         return false;
@@ -122,5 +134,10 @@ void TutorialTriggers::report(const char* eventName, int value) {
 }
 
 void TutorialTriggers::reportTutorial(int tutorialId) {
-    report(ViewEvents::TUTORIAL_EVENT, tutorialId);
+    if (!storyEventShown) {
+        report(ViewEvents::TUTORIAL_EVENT, tutorialId);
+        return;
+    }
+    if (std::ranges::find(waitingTutorials, tutorialId) == waitingTutorials.end())
+        waitingTutorials.push_back(tutorialId);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 class VelmCallBack;
 
 // The tutorials, messages and review prompts the main scene asks the root for, each at its moment of
 // play and under its condition; the root decides whether a tutorial still has to be shown. The review
 // prompt counts the closings of the information window from route 2 on and asks at the 1st, 4th and
-// 7th; a yes opens the store page and stops the prompts for good.
+// 7th; a yes opens the store page and stops the prompts for good. While a story event covers the stage,
+// every tutorial waits until the event has ended: no tutorial window slides in over its message window.
 class TutorialTriggers {
 public:
     // root hears "onTutorialEvent" and "onDialogMsg"; not owned, it outlives the scene that owns this.
@@ -26,8 +29,11 @@ public:
     // The power-up screen closed: the module tutorial once the first module has been bought.
     void onPowerUpClosed();
     void onNoBoostItem();
+    // A story event covers the stage from now on: tutorials asked for meanwhile wait for its end.
+    void onStoryEventShown();
     // A story event over the stage ended on route: the last stage's tutorial, or the first steps (and on
-    // route 1 its own one). True when the event's advertisement may follow.
+    // route 1 its own one), under them the tutorials that waited for it. True when the event's
+    // advertisement may follow.
     bool onStoryEventFinished(bool lastStage, int route);
     // The information window closed: counts the closing and asks for a review when one is due.
     void drawReviewDialog();
@@ -39,4 +45,6 @@ private:
     void reportTutorial(int tutorialId);
 
     VelmCallBack* root = nullptr;
+    bool storyEventShown = false;
+    std::vector<int> waitingTutorials;
 };

@@ -123,7 +123,7 @@ void PowerUpView::addAmplifierArea() {
     addChild(button, 0, powerUpButtonTag);
     if (engine::Label* cost = addLabel(this, " ", 0.8f, 255, 314, costLabelTag))
         cost->setHorizontalAlignment(engine::TextHAlignment::CENTER);
-    addLabel(this, "増強する", 1.0f, 255, 342);
+    addLabel(this, "強化する", 1.0f, 255, 342);
 }
 
 void PowerUpView::addSoundSwitch() {

@@ -6,6 +6,7 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextAlignment.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
@@ -15,6 +16,8 @@
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/WhiteFrameWindowView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +114,10 @@ bool TextTutorialView::readRow(int id) {
     }
     layoutKind = VelmUtil::getIntFromText(row[layoutKindColumn]);
     windowTop = VelmUtil::getIntFromText(VelmUtil::splitString(row[layoutColumn], lineSeparator).front());
+    // The master places windows for a tall screen; on a short one a window above the top edge stands on it.
+    float screenTop = engine::Director::getInstance()->getVisibleSize().height /
+                      VelmGlobalData::sharedManager()->getScreenScale();
+    windowTop = std::min(windowTop, int(screenTop));
     pageCount = int(pages.size());
     currentPage = 0;
     return true;

@@ -21,7 +21,7 @@ TEST(SystemMessageTextTest, FillsPlaceholdersFromTheArgumentsAndGivesAPlaceholde
          "費します。"},
         {2, nullptr, "未搭載のモジュールは\n\u3000\u3000現在ありません。"},
         {10, nullptr, "加速装置を使用しますか？"},
-        {11, nullptr, "装置を使用すると、\n数秒間たくさんの燃料が\n収穫可能になります。"},
+        {11, nullptr, "装置を使用すると、\n数秒間たくさんの燃料を\n回収できます。"},
         {1, nullptr, "retVal"},
         {12, &year, "retVal"},
         {-8, nullptr, "retVal"},

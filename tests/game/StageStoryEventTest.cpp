@@ -59,4 +59,28 @@ TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
     }
 }
 
+// The second product's tutorial asked for while route 1's event covers the stage slides in only after the
+// event's end, never over the event, and below the event's own tutorials, which are read first.
+TEST(StageStoryEventTest, ATutorialAskedForDuringTheEventWaitsForItsEnd) {
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, 1);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 2), 1);
+    const std::string fileName = VelmGlobalData::createEventFileName(1, 1);
+    sandbox.sandbox.core.writeResource("events/" + fileName, "<PAGE>\nはじまり\n</PAGE>\n");
+    VelmGlobalData::saveEventInfoForCrossScene(1, 1, fileName);
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.stepSeconds(0.5);
+    ASSERT_TRUE(scene->isEventViewShown());
+    EXPECT_FALSE(sandbox.parent->heard("onTutorialEvent", 6));
+
+    sandbox.sandbox.harness.tap(engine::Vec2(160, 240));
+    sandbox.sandbox.harness.stepSeconds(1.0);
+    ASSERT_FALSE(scene->isEventViewShown());
+    std::vector<int> tutorials;
+    for (const auto& [name, id] : sandbox.parent->events)
+        if (name == "onTutorialEvent")
+            tutorials.push_back(id);
+    EXPECT_EQ(tutorials, (std::vector<int>{6, 1, 21}));
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 #include "MainSceneSandbox.h"
+#include "support/PackagedFonts.h"
+#include "tutorial/TextTutorialView.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 // The tutorials, messages and review prompts the main scene asks its root for.
 
@@ -64,6 +68,71 @@ TEST(TutorialTriggersTest, AYesToAPromptStopsThePromptsAndANoChangesNothing) {
         VariantList answer = {Variant(c.dialogId), Variant(0)};
         scene->eventFromView(c.event, &answer);
         EXPECT_EQ(sandbox.readInt(SavedKeys::REVIEW_ALERT_COUNT), c.expectedCount);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A node's bounding box in world space, from its parent's corners.
+engine::Rect getWorldRect(const engine::Node* node) {
+    engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    engine::Vec2 low = parent->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMinY()));
+    engine::Vec2 high = parent->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+// The first steps' window talks about the materials: on every screen shape it leaves each of them in view,
+// and it stays on the screen itself.
+TEST(TutorialTriggersTest, TheFirstStepsWindowLeavesTheMaterialsItExplainsInView) {
+    for (engine::Size frame :
+         {engine::Size(360, 640), engine::Size(360, 780), engine::Size(360, 800), engine::Size(360, 480)}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        MainSceneSandbox sandbox(frame);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 0);
+        std::ifstream packaged(testing_support::getPackagedResourcesPath() + "/csv/tutorial_master.csv");
+        std::stringstream tutorials;
+        tutorials << packaged.rdbuf();
+        sandbox.sandbox.core.writeResource("csv/tutorial_master.csv", tutorials.str());
+        // Long enough away for every place of the field to hold a material.
+        sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, sandbox.now() - 3600);
+        RootScene* root = RootScene::create();
+        ASSERT_NE(root, nullptr);
+        sandbox.sandbox.show(root);
+        sandbox.sandbox.harness.stepSeconds(0.5);
+
+        TextTutorialView* tutorial = nullptr;
+        for (engine::Node* child : root->getChildren())
+            tutorial = tutorial ? tutorial : dynamic_cast<TextTutorialView*>(child);
+        ASSERT_NE(tutorial, nullptr);
+        engine::Node* window = tutorial->getChildByTag(TextTutorialView::windowTag);
+        ASSERT_NE(window, nullptr);
+        engine::Rect windowRect = getWorldRect(window);
+        engine::Director* director = engine::Director::getInstance();
+        float screenTop = director->getVisibleOrigin().y + director->getVisibleSize().height;
+        EXPECT_LE(windowRect.getMaxY(), screenTop) << "the window runs off the top of the screen";
+
+        auto* scene = dynamic_cast<GameMainScene*>(root->getCurrentChild());
+        ASSERT_NE(scene, nullptr);
+        int materials = 0;
+        for (engine::Node* child :
+             dynamic_cast<engine::Node*>(scene->getObject("materialObjLayer"))->getChildren()) {
+            if (!dynamic_cast<HuntMaterialView*>(child))
+                continue;
+            ++materials;
+            engine::Rect material = getWorldRect(child);
+            EXPECT_FALSE(overlap(windowRect, material))
+                << "window " << windowRect.getMinY() << "-" << windowRect.getMaxY() << ", material "
+                << material.getMinY() << "-" << material.getMaxY();
+        }
+        EXPECT_GT(materials, 0);
     }
 }
 

@@ -271,7 +271,7 @@ TEST_F(PowerUpViewTest, BuyingModulesShowsTheDetailAndKeepsThePageInRange) {
     EXPECT_EQ(findLabels(details[0], "新たなモジュールを搭載しました").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "はちまき").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "気合い\nの印").size(), 1u);
-    EXPECT_EQ(findLabels(details[0], "α＝+9").size(), 1u);
+    EXPECT_EQ(findLabels(details[0], "α=9").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "消費燃料 40").size(), 1u);
 
     sandbox.harness.stepSeconds(0.5);

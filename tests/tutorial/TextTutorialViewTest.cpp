@@ -37,7 +37,8 @@ protected:
     TextTutorialViewTest() {
         sandbox.writeMaster("1,1,300,A+B-C\n"
                             "2,1,239+5,一頁だけ\n"
-                            "3,2,0,絵の窓\n");
+                            "3,2,0,絵の窓\n"
+                            "4,1,600,高すぎる窓\n");
         parent = EventRecorder::create();
         sandbox.framework.harness.getScene()->addChild(parent);
     }
@@ -130,6 +131,8 @@ TEST_F(TextTutorialViewTest, TheWindowTopPlacesTheWindowTheTextAndTheBustUp) {
         // Above 239 the framed window is 100 high, else 160; the bust-up stands 4 below its bottom.
         {1, Rect(0, 200, 320, 100), 15, 290, 340, 196},
         {2, Rect(0, 79, 320, 160), 15, 229, 340, 75},
+        // A window placed above the screen's top (480 here) stands on the top edge.
+        {4, Rect(0, 380, 320, 100), 15, 470, 340, 376},
         // Any other layout kind: the fixed picture window.
         {3, Rect(75, 130, 240, 70), 90, 188, 340, -4},
     };

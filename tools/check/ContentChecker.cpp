@@ -1,6 +1,7 @@
 #include "tools/check/ContentChecker.h"
 
 #include "core/MasterDataCheck.h"
+#include "core/MasterLineBreakCheck.h"
 #include "core/RouteMaster.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
@@ -222,6 +223,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         files->setResourceRoot(folder);
         report.add(checkFontPackaged(folder));
         report.add(placeInFolder(folder, checkMasterData(folder)));
+        report.add(placeInFolder(folder, checkMasterLineBreaks(folder)));
         report.add(
             placeInFolder(folder, RouteFlowCheck::check(VelmUtil::loadSomeCSV("csv/stage_master.csv"),
                                                         VelmUtil::loadSomeCSV("csv/route_master.csv"))));

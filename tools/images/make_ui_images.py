@@ -530,7 +530,7 @@ def bottom_tab():
     p.paint(p.sub(p.circle(cx, cy, r - 4.5), p.circle(cx, cy, r - 5.1)), (255, 255, 255, 110))
     p.paint(p.ellipse(cx - r * 0.7, cy - r * 0.9, cx + r * 0.7, cy - r * 0.05), (255, 255, 255, 60))
     icon_note(p, cx, cy - 11, 22)
-    p.text("放出", cx, cy + 13, 17)
+    p.text("置く", cx, cy + 13, 17)
     for (sx, sy, sr) in ((16, 20, 3.2), (64, 24, 2.4), (60, 56, 2.0)):
         p.paint(p.poly(star_points(sx, sy, sr, sr * 0.35, n=4, rot=-90)), (255, 255, 255, 220))
     out.append(("bottom_tab/feed_button.png", p.finish()))

@@ -81,7 +81,8 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 // title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. Route 12's
 // title is too long for the warp even shrunk. The tutorial master breaks one rule a row; e13_enter.txt holds
 // the pages and tag orders that defeat themselves; the pictures, the two extra bitmap fonts and the sounds
-// (one missing) are broken files.
+// (one missing) are broken files. Product 5's description
+// breaks before a ン.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -182,6 +183,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 37, "error", "<SPEAKER> after <CHANGE_SCENE> (line 36) is cleared under the white"},
         {"events/e0_start.txt", 4, "error",
          "every player has product 1 from the first launch: the notice never shows"},
+        {"csv/product_master.csv", 5, "error",
+         "the product description breaks before 'ンが光を帯びる。': a line never starts with ん or ン"},
         {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
         {"csv/stage_master.csv", 5, "error",
          "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
