@@ -106,7 +106,8 @@ SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
     return {true, "wrote " + std::to_string(rows.size()) + " saved values to " + path};
 }
 
-SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
+SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
+                                                std::vector<engine::UserDefault::Row>& rows) {
     std::string contents;
     if (!readWhole(path, contents))
         return {false, "cannot read the save file " + path};
@@ -118,6 +119,20 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
         return {false, path + " was not imported: " + foreign};
     if (!store.isPersistent())
         return {false, path + " was not imported: the settings store is not a file that takes writes"};
+    rows = std::move(file.rows);
+    return {true, path + " holds " + std::to_string(rows.size()) + " saved values"};
+}
+
+SaveTransfer::Outcome SaveTransfer::check(const std::string& path) {
+    std::vector<engine::UserDefault::Row> rows;
+    return readChecked(path, rows);
+}
+
+SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
+    std::vector<engine::UserDefault::Row> rows;
+    Outcome checked = readChecked(path, rows);
+    if (!checked.succeeded)
+        return checked;
 
     std::string aside = makeAsideName();
     std::string failure;
@@ -126,14 +141,14 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
     {
         engine::UserDefault::ScopedTransaction group(&store);
         store.deleteAllRows();
-        for (const engine::UserDefault::Row& row : file.rows) {
+        for (const engine::UserDefault::Row& row : rows) {
             if (const int64_t* number = std::get_if<int64_t>(&row.value))
                 store.setIntegerForKey(row.key, static_cast<int>(*number));
             else
                 store.setStringForKey(row.key, std::get<std::string>(row.value));
         }
     }
-    return {true, "imported " + std::to_string(file.rows.size()) + " saved values from " + path +
+    return {true, "imported " + std::to_string(rows.size()) + " saved values from " + path +
                       "; the old store is kept as " + aside};
 }
 

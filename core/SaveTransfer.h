@@ -21,6 +21,8 @@ public:
     explicit SaveTransfer(engine::UserDefault& store, std::vector<std::string> otherKnownKeys = {});
 
     Outcome exportTo(const std::string& path);
+    // What importFrom would find, changing nothing.
+    Outcome check(const std::string& path);
     Outcome importFrom(const std::string& path);
 
     // The keys of SavedKeys: the exact ones, the indexed stems followed by a decimal index, and the
@@ -28,6 +30,8 @@ public:
     static bool isGameKey(const std::string& key);
 
 private:
+    // The rows of a file that may enter the store, or the refusal.
+    Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows);
     // "" when every row may enter the store, else why not.
     std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const;
     // A free "<store>.before-import-<time>[-N]" name beside the store file.

@@ -32,6 +32,7 @@
 #include "game/MainStage.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
+#include "game/SettingsView.h"
 #include "game/StageStoryEvent.h"
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
@@ -51,6 +52,8 @@ namespace {
 
 constexpr const char* logTag = "GameMainScene";
 constexpr const char* mainLoopKey = "mainLoop";
+// The settings panel lies over the stage, its panels and its story pages.
+constexpr int settingsZOrder = 1400;
 
 constexpr const char* idleLayerName = "idleObjLayer";
 constexpr const char* materialLayerName = "materialObjLayer";
@@ -162,6 +165,10 @@ void GameMainScene::addBars(float screenHeight) {
         addChild(upper);
         addObject(upperTabName, upper);
         ViewHelper::setOrigin(upper, 0, screenHeight);
+        // Between the year and the stars.
+        engine::Node* settingsButton = SettingsView::createOpenButton(this);
+        upper->addChild(settingsButton);
+        ViewHelper::setOrigin(settingsButton, 160, 22, true);
     }
     if (BottomTabView* bottom = BottomTabView::createWithParamParent(nullptr, this)) {
         addChild(bottom);
@@ -304,6 +311,14 @@ bool GameMainScene::handleWarpGuard(const char* eventName) {
     return false;
 }
 
+void GameMainScene::openSettings() {
+    if (getChildByTag(SettingsView::viewTag))
+        return;
+    VelmSoundManager::playCommandButtonSound();
+    if (SettingsView* view = SettingsView::create())
+        addChild(view, settingsZOrder, SettingsView::viewTag);
+}
+
 void GameMainScene::eventFromView(const char* eventName, void* param) {
     if (!eventName || handleWarpGuard(eventName))
         return;
@@ -324,6 +339,8 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(ViewEvents::CHANGE_SCENE,
                          value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
+    } else if (is(ViewEvents::OPEN_SETTINGS)) {
+        openSettings();
     } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
     } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {

@@ -114,6 +114,7 @@ private:
     void onSomeThingPowerUp(void* param);
     void onStartAdMovie();
     void startTimeTravel(int mode);
+    void openSettings();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 
