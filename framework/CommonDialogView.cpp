@@ -69,6 +69,21 @@ CommonDialogView* CommonDialogView::createConfirmation(int dialogId, int context
     return createWithParamParent(&params, parent);
 }
 
+CommonDialogView* CommonDialogView::createNotice(int dialogId, const std::string& title,
+                                                 const std::string& msg, VelmCallBack* parent) {
+    Variant id(dialogId);
+    Variant type(dialogTypeCommon);
+    Variant buttons(buttonTypeSingle);
+    Variant titleText(title);
+    Variant msgText(msg);
+    ViewParamMap params{{"dialogId", &id},
+                        {"dialogType", &type},
+                        {"buttonType", &buttons},
+                        {"title", &titleText},
+                        {"msg", &msgText}};
+    return createWithParamParent(&params, parent);
+}
+
 CommonDialogView::CommonDialogView() = default;
 
 CommonDialogView::~CommonDialogView() = default;

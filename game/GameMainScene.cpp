@@ -23,6 +23,7 @@
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
+#include "game/AwayReport.h"
 #include "game/BottomTabButton.h"
 #include "game/BottomTabView.h"
 #include "game/FanView.h"
@@ -47,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -54,6 +56,7 @@ constexpr const char* logTag = "GameMainScene";
 constexpr const char* mainLoopKey = "mainLoop";
 // The settings panel lies over the stage, its panels and its story pages.
 constexpr int settingsZOrder = 1400;
+constexpr int welcomeBackDialogId = 110;
 
 constexpr const char* idleLayerName = "idleObjLayer";
 constexpr const char* materialLayerName = "materialObjLayer";
@@ -120,6 +123,8 @@ bool GameMainScene::setUp(BaseScene* parent) {
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
     addInitFade();
+    if (!eventViewShown)
+        showWelcomeBack();
     if (boostClock.resume(VelmUtil::getCurrentTime32()))
         showBoost(true);
 
@@ -317,6 +322,18 @@ void GameMainScene::openSettings() {
     VelmSoundManager::playCommandButtonSound();
     if (SettingsView* view = SettingsView::create())
         addChild(view, settingsZOrder, SettingsView::viewTag);
+}
+
+void GameMainScene::showWelcomeBack() {
+    int freePlaces = 0;
+    for (int slot = 0; slot < MaterialField::slotCount; ++slot)
+        freePlaces += !materialField.isSlotTaken(slot);
+    std::optional<AwayReport> report = AwayReport::take(VelmUtil::getCurrentTime32(), freePlaces);
+    if (!report)
+        return;
+    if (CommonDialogView* dialog =
+            CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this))
+        addChild(dialog, settingsZOrder);
 }
 
 void GameMainScene::eventFromView(const char* eventName, void* param) {

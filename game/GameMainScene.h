@@ -115,6 +115,7 @@ private:
     void onStartAdMovie();
     void startTimeTravel(int mode);
     void openSettings();
+    void showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 

@@ -194,14 +194,8 @@ void SettingsView::onImport() {
 
 void SettingsView::onCredits() {
     VelmSoundManager::playCommandButtonSound();
-    Variant id(creditsDialogId);
-    Variant type(CommonDialogView::dialogTypeCommon);
-    Variant buttons(CommonDialogView::buttonTypeSingle);
-    Variant title("クレジット");
-    Variant msg(creditsText);
-    ViewParamMap params{
-        {"dialogId", &id}, {"dialogType", &type}, {"buttonType", &buttons}, {"title", &title}, {"msg", &msg}};
-    if (CommonDialogView* dialog = CommonDialogView::createWithParamParent(&params, this))
+    if (CommonDialogView* dialog =
+            CommonDialogView::createNotice(creditsDialogId, "クレジット", creditsText, this))
         addChild(dialog, 10);
 }
 
