@@ -46,11 +46,12 @@ constexpr engine::Color3B buttonTextColor{255, 255, 255};
 constexpr engine::Color3B statusColor{255, 230, 160};
 constexpr float dimAlpha = 0.6f;
 
-const char* const creditsText = "絵と音と字形は tools/ の生成プログラムで+この作品のために作りました。+"
-                                "Noto Sans CJK JP (SIL Open Font License 1.1)+"
+const char* const creditsText = "絵と音は tools/ の生成プログラム製。+"
+                                "文字は次のフリーフォントから:+"
+                                "Noto Sans CJK JP (SIL OFL 1.1)+"
+                                "Liberation Sans (SIL OFL 1.1)+"
                                 "DejaVu Sans (DejaVu Fonts License)+"
-                                "Liberation Sans (SIL Open Font License 1.1)+"
-                                "全文は resources/ のライセンスの中に。";
+                                "全文は resources/ の LICENSE に。";
 
 float getVisibleHeight() {
     return engine::Director::getInstance()->getVisibleSize().height / ViewHelper::getScale();
