@@ -7,9 +7,9 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -54,11 +54,6 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 bool isDecimalIndex(const std::string& text) {
     return !text.empty() && text.size() <= 9 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool exists(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
 }
 
 bool readWhole(const std::string& path, std::string& contents) {
@@ -174,7 +169,7 @@ std::string SaveTransfer::makeAsideName() const {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = store.getFilePath() + ".before-import-" + stamp;
     std::string name = base;
-    for (int attempt = 2; exists(name); ++attempt)
+    for (int attempt = 2; std::filesystem::exists(name); ++attempt)
         name = base + "-" + std::to_string(attempt);
     return name;
 }
