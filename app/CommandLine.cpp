@@ -22,7 +22,9 @@ enum class Flag {
     INPUT,
     RECORD,
     AUTOPLAY,
-    REPORT
+    REPORT,
+    EXPORT_SAVE,
+    IMPORT_SAVE
 };
 
 struct FlagSpec {
@@ -47,6 +49,8 @@ constexpr FlagSpec flagSpecs[] = {
     {"--record", Flag::RECORD, true},
     {"--autoplay", Flag::AUTOPLAY, false},
     {"--report", Flag::REPORT, true},
+    {"--export-save", Flag::EXPORT_SAVE, true},
+    {"--import-save", Flag::IMPORT_SAVE, true},
 };
 
 const FlagSpec* findFlag(const std::string& name) {
@@ -118,6 +122,12 @@ std::string apply(const FlagSpec& spec, const std::string& value, CommandLine::O
         if (value.empty())
             return name + " needs a file name";
         options.reportPath = value;
+        return "";
+    case Flag::EXPORT_SAVE:
+    case Flag::IMPORT_SAVE:
+        if (value.empty())
+            return name + " needs a file name";
+        (spec.flag == Flag::EXPORT_SAVE ? options.exportSavePath : options.importSavePath) = value;
         return "";
     case Flag::AUTOPLAY:
         options.autoplay = true;
@@ -195,6 +205,13 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     // The autoplay plays by itself, off screen: touches from a file or a window would fight it.
     if (options.autoplay && (!options.inputPath.empty() || !options.playEvent.empty()))
         result.error = "--autoplay plays by itself: no --input or --play-event with it";
+    // A transfer only reads or writes the store of the data folder, and quits.
+    bool transfers = !options.exportSavePath.empty() || !options.importSavePath.empty();
+    bool plays = options.headless || options.frames || !options.screenshotPath.empty() || options.seed ||
+                 !options.inputPath.empty() || !options.recordPath.empty() || options.mute ||
+                 !options.playEvent.empty() || options.autoplay;
+    if (transfers && (plays || (!options.exportSavePath.empty() && !options.importSavePath.empty())))
+        result.error = "--export-save and --import-save run alone (only --data-dir beside them)";
     return result;
 }
 
@@ -235,6 +252,9 @@ std::string CommandLine::getUsage() {
            "  --play-event NAME  play the script events/NAME in the event scene; in a window R\n"
            "                     reloads it from disk and prints the checker's findings\n"
            "  --event-type N     the preview's event type, 1 to 4 (default 2)\n"
+           "  --export-save FILE write the whole save (the data folder's store) to FILE and quit\n"
+           "  --import-save FILE check FILE and replace the save with it, keeping the old store\n"
+           "                     aside; a damaged or foreign file changes nothing (exit 1)\n"
            "\n"
            "The resources folder is $ORVANTA_RESOURCES, else the source tree's resources/, else\n"
            "../share/orvanta from the program's own folder (where an install puts it).\n";

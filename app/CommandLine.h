@@ -51,6 +51,9 @@ public:
         // Plays the game by itself off screen (AutoPlayer); the JSON report goes to reportPath if given.
         bool autoplay = false;
         std::string reportPath;
+        // Save transfer (SaveTransfer): write the store to this file, or replace it from this file, and quit.
+        std::string exportSavePath;
+        std::string importSavePath;
     };
 
     // Options, or the one line that says what is wrong with the arguments (without the program name).

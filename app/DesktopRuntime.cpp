@@ -8,6 +8,7 @@
 #include "app/TouchReplayer.h"
 #include "app/TouchScript.h"
 #include "core/GameApplication.h"
+#include "core/SaveFileShelf.h"
 #include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -119,6 +120,8 @@ bool DesktopRuntime::prepareFolders() {
         fail("unusable data folder: " + error);
         return false;
     }
+    // A save the settings panel queued is imported now, before anything reads the store.
+    SaveFileShelf::setUp(dataFolder, {DesktopHostActivity::timedOutPurchasesKey});
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }

@@ -1,6 +1,7 @@
 // The desktop program `orvanta`: reads the flags and hands over to the runtime.
 #include "app/CommandLine.h"
 #include "app/DesktopRuntime.h"
+#include "app/SaveTransferCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         std::printf("orvanta %s\n", ORVANTA_VERSION);
         return 0;
     }
+    if (!parsed.options.exportSavePath.empty() || !parsed.options.importSavePath.empty())
+        return SaveTransferCommand::run(parsed.options);
 #ifdef __EMSCRIPTEN__
     // A page keeps playing after main has returned: its runtime lives as long as the page.
     return (new DesktopRuntime(parsed.options))->run();

@@ -73,6 +73,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    // The welcome back at the next start measures the absence from here.
+    VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_SEEN_DATE, VelmUtil::getCurrentTime32());
     if (hooks.onEnterBackground)
         hooks.onEnterBackground();
 }

@@ -34,8 +34,7 @@ public:
     // A common dialog with Cancel and OK: the parameters above from plain values.
     static CommonDialogView* createConfirmation(int dialogId, int context, const std::string& title,
                                                 const std::string& msg, VelmCallBack* parent);
-
-    // A common dialog with one OK button: a notice that asks nothing.
+    // A common dialog with one OK button (it answers COMMON_DIALOG_DONE).
     static CommonDialogView* createNotice(int dialogId, const std::string& title, const std::string& msg,
                                           VelmCallBack* parent);
 

@@ -19,6 +19,8 @@ inline constexpr const char* COMMON_DIALOG_DONE = "onCommonDialogDone";
 inline constexpr const char* COMMON_DIALOG_DONE_WITH_YES = "onCommonDialogDoneWithYes";
 // as sent by the text tutorial
 inline constexpr const char* TEXT_TUTORIAL_DONE = "onTextTutorialDone";
+// no parameter: the player asks for the settings panel (its button on the status bar, or Escape)
+inline constexpr const char* OPEN_SETTINGS = "onOpenSettings";
 // no parameter: the global state granted the boost item of a share
 inline constexpr const char* SHARE_BOOST_DONE = "onShareBoostDone";
 // no parameter: boost items were added outside the shop (a restored purchase)

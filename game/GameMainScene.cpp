@@ -23,6 +23,7 @@
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
+#include "game/AwayReport.h"
 #include "game/BottomTabButton.h"
 #include "game/BottomTabView.h"
 #include "game/FanView.h"
@@ -32,6 +33,7 @@
 #include "game/MainStage.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
+#include "game/SettingsView.h"
 #include "game/StageStoryEvent.h"
 #include "game/UpperTabView.h"
 #include "platform/AdModule.h"
@@ -46,11 +48,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
 constexpr const char* logTag = "GameMainScene";
 constexpr const char* mainLoopKey = "mainLoop";
+// The settings panel lies over the stage, its panels and its story pages.
+constexpr int settingsZOrder = 1400;
+constexpr int welcomeBackDialogId = 110;
 
 constexpr const char* idleLayerName = "idleObjLayer";
 constexpr const char* materialLayerName = "materialObjLayer";
@@ -117,6 +123,8 @@ bool GameMainScene::setUp(BaseScene* parent) {
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
     addInitFade();
+    if (!eventViewShown)
+        showWelcomeBack();
     if (boostClock.resume(VelmUtil::getCurrentTime32()))
         showBoost(true);
 
@@ -167,6 +175,10 @@ void GameMainScene::addBars(float screenHeight) {
         addChild(upper);
         addObject(upperTabName, upper);
         ViewHelper::setOrigin(upper, 0, screenHeight);
+        // Between the year and the stars.
+        engine::Node* settingsButton = SettingsView::createOpenButton(this);
+        upper->addChild(settingsButton);
+        ViewHelper::setOrigin(settingsButton, 160, 22, true);
     }
     if (BottomTabView* bottom = BottomTabView::createWithParamParent(nullptr, this)) {
         addChild(bottom);
@@ -310,6 +322,26 @@ bool GameMainScene::handleWarpGuard(const char* eventName) {
     return false;
 }
 
+void GameMainScene::openSettings() {
+    if (getChildByTag(SettingsView::viewTag))
+        return;
+    VelmSoundManager::playCommandButtonSound();
+    if (SettingsView* view = SettingsView::create())
+        addChild(view, settingsZOrder, SettingsView::viewTag);
+}
+
+void GameMainScene::showWelcomeBack() {
+    int freePlaces = 0;
+    for (int slot = 0; slot < MaterialField::slotCount; ++slot)
+        freePlaces += !materialField.isSlotTaken(slot);
+    std::optional<AwayReport> report = AwayReport::take(VelmUtil::getCurrentTime32(), freePlaces);
+    if (!report)
+        return;
+    if (CommonDialogView* dialog =
+            CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this))
+        addChild(dialog, settingsZOrder);
+}
+
 void GameMainScene::eventFromView(const char* eventName, void* param) {
     if (!eventName || handleWarpGuard(eventName))
         return;
@@ -330,6 +362,8 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(ViewEvents::CHANGE_SCENE,
                          value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
+    } else if (is(ViewEvents::OPEN_SETTINGS)) {
+        openSettings();
     } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
         onTextEventFinish();
     } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {

@@ -116,6 +116,8 @@ private:
     // The warp of the sixth product: the strip goes down and the route's warp begins.
     void startProductWarp();
     void startTimeTravel(int mode);
+    void openSettings();
+    void showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -462,6 +463,76 @@ void UserDefault::deleteValueForKey(const std::string& key) {
         return;
     sqlite3_bind_text(deleteStatement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     runWrite(deleteStatement, "delete", key);
+}
+
+std::vector<UserDefault::Row> UserDefault::getAllRows() {
+    std::vector<Row> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (!database || sqlite3_prepare_v2(database, "SELECT key, value FROM settings ORDER BY key", -1,
+                                        &statement, nullptr) != SQLITE_OK) {
+        logFailure("list", "*");
+        return rows;
+    }
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(statement, 0);
+        if (!key)
+            continue;
+        Row row{std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(statement, 0)), {}};
+        int kind = sqlite3_column_type(statement, 1);
+        if (kind == SQLITE_INTEGER) {
+            row.value = static_cast<int64_t>(sqlite3_column_int64(statement, 1));
+        } else if (kind == SQLITE_TEXT) {
+            const unsigned char* text = sqlite3_column_text(statement, 1);
+            row.value = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                    sqlite3_column_bytes(statement, 1));
+        } else {
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    if (result != SQLITE_DONE)
+        logFailure("list", "*");
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+void UserDefault::deleteAllRows() {
+    if (!database)
+        return;
+    if (StoreFileCheck::runStatement(database, "DELETE FROM settings") != SQLITE_OK)
+        logFailure("delete", "*");
+    if (transactionDepth == 0)
+        ++commitCount;
+}
+
+bool UserDefault::copyTo(const std::string& path, std::string* failure) {
+    if (!database) {
+        *failure = "the store is not open";
+        return false;
+    }
+    if (StoreFileCheck::inspect(path).exists) {
+        *failure = path + " already exists";
+        return false;
+    }
+    sqlite3* target = nullptr;
+    int result = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(target, "main", database, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            result = sqlite3_backup_finish(copy);
+        } else {
+            result = sqlite3_errcode(target);
+        }
+    }
+    if (result != SQLITE_OK)
+        *failure = target ? sqlite3_errmsg(target) : sqlite3_errstr(result);
+    sqlite3_close_v2(target);
+    // Half a copy would pass for a store.
+    if (result != SQLITE_OK)
+        unlink(path.c_str());
+    return result == SQLITE_OK;
 }
 
 void UserDefault::checkpoint() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -81,13 +82,18 @@ public:
     void commitTransaction();
     bool isInTransaction() const { return transactionDepth > 0; }
 
-    // One group of writes on the shared store for as long as it lives.
+    // One group of writes on a store (the shared one unless named) for as long as it lives.
     class ScopedTransaction {
     public:
-        ScopedTransaction() { UserDefault::getInstance()->beginTransaction(); }
-        ~ScopedTransaction() { UserDefault::getInstance()->commitTransaction(); }
+        explicit ScopedTransaction(UserDefault* store = UserDefault::getInstance()) : store(store) {
+            store->beginTransaction();
+        }
+        ~ScopedTransaction() { store->commitTransaction(); }
         ScopedTransaction(const ScopedTransaction&) = delete;
         ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+    private:
+        UserDefault* store;
     };
 
     // How many of a damaged file's settings the fresh store took over (StoreRecovery) when this store
@@ -99,6 +105,20 @@ public:
     // The file this store opened is no longer at its path (the data folder was deleted or replaced):
     // nothing written from now on is saved where the next run looks. False for a store in memory.
     bool isFileGone() const;
+    // One stored row as the store holds it: an integer (any 64-bit value SQLite keeps) or a text.
+    struct Row {
+        std::string key;
+        std::variant<int64_t, std::string> value;
+        bool operator==(const Row&) const = default;
+    };
+    // Every integer and text row, by key. Rows of other kinds (only another program could write them)
+    // read as missing everywhere else and are left out here too.
+    std::vector<Row> getAllRows();
+    // Deletes every row; inside a group, the group's commit decides.
+    void deleteAllRows();
+    // Copies the whole store, as it reads now, into a new database file at path (which must not exist);
+    // false with *failure set when it cannot.
+    bool copyTo(const std::string& path, std::string* failure);
 
     // The file behind the store; empty when it lives in memory.
     const std::string& getFilePath() const { return filePath; }

@@ -38,6 +38,8 @@ void expectSameOptions(const Options& actual, const Options& expected) {
     EXPECT_EQ(actual.recordPath, expected.recordPath);
     EXPECT_EQ(actual.autoplay, expected.autoplay);
     EXPECT_EQ(actual.reportPath, expected.reportPath);
+    EXPECT_EQ(actual.exportSavePath, expected.exportSavePath);
+    EXPECT_EQ(actual.importSavePath, expected.importSavePath);
 }
 
 TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
@@ -101,6 +103,15 @@ TEST(CommandLineTest, GoodFlagsGiveTheirOptions) {
         {"the event preview between routes by default",
          {"--play-event", "e0_enter.txt"},
          makeOptions([](Options& o) { o.playEvent = "e0_enter.txt"; })},
+        {"a save written from a named data folder",
+         {"--data-dir", "/tmp/d", "--export-save", "/tmp/a.save"},
+         makeOptions([](Options& o) {
+             o.dataDir = "/tmp/d";
+             o.exportSavePath = "/tmp/a.save";
+         })},
+        {"a save read in", {"--import-save=b.save"}, makeOptions([](Options& o) {
+             o.importSavePath = "b.save";
+         })},
         {"help with a screenshot is still help",
          {"--screenshot", "x.png", "--help"},
          makeOptions([](Options& o) {
@@ -150,6 +161,11 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithOneLineNamingTheProblem) {
         {{"--autoplay", "--input", "taps.txt"}, "--autoplay plays by itself"},
         {{"--autoplay", "--play-event", "e0_enter.txt"}, "--autoplay plays by itself"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--export-save", ""}, "--export-save needs a file name"},
+        {{"--import-save"}, "--import-save needs a value"},
+        {{"--export-save", "a", "--import-save", "b"}, "run alone"},
+        {{"--import-save", "a", "--headless"}, "run alone"},
+        {{"--autoplay", "--export-save", "a"}, "run alone"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -192,8 +208,9 @@ TEST(CommandLineTest, WindowSizesAreTwoPositiveWholeNumbersUpToTheCodecLimit) {
 // --help is the only documentation a player sees: every flag the parser takes appears in it.
 TEST(CommandLineTest, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::getUsage();
-    for (const char* flag : {"--data-dir", "--window", "--headless", "--frames", "--screenshot", "--seed",
-                             "--mute", "--help", "--version", "--input", "--record", "--autoplay"}) {
+    for (const char* flag :
+         {"--data-dir", "--window", "--headless", "--frames", "--screenshot", "--seed", "--mute", "--help",
+          "--version", "--input", "--record", "--autoplay", "--export-save", "--import-save"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
         std::vector<std::string> arguments{flag};
         CommandLine::Result result = CommandLine::parse(arguments);

@@ -544,6 +544,42 @@ TEST_F(OrvantaProgramTest, ASecondProgramOnTheSameDataFolderSaysItIsInUseAndExit
     EXPECT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
 }
 
+// The save carried by the program itself: a played folder exported and imported into a new one gives the
+// same rows, and a damaged copy is refused with one line and exit 1, the store as it was.
+TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChangesNothing) {
+    const std::string played = path("played");
+    const std::string fresh = path("fresh");
+    const std::string save = path("carried.save");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", played}).exitStatus, 0);
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", fresh}).exitStatus, 0);
+    engine::UserDefault::openAt(fresh + "/settings.sqlite3")->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 77);
+
+    ProgramRun exported = runProgram({"--data-dir", played, "--export-save", save});
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_NE(exported.out.find(save), std::string::npos) << exported.out;
+    ProgramRun imported = runProgram({"--data-dir", fresh, "--import-save", save});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_NE(imported.out.find(".before-import-"), std::string::npos) << imported.out;
+    const auto playedRows = engine::UserDefault::openAt(played + "/settings.sqlite3")->getAllRows();
+    EXPECT_FALSE(playedRows.empty());
+    EXPECT_EQ(engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows(), playedRows);
+
+    std::string text;
+    {
+        std::ifstream in(save, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text[text.size() / 2] ^= 0x20;
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << text;
+    engine::UserDefault::openAt(fresh + "/settings.sqlite3")->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 78);
+    const auto before = engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows();
+    ProgramRun refused = runProgram({"--data-dir", fresh, "--import-save", save});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("was not imported"), std::string::npos) << refused.err;
+    EXPECT_EQ(engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows(), before);
+}
+
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
 // folder, promptly (a FIFO is never opened for reading) and without touching what is there.
 TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
