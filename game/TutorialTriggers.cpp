@@ -138,6 +138,6 @@ void TutorialTriggers::reportTutorial(int tutorialId) {
         report(ViewEvents::TUTORIAL_EVENT, tutorialId);
         return;
     }
-    if (std::ranges::find(waitingTutorials, tutorialId) == waitingTutorials.end())
+    if (std::find(waitingTutorials.begin(), waitingTutorials.end(), tutorialId) == waitingTutorials.end())
         waitingTutorials.push_back(tutorialId);
 }
