@@ -15,6 +15,8 @@ namespace {
 // Enough for a busy screen of effects; grown on demand up to the cap.
 constexpr int initialChannels = 16;
 constexpr int maxChannels = 64;
+// A new loop comes in over a short fade, so a change of screen does not cut in mid-bar.
+constexpr int musicFadeInMs = 300;
 
 } // namespace
 
@@ -151,8 +153,8 @@ void SdlMixerAudioEngine::playMusic(const std::string& path, float gain) {
         return;
     }
     setMusicGain(gain);
-    // -1 loops forever; the files loop on a bar line, so the restart is seamless.
-    if (Mix_PlayMusic(music, -1) != 0)
+    // -1 loops forever; the files loop on a bar line, so each restart is seamless.
+    if (Mix_FadeInMusic(music, -1, musicFadeInMs) != 0)
         reportBadPath(path, std::string("cannot play: ") + Mix_GetError());
 }
 
