@@ -24,6 +24,7 @@ BEATS = 4  # a bar
 COPIES = 3
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 BITRATE = "64"  # mono CBR kbit/s
+MUSIC_PEAK_DB = "-6"
 NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 LEAD, PAD, BASS, COMP, DRUMS = 0, 1, 2, 3, 9
 KICK, RIM, SNARE, CLAP, HAT, OPEN_HAT, CRASH, SHAKER = 36, 37, 38, 39, 42, 46, 49, 70
@@ -182,7 +183,8 @@ def render(piece, work, out):
         target.setparams(params)
         target.writeframes(middle)
     mono = os.path.join(work, name + ".mono.wav")
-    subprocess.run(["sox", "-R", "-q", "-D", cut, "-c", "1", mono, "gain", "-n", "-1"], check=True)
+    # The peak keeps the music under the effects, which peak near full scale.
+    subprocess.run(["sox", "-R", "-q", "-D", cut, "-c", "1", mono, "gain", "-n", MUSIC_PEAK_DB], check=True)
     # lame, not sox, encodes: its header tells the decoder the encoder's delay and padding, so SDL_mixer
     # plays exactly the loop's samples and the loop has no gap.
     target_file = os.path.join(out, name + ".mp3")
