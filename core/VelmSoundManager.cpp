@@ -6,6 +6,8 @@
 #include "core/VelmUtil.h"
 #include "engine/audio/AudioEngine.h"
 
+#include <algorithm>
+
 namespace {
 
 VelmSoundManager* sharedInstance = nullptr;
@@ -38,11 +40,57 @@ void VelmSoundManager::setUp() {
         soundEnabled = stored.asInt() != 0 ? 1 : 0;
     else
         soundEnabled = 1;
+    refreshVolumes();
+}
+
+float VelmSoundManager::readVolume(const char* key) {
+    constexpr int fullVolume = 100;
+    Variant stored;
+    if (!VelmUtil::getValueFromUserDefault(key, VelmUtil::KIND_INTEGER, &stored))
+        return 1.0f;
+    return float(std::clamp(stored.asInt(), 0, fullVolume)) / fullVolume;
+}
+
+void VelmSoundManager::refreshVolumes() {
+    musicGain = readVolume(SavedKeys::MUSIC_VOLUME);
+    effectsGain = readVolume(SavedKeys::EFFECTS_VOLUME);
+    if (musicStarted)
+        engine::AudioEngine::getInstance()->setMusicGain(musicGain);
+}
+
+void VelmSoundManager::playMusic(const std::string& path) {
+    if (path == musicPath && (musicStarted || soundEnabled != 1))
+        return;
+    musicPath = path;
+    startMusic();
+}
+
+void VelmSoundManager::startMusic() {
+    musicStarted = soundEnabled == 1 && !musicPath.empty();
+    if (!musicStarted)
+        return;
+    engine::AudioEngine* player = engine::AudioEngine::getInstance();
+    player->playMusic(musicPath, musicGain);
+    // Music asked for in the background waits for the foreground.
+    if (musicPaused)
+        player->pauseMusic();
+}
+
+void VelmSoundManager::pauseMusic() {
+    musicPaused = true;
+    if (musicStarted)
+        engine::AudioEngine::getInstance()->pauseMusic();
+}
+
+void VelmSoundManager::resumeMusic() {
+    musicPaused = false;
+    if (musicStarted)
+        engine::AudioEngine::getInstance()->resumeMusic();
 }
 
 int VelmSoundManager::playSound(const std::string& path) {
     if (soundEnabled == 1)
-        engine::AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+        engine::AudioEngine::getInstance()->playEffect(path, false, 1.0f, 0.0f, effectsGain);
     return 1;
 }
 
@@ -75,6 +123,7 @@ void VelmSoundManager::disableSound() {
     for (const std::string& path : getSEList())
         player->unloadEffect(path);
     player->end();
+    manager->musicStarted = false;
     manager->soundEnabled = 0;
     storeSoundState(0);
 }
@@ -83,6 +132,8 @@ void VelmSoundManager::enableSound() {
     VelmSoundManager* manager = sharedManager();
     manager->soundEnabled = 1;
     manager->preloadGlobalSounds();
+    if (!manager->musicStarted)
+        manager->startMusic();
     storeSoundState(1);
 }
 

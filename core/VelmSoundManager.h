@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-// The one way the game plays sound: short effects through the engine's effect player, under the
-// player's global sound switch, which the power-up screen toggles and the saved state keeps across
-// restarts. While the switch is off nothing reaches the player except the stop of pauseAllSound.
-// Main thread only.
+// The one way the game plays sound: short effects and the screen's music loop through the engine's
+// player, under the player's global sound switch, which the power-up screen toggles and the saved
+// state keeps across restarts. While the switch is off nothing reaches the player except the stop of
+// pauseAllSound; the music asked for meanwhile starts when the switch comes on. The gains follow the
+// stored music and effect volumes. Main thread only.
 class VelmSoundManager : public engine::Ref {
 public:
     // The one instance, created on first use with the stored switch; it lives for the process.
@@ -18,8 +19,16 @@ public:
 
     // Plays the effect once when sound is on; 1 in every case.
     int playSound(const std::string& path);
-    // Stops every playing effect, whatever the switch says; stopped effects do not resume.
+    // Stops every playing effect, whatever the switch says; stopped effects do not resume. The music
+    // goes on.
     void pauseAllSound();
+    // Makes path the music of the screen: started when sound is on, kept going if it already plays.
+    void playMusic(const std::string& path);
+    // The app left the foreground and came back: the music holds its place meanwhile.
+    void pauseMusic();
+    void resumeMusic();
+    // Reads the stored music and effect volumes again and applies them to the playing music.
+    void refreshVolumes();
     // Preloads the global effect list when sound is on.
     void preloadGlobalSounds();
     bool isSoundEnabled() const { return soundEnabled == 1; }
@@ -40,7 +49,15 @@ protected:
 
 private:
     void setUp();
+    void startMusic();
+    static float readVolume(const char* key);
 
     // 1 on, 0 off; plays happen only when it is exactly 1.
     int soundEnabled = 1;
+    float musicGain = 1.0f;
+    float effectsGain = 1.0f;
+    // The music the screen asked for, and whether the player has it going (false while switched off).
+    std::string musicPath;
+    bool musicStarted = false;
+    bool musicPaused = false;
 };

@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
 #include "core/TutorialIds.h"
+#include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
@@ -297,11 +298,13 @@ void RootScene::prepareForRelease() {
 }
 
 void RootScene::onBackFromInActive() {
+    VelmSoundManager::sharedManager()->resumeMusic();
     if (currentChild)
         currentChild->onBackFromInActive();
 }
 
 void RootScene::onGoToInActive() {
+    VelmSoundManager::sharedManager()->pauseMusic();
     removeBottomBanner();
     if (currentChild)
         currentChild->onGoToInActive();

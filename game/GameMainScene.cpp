@@ -1,6 +1,7 @@
 #include "game/GameMainScene.h"
 
 #include "core/GameSettings.h"
+#include "core/MusicFiles.h"
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
 #include "core/SystemMessageIds.h"
@@ -108,6 +109,7 @@ bool GameMainScene::setUp(BaseScene* parent) {
     baseY = MainStage::calcBaseY(screenHeight);
 
     MainStage::addStage(this, stageId, baseY);
+    VelmSoundManager::sharedManager()->playMusic(MusicFiles::getStageMusic(stageId));
     engine::Node* members = addObjectLayer(idleLayerName);
     engine::Node* materials = addObjectLayer(materialLayerName);
     addObjectLayer(effectLayerName);

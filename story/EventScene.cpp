@@ -1,5 +1,6 @@
 #include "story/EventScene.h"
 
+#include "core/MusicFiles.h"
 #include "core/RouteMaster.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
@@ -66,7 +67,10 @@ bool EventScene::setUp(BaseScene* parent) {
         invokingScene = mainGameScene;
     }
     rhythmPlaying = false;
-    addEventView(info["eventType"].asInt(), info["eventFileName"].asString());
+    int eventType = info["eventType"].asInt();
+    VelmSoundManager::sharedManager()->playMusic(eventType == endingEventType ? MusicFiles::ENDING
+                                                                              : MusicFiles::PROLOGUE);
+    addEventView(eventType, info["eventFileName"].asString());
     addEntranceCurtain();
     schedule([this](float dt) { mainLoop(dt); }, "mainLoop");
     return true;

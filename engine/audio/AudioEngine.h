@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Sound effects as the game plays them. One implementation is installed per process: SDL_mixer
-// on the desktop, the silent one where there is no audio device (and in tests).
+// Sound effects and the one music loop as the game plays them. One implementation is installed per
+// process: SDL_mixer on the desktop, the silent one where there is no audio device (and in tests).
 class AudioEngine {
 public:
     static constexpr int INVALID_ID = -1;
@@ -22,7 +22,14 @@ public:
     virtual void unloadEffect(const std::string& path) = 0;
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
-    // Releases the device and every loaded sound; the next preload or play starts again.
+    // Starts the music file looping forever in place of any other music; gain 0–1.
+    virtual void playMusic(const std::string& path, float gain) = 0;
+    virtual void setMusicGain(float gain) = 0;
+    // Pausing keeps the place, resuming goes on from it; both do nothing without music.
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    // Stops the music, releases the device and every loaded sound; the next preload or play starts again.
     virtual void end() = 0;
 };
 

@@ -26,14 +26,43 @@ void SilentAudioEngine::stopAllEffects() {
     ++stopAllCount;
 }
 
+void SilentAudioEngine::playMusic(const std::string& path, float gain) {
+    ended = false;
+    startedMusic.push_back(path);
+    musicPath = path;
+    musicState = MusicState::Playing;
+    musicGain = gain;
+}
+
+void SilentAudioEngine::setMusicGain(float gain) {
+    musicGain = gain;
+}
+
+void SilentAudioEngine::pauseMusic() {
+    if (musicState == MusicState::Playing)
+        musicState = MusicState::Paused;
+}
+
+void SilentAudioEngine::resumeMusic() {
+    if (musicState == MusicState::Paused)
+        musicState = MusicState::Playing;
+}
+
+void SilentAudioEngine::stopMusic() {
+    musicPath.clear();
+    musicState = MusicState::Stopped;
+}
+
 void SilentAudioEngine::end() {
     ended = true;
     preloaded.clear();
+    stopMusic();
 }
 
 void SilentAudioEngine::clearRecord() {
     played.clear();
     preloaded.clear();
+    startedMusic.clear();
     stopAllCount = 0;
 }
 

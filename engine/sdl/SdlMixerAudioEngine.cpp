@@ -15,6 +15,8 @@ namespace {
 // Enough for a busy screen of effects; grown on demand up to the cap.
 constexpr int initialChannels = 16;
 constexpr int maxChannels = 64;
+// A new loop comes in over a short fade, so a change of screen does not cut in mid-bar.
+constexpr int musicFadeInMs = 300;
 
 } // namespace
 
@@ -137,9 +139,56 @@ void SdlMixerAudioEngine::stopAllEffects() {
         Mix_HaltChannel(-1);
 }
 
+void SdlMixerAudioEngine::playMusic(const std::string& path, float gain) {
+    if (!openDevice())
+        return;
+    stopMusic();
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        reportBadPath(path, "no such music file");
+        return;
+    }
+    music = Mix_LoadMUS(FileUtils::getInstance()->fullPathForFilename(path).c_str());
+    if (!music) {
+        reportBadPath(path, std::string("cannot decode: ") + Mix_GetError());
+        return;
+    }
+    setMusicGain(gain);
+    // -1 loops forever; the files loop on a bar line, so each restart is seamless.
+    if (Mix_FadeInMusic(music, -1, musicFadeInMs) != 0)
+        reportBadPath(path, std::string("cannot play: ") + Mix_GetError());
+}
+
+void SdlMixerAudioEngine::setMusicGain(float gain) {
+    if (state == State::Open)
+        Mix_VolumeMusic(int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerAudioEngine::pauseMusic() {
+    if (music)
+        Mix_PauseMusic();
+}
+
+void SdlMixerAudioEngine::resumeMusic() {
+    if (music)
+        Mix_ResumeMusic();
+}
+
+void SdlMixerAudioEngine::stopMusic() {
+    if (!music)
+        return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+}
+
+bool SdlMixerAudioEngine::isMusicPlaying() const {
+    return music && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
 void SdlMixerAudioEngine::end() {
     if (state != State::Open)
         return;
+    stopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks)
         Mix_FreeChunk(chunk);

@@ -8,13 +8,14 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
-// The desktop's sound effects through SDL_mixer. The device opens on the first preload or play and
-// closes on end(); with no usable device the engine says so in one log line and stays silent for the
-// rest of its life, which is never an error. Paths are resolved through FileUtils; a missing or
-// unreadable file is reported once per path.
+// The desktop's sound effects and music through SDL_mixer (the music on its one music stream). The device
+// opens on the first preload or play and closes on end(); with no usable device the engine says so in one log
+// line and stays silent for the rest of its life, which is never an error. Paths are resolved through
+// FileUtils; a missing or unreadable file is reported once per path.
 //
 // Pitch is ignored: SDL_mixer has no per-channel rate control. Gain is 0–1 (SDL_mixer cannot amplify),
 // pan -1 (left) to 1 (right). SDL_mixer's device is process-wide, so only one of these may exist at a
@@ -31,11 +32,18 @@ public:
     void unloadEffect(const std::string& path) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
+    void playMusic(const std::string& path, float gain) override;
+    void setMusicGain(float gain) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
     void end() override;
 
     // True while the effect with this id is still sounding.
     bool isEffectPlaying(int id) const;
     bool isDeviceOpen() const { return state == State::Open; }
+    // True while music sounds (started and not paused).
+    bool isMusicPlaying() const;
 
 private:
     enum class State { Closed, Open, Unavailable };
@@ -50,6 +58,8 @@ private:
     // The effect id each mixer channel is playing (or last played); ids are never reused.
     std::vector<int> channelEffects;
     int nextId = 1;
+    // Owned; null while no music is loaded.
+    Mix_Music* music = nullptr;
     std::set<std::string> reportedPaths;
 };
 

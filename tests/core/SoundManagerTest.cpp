@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +121,114 @@ TEST_F(SoundManagerTest, PauseAllSoundStopsEvenWhileSwitchedOff) {
     player->clearRecord();
     manager->pauseAllSound();
     EXPECT_EQ(player->getStopAllCount(), 1);
+}
+
+using MusicState = engine::SilentAudioEngine::MusicState;
+
+TEST_F(SoundManagerTest, MusicStartsOnceAndChangesWithTheScreen) {
+    VelmSoundManager* manager = VelmSoundManager::sharedManager();
+    const struct {
+        const char* asked;
+        std::vector<std::string> started;
+    } steps[] = {
+        {"Music/stage1.mp3", {"Music/stage1.mp3"}},
+        // The same loop asked again (the stage rebuilt on the same look) goes on without a restart.
+        {"Music/stage1.mp3", {"Music/stage1.mp3"}},
+        {"Music/stage2.mp3", {"Music/stage1.mp3", "Music/stage2.mp3"}},
+        {"Music/stage1.mp3", {"Music/stage1.mp3", "Music/stage2.mp3", "Music/stage1.mp3"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.asked);
+        manager->playMusic(step.asked);
+        EXPECT_EQ(player->getStartedMusic(), step.started);
+        EXPECT_EQ(player->getMusicPath(), step.asked);
+        EXPECT_EQ(player->getMusicState(), MusicState::Playing);
+    }
+    // The effects' stop leaves the music playing.
+    manager->pauseAllSound();
+    EXPECT_EQ(player->getMusicState(), MusicState::Playing);
+}
+
+TEST_F(SoundManagerTest, TheBackgroundPausesTheMusicAndTheForegroundResumesIt) {
+    VelmSoundManager* manager = VelmSoundManager::sharedManager();
+    manager->playMusic("Music/stage3.mp3");
+    manager->pauseMusic();
+    EXPECT_EQ(player->getMusicState(), MusicState::Paused);
+    // A screen change while away starts its loop paused.
+    manager->playMusic("Music/ending.mp3");
+    EXPECT_EQ(player->getMusicPath(), "Music/ending.mp3");
+    EXPECT_EQ(player->getMusicState(), MusicState::Paused);
+    manager->resumeMusic();
+    EXPECT_EQ(player->getMusicState(), MusicState::Playing);
+    EXPECT_EQ(player->getStartedMusic(), (std::vector<std::string>{"Music/stage3.mp3", "Music/ending.mp3"}));
+}
+
+TEST_F(SoundManagerTest, TheSwitchStopsTheMusicAndBringsBackTheScreensLoop) {
+    VelmSoundManager* manager = VelmSoundManager::sharedManager();
+    manager->playMusic("Music/stage1.mp3");
+    VelmSoundManager::disableSound();
+    EXPECT_EQ(player->getMusicState(), MusicState::Stopped);
+
+    // Asked for while off: remembered, not started, and the background changes nothing.
+    player->clearRecord();
+    manager->playMusic("Music/stage4.mp3");
+    manager->pauseMusic();
+    manager->resumeMusic();
+    EXPECT_TRUE(player->getStartedMusic().empty());
+    EXPECT_EQ(player->getMusicState(), MusicState::Stopped);
+
+    VelmSoundManager::enableSound();
+    EXPECT_EQ(player->getStartedMusic(), std::vector<std::string>{"Music/stage4.mp3"});
+    EXPECT_EQ(player->getMusicState(), MusicState::Playing);
+    // Switching on again while it plays does not restart it.
+    VelmSoundManager::enableSound();
+    EXPECT_EQ(player->getStartedMusic().size(), 1u);
+
+    // Off across a restart: the stage's loop never starts.
+    VelmSoundManager::disableSound();
+    sandbox.restart();
+    player->clearRecord();
+    VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+    EXPECT_TRUE(player->getStartedMusic().empty());
+}
+
+TEST_F(SoundManagerTest, TheStoredVolumesSetTheMusicAndEffectGains) {
+    const struct {
+        const char* name;
+        std::optional<int> music, effects; // stored percent, or no key
+        float musicGain, effectsGain;
+    } cases[] = {
+        {"no keys: full", std::nullopt, std::nullopt, 1.0f, 1.0f},
+        {"both full", 100, 100, 1.0f, 1.0f},
+        {"half and a quarter", 50, 25, 0.5f, 0.25f},
+        {"silent music", 0, std::nullopt, 0.0f, 1.0f},
+        {"above full is full; a negative reads as no key", 250, -30, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto [key, value] :
+             {std::pair{SavedKeys::MUSIC_VOLUME, c.music}, {SavedKeys::EFFECTS_VOLUME, c.effects}})
+            if (value)
+                sandbox.getStore()->setIntegerForKey(key, *value);
+            else
+                sandbox.getStore()->deleteValueForKey(key);
+        sandbox.restart();
+        player->clearRecord();
+        VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+        VelmSoundManager::playCommandButtonSound();
+        EXPECT_FLOAT_EQ(player->getMusicGain(), c.musicGain);
+        ASSERT_EQ(player->getPlayedEffects().size(), 1u);
+        EXPECT_FLOAT_EQ(player->getPlayedEffects().front().gain, c.effectsGain);
+    }
+}
+
+TEST_F(SoundManagerTest, ANewMusicVolumeReachesThePlayingLoop) {
+    VelmSoundManager* manager = VelmSoundManager::sharedManager();
+    manager->playMusic("Music/stage2.mp3");
+    sandbox.getStore()->setIntegerForKey(SavedKeys::MUSIC_VOLUME, 40);
+    manager->refreshVolumes();
+    EXPECT_FLOAT_EQ(player->getMusicGain(), 0.4f);
+    EXPECT_EQ(player->getStartedMusic().size(), 1u);
 }
 
 TEST(SoundListTest, ListsTheEighteenEffectsInTheirFixedOrder) {

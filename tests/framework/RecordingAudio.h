@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-// A silent effect player installed for the test's lifetime, which keeps what the game played.
+// A silent player installed for the test's lifetime, which keeps the effects and music the game played.
 class RecordingAudio {
 public:
     RecordingAudio() {
@@ -24,6 +24,8 @@ public:
         return count;
     }
     void clearRecord() { player->clearRecord(); }
+    const std::string& getMusicPath() const { return player->getMusicPath(); }
+    engine::SilentAudioEngine::MusicState getMusicState() const { return player->getMusicState(); }
 
 private:
     engine::SilentAudioEngine* player = nullptr;

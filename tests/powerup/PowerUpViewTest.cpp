@@ -2,6 +2,7 @@
 
 #include "core/GameSettings.h"
 #include "core/SavedKeys.h"
+#include "core/VelmSoundManager.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/WebView.h"
 #include "framework/AutoFadeSpriteView.h"
 #include "framework/CommonDialogView.h"
+#include "framework/RecordingAudio.h"
 #include "framework/ViewHelper.h"
 #include "powerup/PowerUpEvents.h"
 #include "powerup/PowerUpFiles.h"
@@ -321,6 +323,23 @@ TEST_F(PowerUpViewTest, SoundSwitchSurvivesARestart) {
     tapItem(getItem(view->getChildByTag(PowerUpView::soundButtonTag)));
     EXPECT_TRUE(VelmSoundManager::sharedManager()->isSoundEnabled());
     EXPECT_EQ(buttonTexture(view), texture(PowerUpFiles::SOUND_ON));
+}
+
+// The switch silences the music with the effects, and switched back on brings the same loop back.
+TEST_F(PowerUpViewTest, SoundSwitchStopsTheMusicAndBringsItBack) {
+    using MusicState = engine::SilentAudioEngine::MusicState;
+    RecordingAudio audio;
+    VelmSoundManager::sharedManager()->playMusic("Music/stage2.mp3");
+    PowerUpView* view = openScreen(1, 0);
+    const struct {
+        MusicState state;
+        const char* path;
+    } taps[] = {{MusicState::Stopped, ""}, {MusicState::Playing, "Music/stage2.mp3"}};
+    for (const auto& tap : taps) {
+        tapItem(getItem(view->getChildByTag(PowerUpView::soundButtonTag)));
+        EXPECT_EQ(audio.getMusicState(), tap.state);
+        EXPECT_EQ(audio.getMusicPath(), tap.path);
+    }
 }
 
 // The advertisement strip appears once tutorial 3 is done, and it is the strip that keeps other

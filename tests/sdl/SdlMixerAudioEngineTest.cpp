@@ -142,8 +142,55 @@ TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableFilesAreReportedOncePerPath
     EXPECT_NE(audio->playEffect("Sounds/tone.wav", false, 1, 0, 1), AudioEngine::INVALID_ID);
 }
 
+TEST_F(SdlMixerAudioEngineTest, MusicLoopsPausesResumesAndStopsOnTheDummyDriver) {
+    useDriver("dummy");
+    audio->playMusic("Sounds/tone.wav", 0.5f);
+    const struct {
+        const char* name;
+        void (SdlMixerAudioEngine::*call)();
+        bool playing;
+    } steps[] = {
+        {"paused", &SdlMixerAudioEngine::pauseMusic, false},
+        {"resumed", &SdlMixerAudioEngine::resumeMusic, true},
+        {"stopped", &SdlMixerAudioEngine::stopMusic, false},
+        // Nothing to resume once stopped.
+        {"resumed after the stop", &SdlMixerAudioEngine::resumeMusic, false},
+    };
+    EXPECT_TRUE(audio->isMusicPlaying());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        (audio.get()->*step.call)();
+        EXPECT_EQ(audio->isMusicPlaying(), step.playing);
+    }
+    // Another loop replaces the playing one; end() stops it with the device.
+    audio->playMusic("Sounds/tone.wav", 1);
+    audio->playMusic("Sounds/tone.wav", 1);
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->end();
+    EXPECT_FALSE(audio->isMusicPlaying());
+    EXPECT_EQ(getMixerLines(), std::vector<std::string>{});
+}
+
+TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableMusicIsReportedOnceAndStopsTheOldLoop) {
+    useDriver("dummy");
+    for (int round = 0; round < 2; ++round) {
+        audio->playMusic("Sounds/tone.wav", 1);
+        audio->playMusic("Music/missing.mp3", 1);
+        EXPECT_FALSE(audio->isMusicPlaying());
+        audio->playMusic("Sounds/broken.mp3", 1);
+        EXPECT_FALSE(audio->isMusicPlaying());
+    }
+    std::vector<std::string> lines = getMixerLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Music/missing.mp3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Sounds/broken.mp3"), std::string::npos) << lines[1];
+}
+
 TEST_F(SdlMixerAudioEngineTest, ADeviceThatCannotOpenLogsOnceAndStaysSilent) {
     useDriver("none-such");
+    audio->playMusic("Sounds/tone.wav", 1);
+    audio->resumeMusic();
+    EXPECT_FALSE(audio->isMusicPlaying());
     EXPECT_EQ(audio->playEffect("Sounds/tone.wav", false, 1, 0, 1), AudioEngine::INVALID_ID);
     audio->preloadEffect("Sounds/tone.wav");
     audio->stopAllEffects();

@@ -14,6 +14,7 @@
 #include "story/StoryFiles.h"
 #include "story/TextEventView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -296,6 +297,34 @@ TEST_F(EventSceneTest, StoppingTheRhythmSilencesEffectsStillPlaying) {
     readToTheEnd(1);
     EXPECT_FALSE(getEventScene()->isRhythmPlaying());
     EXPECT_EQ(sandbox.audio->getStopAllCount(), stopsBefore + 1);
+}
+
+// The story's loop: the endings' under an ending event, the prologue's under every other story.
+TEST_F(EventSceneTest, PlaysTheProloguesLoopOrTheEndingsByTheEventType) {
+    const struct {
+        int eventType;
+        const char* music;
+    } cases[] = {{2, "Music/prologue.mp3"}, {3, "Music/ending.mp3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.eventType);
+        sandbox.audio->clearRecord();
+        startRoot(1, c.eventType, "<PAGE>\n一\n");
+        EXPECT_EQ(sandbox.audio->getStartedMusic(), std::vector<std::string>{c.music});
+        EXPECT_EQ(sandbox.audio->getMusicState(), engine::SilentAudioEngine::MusicState::Playing);
+        root->removeFromParent();
+    }
+}
+
+TEST_F(EventSceneTest, TheRhythmSoundsOverTheMusicAndItsStopLeavesTheMusicPlaying) {
+    startRoot(1, 2, "<PAGE>\n<CHANGE_BGM=4>\n一\n<PAGE>\n<CHANGE_BGM=0>\n二\n");
+    sandbox.harness().stepSeconds(2.1);
+    std::vector<std::string> played = sandbox.getPlayedSounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), StoryFiles::SE_DRUMS), played.end());
+    EXPECT_EQ(sandbox.audio->getMusicState(), engine::SilentAudioEngine::MusicState::Playing);
+    readToTheEnd(1);
+    EXPECT_FALSE(getEventScene()->isRhythmPlaying());
+    EXPECT_EQ(sandbox.audio->getMusicPath(), "Music/prologue.mp3");
+    EXPECT_EQ(sandbox.audio->getMusicState(), engine::SilentAudioEngine::MusicState::Playing);
 }
 
 } // namespace

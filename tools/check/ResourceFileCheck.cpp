@@ -1,5 +1,6 @@
 #include "tools/check/ResourceFileCheck.h"
 
+#include "core/MusicFiles.h"
 #include "core/SoundFiles.h"
 #include "core/VelmSoundManager.h"
 #include "engine/base/Image.h"
@@ -55,6 +56,15 @@ void checkSounds(const std::string& folder, std::vector<ContentProblem>& problem
             problems.push_back({folder + "/" + sound, 0, true, "missing: the game plays this sound"});
 }
 
+void checkMusic(const std::string& folder, std::vector<ContentProblem>& problems) {
+    std::vector<std::string> loops = {MusicFiles::PROLOGUE, MusicFiles::ENDING};
+    for (int look = 1; look <= MusicFiles::STAGE_LOOKS; ++look)
+        loops.push_back(MusicFiles::getStageMusic(look));
+    for (const std::string& loop : loops)
+        if (!fs::is_regular_file(fs::path(folder) / loop))
+            problems.push_back({folder + "/" + loop, 0, true, "missing: the game plays this music"});
+}
+
 } // namespace
 
 std::vector<ContentProblem> ResourceFileCheck::check(const std::string& folder) {
@@ -62,5 +72,6 @@ std::vector<ContentProblem> ResourceFileCheck::check(const std::string& folder) 
     checkPictures(folder, problems);
     checkBitmapFonts(folder, problems);
     checkSounds(folder, problems);
+    checkMusic(folder, problems);
     return problems;
 }
