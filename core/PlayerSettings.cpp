@@ -100,6 +100,9 @@ void PlayerSettings::step(Setting setting, int direction) {
         return;
     }
     VelmUtil::setIntValueUserDefault(spec.key, next);
+    // A loop already playing takes its new gain at once.
+    if (setting == Setting::MUSIC_VOLUME || setting == Setting::EFFECTS_VOLUME)
+        VelmSoundManager::sharedManager()->refreshVolumes();
 }
 
 std::string PlayerSettings::getLabel(Setting setting) {

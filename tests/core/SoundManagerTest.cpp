@@ -1,4 +1,5 @@
 #include "CoreSandbox.h"
+#include "core/PlayerSettings.h"
 #include "core/SavedKeys.h"
 #include "core/SoundFiles.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -161,6 +162,13 @@ TEST_F(SoundManagerTest, TheBackgroundPausesTheMusicAndTheForegroundResumesIt) {
     manager->resumeMusic();
     EXPECT_EQ(player->getMusicState(), MusicState::Playing);
     EXPECT_EQ(player->getStartedMusic(), (std::vector<std::string>{"Music/stage3.mp3", "Music/ending.mp3"}));
+}
+
+TEST_F(SoundManagerTest, ASettingsStepChangesTheGainOfTheLoopAlreadyPlaying) {
+    VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+    EXPECT_FLOAT_EQ(player->getMusicGain(), 1.0f);
+    PlayerSettings::step(PlayerSettings::Setting::MUSIC_VOLUME, -1);
+    EXPECT_FLOAT_EQ(player->getMusicGain(), 0.9f);
 }
 
 TEST_F(SoundManagerTest, TheSwitchStopsTheMusicAndBringsBackTheScreensLoop) {
