@@ -17,6 +17,7 @@
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "framework/AutoFadeLabelView.h"
@@ -61,6 +62,13 @@ constexpr float pageWaitTime = 0.1f;
 constexpr float endCurtainFade = 0.4f;
 constexpr float sceneCurtainFade = 0.5f;
 constexpr float sceneCurtainHold = 1.0f;
+
+// The backlog button, right of the name plate: its picture's top-right corner and size.
+const engine::Vec2 backlogButtonTopRight(310, 196);
+const engine::Size backlogButtonSize(60, 22);
+constexpr float backlogButtonFontSize = 12;
+// Half a frame's worth of slack, so timings that land on a frame are not lost to rounding.
+constexpr double timeSlack = 1e-4;
 
 constexpr float routeWindowX = 160;
 constexpr float routeLabelX = 60;
@@ -109,7 +117,7 @@ TextEventView* TextEventView::createWithParamParent(void* params, VelmCallBack* 
 
 TextEventView::TextEventView() {
     engine::EventListenerTouchOneByOne* listener = ViewHelper::createSwallowingTouchListener();
-    listener->onTouchEnded = [this](engine::Touch*) { onTouchEnded(); };
+    listener->onTouchEnded = [this](engine::Touch*) { onTap(); };
     setTouchListener(listener);
     setLocalZOrder(viewZOrder);
 }
@@ -126,6 +134,10 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
     removeByParent = removeValue && removeValue->asBool();
     parent = finishTo;
+    reader = ReaderSettings::load();
+    autoAdvancing = reader.autoAdvance;
+    skipping = reader.skipReadPages;
+    readPages = ReadPages::load(eventFileName);
 
     addBackdrop();
     addStageLayers();
@@ -133,7 +145,11 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     script = EventScript::createFromFile(eventFileName);
     currentPage = 1;
     addMessageWindow();
+    addBacklogButton();
     drawOnePage();
+    // Only a player who changed the reading settings needs the loop: the defaults read as always.
+    if (!reader.isPlain())
+        schedule([this](float dt) { readerStep(dt); }, "reader");
 
     if (int(touchWaitTime * 100) > 0) {
         touchWait = true;
@@ -177,15 +193,69 @@ void TextEventView::addMessageWindow() {
     addChild(speakerLabel, 0, speakerLabelTag);
 }
 
+void TextEventView::addBacklogButton() {
+    engine::Menu* button = ViewHelper::createImageButtonAsSingle(
+        StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref*) { openBacklog(); }, backlogButtonSize);
+    ViewHelper::setCenter(button, backlogButtonTopRight.x, backlogButtonTopRight.y);
+    engine::Label* label = ViewHelper::createTextLabel("ログ", systemFontType, white, backlogButtonFontSize);
+    ViewHelper::setCenter(label, backlogButtonTopRight.x - backlogButtonSize.width / 2,
+                          backlogButtonTopRight.y - backlogButtonSize.height / 2);
+    addChild(button, 0, backlogButtonTag);
+    addChild(label);
+}
+
 void TextEventView::drawOnePage() {
-    std::string pageText;
+    std::string text;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
-        dispatchLine(line.text, &pageText);
-    if (!pageText.empty()) {
-        messageLabel->setString(pageText);
+        dispatchLine(line.text, &text);
+    // A skip runs until the first page not read before.
+    if (skipping && !readPages.contains(currentPage))
+        skipping = false;
+    skipPending = skipping;
+    if (!text.empty()) {
+        showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
+        std::string speaker = speakerLabel->getString();
+        backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
     }
+    autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
+}
+
+void TextEventView::showPageText(const std::string& text) {
+    pageText = text;
+    pageCharacters = VelmUtil::getUTF8Strlen(text);
+    appearTime = 0;
+    showCharacters(reader.textSpeed > 0 && !skipping ? 0 : pageCharacters);
+}
+
+void TextEventView::showCharacters(int count) {
+    shownCharacters = std::min(count, pageCharacters);
+    if (shownCharacters == pageCharacters)
+        messageLabel->setString(pageText);
+    else
+        messageLabel->setString(
+            shownCharacters == 0 ? "" : VelmUtil::createMultiSubStr(pageText, 0, shownCharacters));
+}
+
+void TextEventView::readerStep(float dt) {
+    if (isTextAppearing()) {
+        appearTime += dt;
+        showCharacters(int(appearTime * reader.textSpeed + timeSlack));
+        return;
+    }
+    if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
+        return;
+    // Skipping turns on the frame after a read page is drawn; auto-advance waits for the tap guard too.
+    if (skipPending) {
+        turnPage(false);
+        return;
+    }
+    if (!autoAdvancing || pageWait)
+        return;
+    autoWaitTime += dt;
+    if (autoWaitTime + timeSlack >= reader.autoAdvanceDelay)
+        turnPage(true);
 }
 
 void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
@@ -230,16 +300,44 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
         EventTagParser::decode(tag, EventTagParser::parseTokens(line)));
 }
 
-void TextEventView::onTouchEnded() {
+void TextEventView::onTap() {
+    if (autoAdvancing || skipping) {
+        autoAdvancing = false;
+        skipping = skipPending = false;
+        return;
+    }
     if (touchWait || sceneChangeRunning || pageWait)
         return;
-    pageWait = true;
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
-    ++currentPage;
-    if (!script.getPage(currentPage).lines.empty())
-        drawOnePage();
+    if (isTextAppearing())
+        showCharacters(pageCharacters);
     else
+        turnPage(true);
+}
+
+void TextEventView::turnPage(bool withSound) {
+    // A page counts as read once the player has gone past it.
+    readPages.add(currentPage);
+    pageWait = true;
+    if (withSound)
+        VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
+    ++currentPage;
+    if (!script.getPage(currentPage).lines.empty()) {
+        drawOnePage();
+    } else {
+        eventEnded = true;
         endEvent();
+    }
+}
+
+void TextEventView::openBacklog() {
+    if (eventEnded || getBacklog())
+        return;
+    if (BacklogView* view = BacklogView::createWithEntries(backlog, this))
+        addChild(view, BacklogView::viewZOrder, backlogTag);
+}
+
+BacklogView* TextEventView::getBacklog() const {
+    return static_cast<BacklogView*>(getChildByTag(backlogTag));
 }
 
 void TextEventView::onPageWaitDone() {

@@ -296,7 +296,8 @@ TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
     sandbox.writeScript(scriptName,
                         "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
     TextEventView* view = openView(sandbox);
-    size_t stageNodes = 8; // backdrop, three layers, window, two labels, and the notice's two nodes
+    // backdrop, three layers, window, two labels, the backlog button and its label, the notice's two nodes
+    size_t stageNodes = 10;
     EXPECT_EQ(view->getChildrenCount(), stageNodes + 1);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault("SAVED_KEY_FOUND_PRODUCT_LIST5"), 1);
     EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_BELL}));
