@@ -29,12 +29,14 @@ constexpr float entryGap = 16;
 constexpr float speakerFontSize = 13;
 constexpr float textFontSize = 15;
 constexpr float titleFontSize = 16;
+constexpr float hintFontSize = 10;
+constexpr engine::Color3B hintTint{170, 210, 190};
 constexpr int systemFontType = 1;
 constexpr engine::Color3B backdropTint{12, 24, 36};
 constexpr engine::Color3B bandTint{0, 60, 45};
 constexpr engine::Color3B speakerTint{255, 214, 120};
 constexpr engine::Color3B white{255, 255, 255};
-constexpr uint8_t backdropOpacity = 235;
+constexpr uint8_t backdropOpacity = 245;
 // A touch that moves farther than this (design units) is a drag, not a closing tap.
 constexpr float tapSlop = 6;
 
@@ -115,6 +117,11 @@ void BacklogView::addTitleBand(float screenHeight) {
         ViewHelper::createTextLabel("これまでの会話", systemFontType, white, titleFontSize);
     ViewHelper::setCenter(title, screenWidth / 2, screenHeight - bandHeight / 2);
     addChild(title, 2);
+    engine::Label* hint =
+        ViewHelper::createTextLabel("タップで閉じる", systemFontType, hintTint, hintFontSize);
+    hint->setAnchorPoint(engine::Vec2(1, 0.5f));
+    ViewHelper::setOrigin(hint, screenWidth - marginX / 2, screenHeight - bandHeight / 2, true);
+    addChild(hint, 2);
 }
 
 void BacklogView::scrollBy(float designUnits) {

@@ -246,15 +246,16 @@ void TextEventView::readerStep(float dt) {
     }
     if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
         return;
-    // Skipping turns on the frame after a read page is drawn; auto-advance waits for the tap guard too.
+    // Skipping turns on the frame after a read page is drawn. Auto-advance counts its delay from the
+    // frame the text is whole, and waits at least as long as the guard against double taps.
     if (skipPending) {
         turnPage(false);
         return;
     }
-    if (!autoAdvancing || pageWait)
+    if (!autoAdvancing)
         return;
     autoWaitTime += dt;
-    if (autoWaitTime + timeSlack >= reader.autoAdvanceDelay)
+    if (autoWaitTime + timeSlack >= std::max(reader.autoAdvanceDelay, double(pageWaitTime)))
         turnPage(true);
 }
 
