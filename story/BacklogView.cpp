@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Label.h"
@@ -37,6 +38,8 @@ constexpr engine::Color3B bandTint{0, 60, 45};
 constexpr engine::Color3B speakerTint{255, 214, 120};
 constexpr engine::Color3B white{255, 255, 255};
 constexpr uint8_t backdropOpacity = 245;
+// Design units one line of the wheel, or one press of Up or Down, scrolls.
+constexpr float scrollLine = 40;
 // A touch that moves farther than this (design units) is a drag, not a closing tap.
 constexpr float tapSlop = 6;
 
@@ -62,6 +65,13 @@ bool BacklogView::setUp(const std::vector<Entry>& entries, VelmCallBack* closeTo
     listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch*) { onTouchEnded(); };
     setTouchListener(listener);
+    engine::EventListenerInput* input = engine::EventListenerInput::create();
+    input->onKeyPressed = [this](const engine::KeyEvent& event) { return onKey(event); };
+    input->onWheel = [this](const engine::Vec2&, float lines) {
+        scrollBy(lines * scrollLine);
+        return true;
+    };
+    setInputListener(input);
     setLocalZOrder(viewZOrder);
 
     float screenHeight = engine::Director::getInstance()->getVisibleSize().height / ViewHelper::getScale();
@@ -134,6 +144,7 @@ void BacklogView::close() {
         return;
     closed = true;
     setTouchListener(nullptr);
+    setInputListener(nullptr);
     parent->eventFromView(StoryEvents::CLOSE_BACKLOG, nullptr);
     removeFromParent();
 }
@@ -143,6 +154,15 @@ void BacklogView::onTouchMoved(engine::Touch* touch) {
     dragDistance += std::fabs(dy);
     // The lines follow the finger: pulling down brings earlier ones into view.
     scrollBy(-dy);
+}
+
+bool BacklogView::onKey(const engine::KeyEvent& event) {
+    using Key = engine::KeyEvent::Key;
+    if (event.key == Key::UP || event.key == Key::DOWN)
+        scrollBy(event.key == Key::UP ? scrollLine : -scrollLine);
+    else if (event.key == Key::ESCAPE || event.key == Key::SPACE || event.key == Key::ENTER)
+        close();
+    return true;
 }
 
 void BacklogView::onTouchEnded() {

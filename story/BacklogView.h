@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VelmCallBack.h"
+#include "engine/runtime/KeyEvent.h"
 #include "framework/AlphaLayer.h"
 
 #include <string>
@@ -12,8 +13,8 @@ class Touch;
 } // namespace engine
 
 // The lines of the current event so far, over the event player: each page's speaker and text, the
-// oldest at the top and the newest at the bottom, which is what shows first. A drag or scrollBy (the
-// mouse wheel, the Up and Down keys) scrolls; a tap that did not drag closes it, as close() does. Created
+// oldest at the top and the newest at the bottom, which is what shows first. A drag, the mouse wheel or
+// the Up and Down keys scroll; a tap that did not drag, Escape, Space or Enter close it. Created
 // by TextEventView; it tells its parent "onCloseBacklog" and then removes itself. Main thread only.
 class BacklogView : public AlphaLayer {
 public:
@@ -48,6 +49,7 @@ private:
     void addTitleBand(float screenHeight);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded();
+    bool onKey(const engine::KeyEvent& event);
 
     VelmCallBack* parent = nullptr;
     // A child of this view, so owned through the scene graph.

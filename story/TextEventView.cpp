@@ -14,6 +14,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -119,6 +120,14 @@ TextEventView::TextEventView() {
     engine::EventListenerTouchOneByOne* listener = ViewHelper::createSwallowingTouchListener();
     listener->onTouchEnded = [this](engine::Touch*) { onTap(); };
     setTouchListener(listener);
+    engine::EventListenerInput* input = engine::EventListenerInput::create();
+    input->onKeyPressed = [this](const engine::KeyEvent& event) { return onKey(event); };
+    input->onWheel = [this](const engine::Vec2&, float lines) {
+        if (lines > 0)
+            openBacklog();
+        return true;
+    };
+    setInputListener(input);
     setLocalZOrder(viewZOrder);
 }
 
@@ -315,6 +324,16 @@ void TextEventView::onTap() {
         turnPage(true);
 }
 
+bool TextEventView::onKey(const engine::KeyEvent& event) {
+    using Key = engine::KeyEvent::Key;
+    if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
+        onTap();
+    else if (event.key == Key::UP)
+        openBacklog();
+    // The event covers the screen: no key reaches what lies beneath it.
+    return true;
+}
+
 void TextEventView::turnPage(bool withSound) {
     // A page counts as read once the player has gone past it.
     readPages.add(currentPage);
@@ -367,6 +386,7 @@ void TextEventView::endEvent() {
 
 void TextEventView::onEventFinish() {
     setTouchListener(nullptr);
+    setInputListener(nullptr);
     Variant type(eventType);
     parent->eventFromView(
         eventType == 3 ? StoryEvents::TEXT_EVENT_FINISH_FOR_ENDING : StoryEvents::TEXT_EVENT_FINISH, &type);

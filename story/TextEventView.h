@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VelmCallBack.h"
+#include "engine/runtime/KeyEvent.h"
 #include "framework/AlphaLayer.h"
 #include "story/BacklogView.h"
 #include "story/EventScript.h"
@@ -61,6 +62,8 @@ public:
     // What a tap does: stops auto-advance or skip, else shows the rest of a page still appearing, else
     // turns the page (each when nothing blocks taps).
     void onTap();
+    // Space, Enter and Right tap, Up opens the backlog; true for every key, which the view covers.
+    bool onKey(const engine::KeyEvent& event);
     // Opens the backlog over the event; nothing when it is open already or the event has ended.
     void openBacklog();
     BacklogView* getBacklog() const;
