@@ -32,6 +32,8 @@ inline constexpr const char* CHANGE_SCENE = "onChangeScene";
 inline constexpr const char* SET_SHOP_RECEIVER = "onSetShopReceiver";
 // VelmCallBack*: that view leaves the tree; it hears nothing more
 inline constexpr const char* SHOP_LEFT = "onShopLeft";
+// no parameter: Escape on the stage asks for the settings panel
+inline constexpr const char* OPEN_SETTINGS = "onOpenSettings";
 // integer Variant: the fading sprite's identifier
 inline constexpr const char* AUTO_FADE_SPRITE_DISAPPEARED = "onAutoFadeSpriteDisappeared";
 

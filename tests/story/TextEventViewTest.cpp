@@ -4,6 +4,8 @@
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
 #include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -835,6 +837,89 @@ TEST_F(TextEventViewTest, AutoAdvanceWaitsWhileTheBacklogIsOpen) {
     EXPECT_EQ(view->getCurrentPage(), 1);
     sandbox.harness().step(1);
     EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+// --- Keys and the wheel ---
+
+bool press(engine::KeyEvent::Key key) {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(engine::KeyEvent{key});
+}
+
+bool turnWheel(float lines) {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchWheel(Vec2(100, 100), lines);
+}
+
+TEST_F(TextEventViewTest, SpaceEnterAndRightTurnPagesAsATapDoes) {
+    using Key = engine::KeyEvent::Key;
+    storeInt(SavedKeys::TEXT_SPEED, 10);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
+    TextEventView* view = openView(sandbox);
+    const struct {
+        Key key;
+        int page;
+        const char* text;
+    } presses[] = {
+        {Key::SPACE, 1, "いち\n"},                       // one character shown: the rest comes at once
+        {Key::SPACE, 2, ""},       {Key::LEFT, 2, "に"}, // not a page key: the text goes on appearing
+        {Key::ENTER, 2, "にい\n"}, {Key::ENTER, 3, ""},  {Key::DOWN, 3, "さ"},
+        {Key::RIGHT, 3, "さん\n"}, {Key::RIGHT, 4, ""},
+    };
+    for (const auto& p : presses) {
+        sandbox.harness().step(6);
+        EXPECT_TRUE(press(p.key));
+        EXPECT_EQ(view->getCurrentPage(), p.page) << engine::KeyEvent{p.key}.getName();
+        EXPECT_EQ(messageText(view), p.text) << engine::KeyEvent{p.key}.getName();
+    }
+}
+
+TEST_F(TextEventViewTest, UpOrTheWheelOpenTheBacklogAndEscapeClosesIt) {
+    using Key = engine::KeyEvent::Key;
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    // The wheel turned towards the player scrolls nothing here.
+    EXPECT_TRUE(turnWheel(-1));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_TRUE(turnWheel(1));
+    ASSERT_NE(view->getBacklog(), nullptr);
+    // Keys go to the backlog while it is open: Space closes it and turns no page.
+    EXPECT_TRUE(press(Key::SPACE));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_TRUE(press(Key::UP));
+    ASSERT_NE(view->getBacklog(), nullptr);
+    EXPECT_TRUE(press(Key::ESCAPE));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    sandbox.harness().step(6);
+    EXPECT_TRUE(press(Key::SPACE));
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, TheBacklogScrollsWithUpDownAndTheWheel) {
+    using Key = engine::KeyEvent::Key;
+    std::string script;
+    for (int page = 1; page <= 30; ++page)
+        script += "<PAGE>\n<SPEAKER=ひかり>\n" + std::to_string(page) + "頁目の台詞\n";
+    sandbox.writeScript(scriptName, script);
+    TextEventView* view = openView(sandbox);
+    for (int page = 1; page < 30; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    view->openBacklog();
+    BacklogView* backlog = view->getBacklog();
+    ASSERT_GT(backlog->getMaxScrollOffset(), 200);
+    const struct {
+        Key key;
+        float wheel; // 0: press the key
+        float offset;
+    } steps[] = {
+        {Key::UP, 0, 40},   {Key::UP, 0, 80},   {Key::DOWN, 0, 40}, {Key::UP, 3, 160},
+        {Key::UP, -1, 120}, {Key::DOWN, 0, 80}, {Key::DOWN, -5, 0},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(step.wheel == 0 ? press(step.key) : turnWheel(step.wheel));
+        EXPECT_FLOAT_EQ(backlog->getScrollOffset(), step.offset);
+    }
 }
 
 } // namespace
