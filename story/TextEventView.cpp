@@ -68,7 +68,7 @@ constexpr float sceneCurtainHold = 1.0f;
 const engine::Vec2 backlogButtonTopRight(310, 196);
 const engine::Size backlogButtonSize(60, 22);
 constexpr float backlogButtonFontSize = 12;
-// Half a frame's worth of slack, so timings that land on a frame are not lost to rounding.
+// Slack far below a frame, so a time that lands on a frame is not lost to the rounding of its steps.
 constexpr double timeSlack = 1e-4;
 
 constexpr float routeWindowX = 160;
@@ -224,6 +224,7 @@ void TextEventView::drawOnePage() {
     if (!text.empty()) {
         showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
+        // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
         backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
     }

@@ -790,7 +790,7 @@ Node* backlogButtonItem(TextEventView* view) {
 TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt) {
     sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\nおはよう。\n<PAGE>\n<SPEAKER=しずく>\n"
                                     "おはようございます。\n今日も早いですね。\n<PAGE>\n<BG=stage.png>\n"
-                                    "<PAGE>\n<SPEAKER=CLEAR>\n幕が上がる。\n<PAGE>\nまだ見ていない頁\n");
+                                    "<PAGE>\n<SPEAKER=>\n幕が上がる。\n<PAGE>\nまだ見ていない頁\n");
     TextEventView* view = openView(sandbox);
     for (int page = 0; page < 3; ++page) {
         sandbox.harness().step(6);
@@ -801,7 +801,7 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt)
     const std::vector<Entry> expected = {
         {"ひかり", "おはよう。"},
         {"しずく", "おはようございます。\n今日も早いですね。"},
-        {speakerText(view), "幕が上がる。"},
+        {"", "幕が上がる。"}, // narration: the plate was cleared
     };
     const std::vector<Entry>& entries = view->getBacklogEntries();
     ASSERT_EQ(entries.size(), expected.size());
