@@ -24,7 +24,8 @@ constexpr const char* logTag = "BacklogView";
 constexpr float screenWidth = 320;
 constexpr float bandHeight = 44;
 constexpr float marginX = 18;
-constexpr float bottomMargin = 24;
+// Clears the advertisement banner the desktop and the phone keep at the bottom of the screen.
+constexpr float bottomMargin = 64;
 constexpr float speakerGap = 4;
 constexpr float entryGap = 16;
 constexpr float speakerFontSize = 13;
