@@ -10,7 +10,7 @@ std::unique_ptr<TouchRecorder> TouchRecorder::create(const std::string& path, st
         return nullptr;
     }
     std::fputs("# orvanta touches: FRAME down|move|up|tap X Y, in design units from the visible area's "
-               "bottom left\n",
+               "bottom left; FRAME key NAME\n",
                file);
     std::fflush(file);
     return std::unique_ptr<TouchRecorder>(new TouchRecorder(file));
@@ -26,11 +26,14 @@ void TouchRecorder::attach(engine::GLView* newView) {
     view = newView;
     view->setTouchObserver(
         [this](engine::GLView::TouchPhase phase, const engine::Vec2& point) { record(phase, point); });
+    view->setKeyObserver([this](const engine::KeyEvent& key) { recordKey(key); });
 }
 
 void TouchRecorder::stop() {
-    if (view)
+    if (view) {
         view->setTouchObserver({});
+        view->setKeyObserver({});
+    }
     view = nullptr;
 }
 
@@ -45,6 +48,18 @@ void TouchRecorder::record(engine::GLView::TouchPhase phase, const engine::Vec2&
     else
         // A cancelled touch (the window lost focus) ends where it was, as far as a replay can tell.
         touch.action = TouchScript::Action::UP;
+    writeLine(touch);
+}
+
+void TouchRecorder::recordKey(const engine::KeyEvent& key) {
+    TouchScript::Touch touch;
+    touch.frame = currentFrame;
+    touch.action = TouchScript::Action::KEY;
+    touch.key = key;
+    writeLine(touch);
+}
+
+void TouchRecorder::writeLine(const TouchScript::Touch& touch) {
     std::fprintf(file, "%s\n", TouchScript::formatLine(touch).c_str());
     std::fflush(file);
 }

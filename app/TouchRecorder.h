@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-// Writes every touch a view receives to a touch-script file, so that a player can send the file that
-// reproduces what they saw. Each line is written out at once: a run that crashes keeps its touches.
+// Writes every touch and key press a view receives to a touch-script file, so that a player can send the file
+// that reproduces what they saw. Each line is written out at once: a run that crashes keeps its touches.
 class TouchRecorder {
 public:
     // A recorder writing to the file (replaced if it exists); null with *error set when it cannot.
@@ -27,6 +27,8 @@ public:
 private:
     explicit TouchRecorder(std::FILE* file) : file(file) {}
     void record(engine::GLView::TouchPhase phase, const engine::Vec2& point);
+    void recordKey(const engine::KeyEvent& key);
+    void writeLine(const TouchScript::Touch& touch);
 
     std::FILE* file;
     engine::GLView* view = nullptr;

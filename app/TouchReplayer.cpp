@@ -8,6 +8,7 @@
 TouchReplayer::TouchReplayer(const std::vector<TouchScript::Touch>& touches) {
     for (const TouchScript::Touch& touch : touches) {
         if (touch.action != TouchScript::Action::TAP) {
+            // Keys and single phases play as they stand.
             steps.push_back(touch);
             continue;
         }
@@ -25,6 +26,10 @@ void TouchReplayer::playFrame(int frame, engine::GLView& view) {
     // Frames before this one that were never played (a run that skipped them) are played now, in order.
     for (; next < steps.size() && steps[next].frame <= frame; ++next) {
         const TouchScript::Touch& touch = steps[next];
+        if (touch.action == TouchScript::Action::KEY) {
+            view.handleKeyPressed(touch.key);
+            continue;
+        }
         engine::Vec2 pixel = view.convertPointToPixel(TouchScript::toPoint(view, touch.position));
         if (touch.action == TouchScript::Action::DOWN)
             view.handleTouchBegin(pixel);

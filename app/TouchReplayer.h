@@ -10,8 +10,8 @@ class GLView;
 }
 
 // Plays a touch script into a view, frame by frame, through the same entry points the window's mouse
-// uses, so the game cannot tell a replay from a player. Taps become a down in their frame and an up
-// in the next; touches of one frame keep their order in the file.
+// and keyboard use, so the game cannot tell a replay from a player. Taps become a down in their frame
+// and an up in the next; touches and keys of one frame keep their order in the file.
 class TouchReplayer {
 public:
     explicit TouchReplayer(const std::vector<TouchScript::Touch>& touches);

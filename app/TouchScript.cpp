@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -53,14 +54,31 @@ bool readCoordinate(const std::string& word, float& value) {
 #endif
 }
 
+// "FRAME key NAME": "" when it is one, else what is wrong with it.
+std::string parseKey(const std::vector<std::string>& words, std::vector<TouchScript::Touch>& touches) {
+    TouchScript::Touch touch;
+    touch.action = TouchScript::Action::KEY;
+    if (!readFrame(words[0], touch.frame))
+        return "FRAME is a whole number from 1, not \"" + words[0] + "\"";
+    std::optional<engine::KeyEvent> key = engine::KeyEvent::fromName(words[2]);
+    if (!key)
+        return "NAME is space, enter, escape, left, right, up, down, f11 or a letter, not \"" + words[2] +
+               "\"";
+    touch.key = *key;
+    touches.push_back(touch);
+    return "";
+}
+
 // "" when the line is a touch or nothing (comment, blank); else what is wrong with it.
 std::string parseLine(std::string line, std::vector<TouchScript::Touch>& touches) {
     line = line.substr(0, line.find('#'));
     std::vector<std::string> words = splitWords(line);
     if (words.empty())
         return "";
+    if (words.size() == 3 && words[1] == "key")
+        return parseKey(words, touches);
     if (words.size() != 4)
-        return "wants FRAME ACTION X Y, found " + std::to_string(words.size()) + " words";
+        return "wants FRAME ACTION X Y, found " + std::to_string(words.size()) + " words (or FRAME key NAME)";
     TouchScript::Touch touch;
     if (!readFrame(words[0], touch.frame))
         return "FRAME is a whole number from 1, not \"" + words[0] + "\"";
@@ -120,6 +138,8 @@ bool TouchScript::load(const std::string& path, std::vector<Touch>& touches, std
 }
 
 std::string TouchScript::formatLine(const Touch& touch) {
+    if (touch.action == Action::KEY)
+        return std::to_string(touch.frame) + " key " + touch.key.getName();
     const char* name = "tap";
     for (const auto& entry : actionNames)
         if (entry.action == touch.action)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/runtime/KeyEvent.h"
 
 #include <string>
 #include <vector>
@@ -12,15 +13,22 @@ class GLView;
 // The text format of replayed and recorded touches: one touch a line, "FRAME ACTION X Y". FRAME counts
 // the run's frames from 1; ACTION is down, move, up or tap (down in that frame, up in the next); X and
 // Y are design units of the game's 320-unit-wide layout (before the screen scale), from the bottom-left
-// corner of the visible area. "#" starts a comment; blank lines are skipped.
+// corner of the visible area. A key press reads "FRAME key NAME", NAME as KeyEvent names it (space,
+// enter, escape, left, right, up, down, f11 or a letter). "#" starts a comment; blank lines are skipped.
 class TouchScript {
 public:
-    enum class Action { DOWN, MOVE, UP, TAP };
+    enum class Action { DOWN, MOVE, UP, TAP, KEY };
     struct Touch {
+        Touch() = default;
+        Touch(int frame, Action action, engine::Vec2 position, engine::KeyEvent key = {})
+            : frame(frame), action(action), position(position), key(key) {}
+
         int frame = 1;
         Action action = Action::TAP;
-        // Design units.
+        // Design units; (0, 0) for a key.
         engine::Vec2 position;
+        // The key of Action::KEY.
+        engine::KeyEvent key;
         bool operator==(const Touch&) const = default;
     };
 

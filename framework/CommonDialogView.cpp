@@ -12,6 +12,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ImageFiles.h"
 #include "framework/RectPolygon.h"
 #include "framework/ViewEvents.h"
@@ -195,6 +196,7 @@ void CommonDialogView::addButtons() {
         ViewHelper::setCenter(ok, 205, buttonY);
         ok->setVisible(false);
         addChild(ok, 0, closeButtonTag);
+        ButtonKeys::attachSingleButton(this, ok);
         return;
     }
     engine::Menu* cancel =
@@ -202,6 +204,7 @@ void CommonDialogView::addButtons() {
     ViewHelper::setCenter(cancel, 100, buttonY);
     cancel->setVisible(false);
     addChild(cancel, 0, closeButtonTag);
+    ButtonKeys::attachCloseButton(this, cancel);
 
     engine::Menu* yes = ViewHelper::createImageButtonAsSingle(
         ImageFiles::BUTTON_OK, [this](engine::Ref*) { onYesCommonDialogView(); }, buttonSize);

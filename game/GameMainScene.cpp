@@ -13,6 +13,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -121,6 +122,16 @@ bool GameMainScene::setUp(BaseScene* parent) {
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);
     addBars(screenHeight);
     panels.setUp(this, getBottomTab(), &soundSchedule, &tutorials);
+    // Escape on the stage asks for the settings (ignored until a settings panel answers the event); a
+    // panel, message or event above the stage takes Escape first.
+    engine::EventListenerInput* keys = engine::EventListenerInput::create();
+    keys->onKeyPressed = [this](const engine::KeyEvent& event) {
+        if (event.key != engine::KeyEvent::Key::ESCAPE)
+            return false;
+        eventFromView(ViewEvents::OPEN_SETTINGS, nullptr);
+        return true;
+    };
+    setInputListener(keys);
 
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();

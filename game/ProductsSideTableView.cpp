@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ViewEventParam.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
@@ -109,6 +110,7 @@ void ProductsSideTableView::addButtons() {
         engine::Size(45, 45));
     ViewHelper::setOrigin(close, 34, 410);
     addChild(close, 0, firstButtonTag + 2);
+    ButtonKeys::attachCloseButton(this, close);
 }
 
 engine::TableView* ProductsSideTableView::getTable() const {

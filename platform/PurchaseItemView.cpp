@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/WebView.h"
 #include "framework/AdWebStrip.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
 #include "framework/ViewEvents.h"
@@ -71,6 +72,7 @@ bool PurchaseItemView::setUp(void*, VelmCallBack* parent) {
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { onClose(); }, closeButtonSize);
     ViewHelper::setOrigin(close, 160, 120);
     addChild(close);
+    ButtonKeys::attachCloseButton(this, close);
 
     updateCurrentStock();
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);

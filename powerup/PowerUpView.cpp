@@ -15,6 +15,7 @@
 #include "engine/scene/WebView.h"
 #include "framework/AdWebStrip.h"
 #include "framework/AutoFadeLabelView.h"
+#include "framework/ButtonKeys.h"
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
@@ -98,6 +99,7 @@ bool PowerUpView::setUp(void*, VelmCallBack* parent) {
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref* sender) { onClose(sender); }, engine::Size(80, 43));
     ViewHelper::setOrigin(close, 155, 120);
     addChild(close, 0, closeButtonTag);
+    ButtonKeys::attachCloseButton(this, close);
     reDrawEEInfo();
 
     if (VelmGlobalData::getTutorialState(TutorialIds::POWER_UP) != 0)

@@ -10,6 +10,7 @@
 #include "engine/render/TextAlignment.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
 #include "framework/ViewFactory.h"
@@ -77,6 +78,7 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
         engine::Size(80, 43));
     ViewHelper::setCenter(close, 210, 95);
     addChild(close);
+    ButtonKeys::attachCloseButton(this, close);
     return true;
 }
 

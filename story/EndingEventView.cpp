@@ -14,6 +14,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "story/StoryEvents.h"
@@ -77,6 +78,7 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     ViewHelper::setCenter(button, 210, 160);
     button->setVisible(false);
     addChild(button, 0, backButtonTag);
+    ButtonKeys::attachCloseButton(this, button);
 
     setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;

@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "story/StoryEvents.h"
@@ -92,6 +93,7 @@ void EventSelectView::addButtons() {
         StoryFiles::BUTTON_CLOSE, [this](engine::Ref*) { onCloseEventSelectView(); }, engine::Size(80, 43));
     ViewHelper::setCenter(close, 205, 110);
     addChild(close);
+    ButtonKeys::attachCloseButton(this, close);
 }
 
 void EventSelectView::drawList() {

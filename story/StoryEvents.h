@@ -12,6 +12,7 @@ inline constexpr const char* CHANGE_BGM = "onChangeBGM";
 inline constexpr const char* CLOSE_ENDING_EVENT_VIEW = "onCloseEndingEventView";
 inline constexpr const char* CLOSE_EVENT_SELECT_VIEW = "onCloseEventSelectView";
 inline constexpr const char* CLOSE_HELP_VIEW = "onCloseHelpView";
+inline constexpr const char* CLOSE_BACKLOG = "onCloseBacklog";
 // std::vector<int> [1, the route the chosen row leads to]
 inline constexpr const char* VIEW_EVENT_SELECTED = "onViewEventSelected";
 

@@ -14,9 +14,11 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "framework/AutoFadeLabelView.h"
@@ -61,6 +63,13 @@ constexpr float pageWaitTime = 0.1f;
 constexpr float endCurtainFade = 0.4f;
 constexpr float sceneCurtainFade = 0.5f;
 constexpr float sceneCurtainHold = 1.0f;
+
+// The backlog button, right of the name plate: its picture's top-right corner and size.
+const engine::Vec2 backlogButtonTopRight(310, 196);
+const engine::Size backlogButtonSize(60, 22);
+constexpr float backlogButtonFontSize = 12;
+// Slack far below a frame, so a time that lands on a frame is not lost to the rounding of its steps.
+constexpr double timeSlack = 1e-4;
 
 constexpr float routeWindowX = 160;
 constexpr float routeLabelX = 60;
@@ -113,8 +122,16 @@ TextEventView* TextEventView::createWithParamParent(void* params, VelmCallBack* 
 
 TextEventView::TextEventView() {
     engine::EventListenerTouchOneByOne* listener = ViewHelper::createSwallowingTouchListener();
-    listener->onTouchEnded = [this](engine::Touch*) { onTouchEnded(); };
+    listener->onTouchEnded = [this](engine::Touch*) { onTap(); };
     setTouchListener(listener);
+    engine::EventListenerInput* input = engine::EventListenerInput::create();
+    input->onKeyPressed = [this](const engine::KeyEvent& event) { return onKey(event); };
+    input->onWheel = [this](const engine::Vec2&, float lines) {
+        if (lines > 0)
+            openBacklog();
+        return true;
+    };
+    setInputListener(input);
     setLocalZOrder(viewZOrder);
 }
 
@@ -130,6 +147,10 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
     removeByParent = removeValue && removeValue->asBool();
     parent = finishTo;
+    reader = ReaderSettings::load();
+    autoAdvancing = reader.autoAdvance;
+    skipping = reader.skipReadPages;
+    readPages = ReadPages::load(eventFileName);
 
     addBackdrop();
     addStageLayers();
@@ -137,7 +158,11 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     script = EventScript::createFromFile(eventFileName);
     currentPage = 1;
     addMessageWindow();
+    addBacklogButton();
     drawOnePage();
+    // Only a player who changed the reading settings needs the loop: the defaults read as always.
+    if (!reader.isPlain())
+        schedule([this](float dt) { readerStep(dt); }, "reader");
 
     if (int(touchWaitTime * 100) > 0) {
         touchWait = true;
@@ -181,16 +206,72 @@ void TextEventView::addMessageWindow() {
     addChild(speakerLabel, 0, speakerLabelTag);
 }
 
+void TextEventView::addBacklogButton() {
+    engine::Menu* button = ViewHelper::createImageButtonAsSingle(
+        StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref*) { openBacklog(); }, backlogButtonSize);
+    ViewHelper::setCenter(button, backlogButtonTopRight.x, backlogButtonTopRight.y);
+    engine::Label* label = ViewHelper::createTextLabel("ログ", systemFontType, white, backlogButtonFontSize);
+    ViewHelper::setCenter(label, backlogButtonTopRight.x - backlogButtonSize.width / 2,
+                          backlogButtonTopRight.y - backlogButtonSize.height / 2);
+    addChild(button, 0, backlogButtonTag);
+    addChild(label);
+}
+
 void TextEventView::drawOnePage() {
-    std::string pageText;
+    std::string text;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
-        dispatchLine(line.text, &pageText);
-    pageHasText = !pageText.empty();
+        dispatchLine(line.text, &text);
+    // A skip runs until the first page not read before.
+    if (skipping && !readPages.contains(currentPage))
+        skipping = false;
+    skipPending = skipping;
+    pageHasText = !text.empty();
     if (pageHasText) {
-        messageLabel->setString(pageText);
+        showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
+        // The plate starts as one blank, which names nobody.
+        std::string speaker = speakerLabel->getString();
+        backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
     }
+    autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
+}
+
+void TextEventView::showPageText(const std::string& text) {
+    pageText = text;
+    pageCharacters = VelmUtil::getUTF8Strlen(text);
+    appearTime = 0;
+    showCharacters(reader.textSpeed > 0 && !skipping ? 0 : pageCharacters);
+}
+
+void TextEventView::showCharacters(int count) {
+    shownCharacters = std::min(count, pageCharacters);
+    if (shownCharacters == pageCharacters)
+        messageLabel->setString(pageText);
+    else
+        messageLabel->setString(
+            shownCharacters == 0 ? "" : VelmUtil::createMultiSubStr(pageText, 0, shownCharacters));
+}
+
+void TextEventView::readerStep(float dt) {
+    if (isTextAppearing()) {
+        appearTime += dt;
+        showCharacters(int(appearTime * reader.textSpeed + timeSlack));
+        return;
+    }
+    if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
+        return;
+    // Skipping turns on the frame after a read page is drawn. Auto-advance counts its delay from the
+    // frame the text is whole, and waits at least as long as the guard against double taps.
+    if (skipPending) {
+        turnPage(false);
+        return;
+    }
+    if (!autoAdvancing)
+        return;
+    autoWaitTime += dt;
+    if (autoWaitTime + timeSlack >= std::max(reader.autoAdvanceDelay, double(pageWaitTime)))
+        turnPage(true);
 }
 
 void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
@@ -235,16 +316,54 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
         EventTagParser::decode(tag, EventTagParser::parseTokens(line)));
 }
 
-void TextEventView::onTouchEnded() {
+void TextEventView::onTap() {
+    if (autoAdvancing || skipping) {
+        autoAdvancing = false;
+        skipping = skipPending = false;
+        return;
+    }
     if (touchWait || sceneChangeRunning || pageWait)
         return;
-    pageWait = true;
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
-    ++currentPage;
-    if (!script.getPage(currentPage).lines.empty())
-        drawOnePage();
+    if (isTextAppearing())
+        showCharacters(pageCharacters);
     else
+        turnPage(true);
+}
+
+bool TextEventView::onKey(const engine::KeyEvent& event) {
+    using Key = engine::KeyEvent::Key;
+    if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
+        onTap();
+    else if (event.key == Key::UP)
+        openBacklog();
+    // The event covers the screen: no key reaches what lies beneath it.
+    return true;
+}
+
+void TextEventView::turnPage(bool withSound) {
+    // A page counts as read once the player has gone past it.
+    readPages.add(currentPage);
+    pageWait = true;
+    if (withSound)
+        VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
+    ++currentPage;
+    if (!script.getPage(currentPage).lines.empty()) {
+        drawOnePage();
+    } else {
+        eventEnded = true;
         endEvent();
+    }
+}
+
+void TextEventView::openBacklog() {
+    if (eventEnded || getBacklog())
+        return;
+    if (BacklogView* view = BacklogView::createWithEntries(backlog, this))
+        addChild(view, BacklogView::viewZOrder, backlogTag);
+}
+
+BacklogView* TextEventView::getBacklog() const {
+    return static_cast<BacklogView*>(getChildByTag(backlogTag));
 }
 
 void TextEventView::onPageWaitDone() {
@@ -273,6 +392,7 @@ void TextEventView::endEvent() {
 
 void TextEventView::onEventFinish() {
     setTouchListener(nullptr);
+    setInputListener(nullptr);
     Variant type(eventType);
     parent->eventFromView(
         eventType == 3 ? StoryEvents::TEXT_EVENT_FINISH_FOR_ENDING : StoryEvents::TEXT_EVENT_FINISH, &type);
@@ -499,6 +619,7 @@ void TextEventView::onChangeSceneFadeOut() {
     // A curtain page with no words of its own would leave an empty window to tap through: the next
     // page opens under the white instead and shows as it lifts.
     if (!pageHasText && !script.getPage(currentPage + 1).lines.empty()) {
+        readPages.add(currentPage);
         ++currentPage;
         drawOnePage();
     }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/VelmCallBack.h"
+#include "engine/runtime/KeyEvent.h"
 #include "framework/AlphaLayer.h"
+#include "story/BacklogView.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
+#include "story/ReadPages.h"
+#include "story/ReaderSettings.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +21,9 @@ class Node;
 // with the page's dialogue and the speaker's name plate. Taps turn the pages; after the last page the
 // view tells its parent ("onTextEventFinish", or "onTextEventFinishForEnding" for an ending). A
 // per-frame loop animates the cheering comments and the future-message monitor once a script starts
-// them. Created by the main game scene, the event scene and the information view. Main thread only.
+// them. The player's reading settings (ReaderSettings) may show the text character by character, turn
+// pages by themselves or skip pages read before; the backlog button shows the event's lines so far.
+// Created by the main game scene, the event scene and the information view. Main thread only.
 class TextEventView : public AlphaLayer, public VelmCallBack {
 public:
     // Tags of the view's own children.
@@ -31,6 +37,8 @@ public:
     static constexpr int firstRouteWindowTag = 10006;
     static constexpr int firstRouteLabelTag = 10010;
     static constexpr int curtainTag = 10020;
+    static constexpr int backlogButtonTag = 10021;
+    static constexpr int backlogTag = 10022;
     // The monitor's silhouette inside the overlay layer.
     static constexpr int silhouetteTag = 100;
     static constexpr int viewZOrder = 1000;
@@ -48,8 +56,17 @@ public:
     // (then null comes back, with one log line); it is not owned and must outlive the view.
     static TextEventView* createWithParamParent(void* params, VelmCallBack* parent);
 
-    // Events from the view's own children carry nothing it acts on.
+    // Events from the view's own children carry nothing it acts on (the backlog removes itself).
     void eventFromView(const char* eventName, void* param) override;
+
+    // What a tap does: stops auto-advance or skip, else shows the rest of a page still appearing, else
+    // turns the page (each when nothing blocks taps).
+    void onTap();
+    // Space, Enter and Right tap, Up opens the backlog; true for every key, which the view covers.
+    bool onKey(const engine::KeyEvent& event);
+    // Opens the backlog over the event; nothing when it is open already or the event has ended.
+    void openBacklog();
+    BacklogView* getBacklog() const;
 
     // The event preview: reads the script from disk again, clears the stage and draws the current page
     // (the last page when the script got shorter).
@@ -60,6 +77,9 @@ public:
     const std::string& getEventFileName() const { return eventFileName; }
     const EventScript& getScript() const { return script; }
     int getOverlayMode() const { return overlayMode; }
+    const std::vector<BacklogView::Entry>& getBacklogEntries() const { return backlog; }
+    bool isAutoAdvancing() const { return autoAdvancing; }
+    bool isSkipping() const { return skipping; }
 
 protected:
     TextEventView();
@@ -70,11 +90,16 @@ private:
     void addBackdrop();
     void addStageLayers();
     void addMessageWindow();
+    void addBacklogButton();
 
     // Pages and taps.
     void drawOnePage();
     void dispatchLine(const std::string& line, std::string* pageText);
-    void onTouchEnded();
+    void turnPage(bool withSound);
+    void showPageText(const std::string& text);
+    void showCharacters(int count);
+    bool isTextAppearing() const { return shownCharacters < pageCharacters; }
+    void readerStep(float dt);
     void onPageWaitDone();
     void onTouchWaitFinish();
     void endEvent();
@@ -129,6 +154,20 @@ private:
     int nextBackgroundNumber = 1;
     std::string currentBackgroundPath;
     std::string eventFileName;
+
+    // Reading: the settings read at set-up, the script's read pages, the page text as it appears.
+    ReaderSettings reader;
+    ReadPages readPages;
+    std::string pageText;
+    int pageCharacters = 0;
+    int shownCharacters = 0;
+    double appearTime = 0;
+    double autoWaitTime = 0;
+    bool autoAdvancing = false;
+    bool skipping = false;
+    bool skipPending = false;
+    bool eventEnded = false;
+    std::vector<BacklogView::Entry> backlog;
     // Children of this view, so owned through the scene graph.
     engine::Label* messageLabel = nullptr;
     engine::Label* speakerLabel = nullptr;

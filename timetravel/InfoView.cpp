@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/CommonDialogView.h"
 #include "framework/ExternalShareManager.h"
 #include "framework/ImageFiles.h"
@@ -76,6 +77,7 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref* sender) { onClose(sender); }, engine::Size(80, 43));
     ViewHelper::setOrigin(close, 80, 120);
     addChild(close);
+    ButtonKeys::attachCloseButton(this, close);
     engine::Menu* events = ViewHelper::createImageButtonAsSingle(
         TimeTravelFiles::EVENT_LIST_BUTTON, [this](engine::Ref* sender) { onEvent(sender); },
         engine::Size(80, 43));

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
@@ -94,6 +95,15 @@ bool TextTutorialView::setUp(void* param, VelmCallBack* eventReceiver) {
         if (!busy)
             onPageButton();
     }));
+    // Space, Enter and Right turn pages as a tap does; no key reaches what lies beneath.
+    engine::EventListenerInput* keys = engine::EventListenerInput::create();
+    keys->onKeyPressed = [this](const engine::KeyEvent& event) {
+        using Key = engine::KeyEvent::Key;
+        if (!busy && (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT))
+            onPageButton();
+        return true;
+    };
+    setInputListener(keys);
 
     onMessageFadeOutDone();
     return true;
@@ -220,6 +230,7 @@ void TextTutorialView::onTextTutorialDone() {
     Variant id(tutorialId);
     parent->eventFromView(ViewEvents::TEXT_TUTORIAL_DONE, &id);
     setTouchListener(nullptr);
+    setInputListener(nullptr);
     // This node stays alive until the running action that called here returns.
     removeFromParent();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -112,6 +113,44 @@ void EventDispatcher::setEnabled(bool value) {
             dispatchToClaimers(id, location, Phase::Cancelled);
     }
     enabled = value;
+}
+
+std::vector<RefPtr<Node>> EventDispatcher::findInputNodes() const {
+    DrawingOrder drawingOrder;
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        numberDrawnNodes(scene, drawingOrder);
+    std::vector<std::pair<int, const Node*>> ranked;
+    for (const auto& [node, rank] : drawingOrder)
+        if (node->getInputListener())
+            ranked.emplace_back(rank, node);
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<RefPtr<Node>> nodes;
+    for (const auto& entry : ranked)
+        nodes.emplace_back(const_cast<Node*>(entry.second));
+    return nodes;
+}
+
+bool EventDispatcher::dispatchKeyPressed(const KeyEvent& event) {
+    if (!enabled)
+        return false;
+    for (const RefPtr<Node>& node : findInputNodes()) {
+        // Held, so a callback that removes its node or clears its listener cannot free what is running.
+        RefPtr<EventListenerInput> listener(node->getInputListener());
+        if (listener && node->isRunning() && listener->onKeyPressed && listener->onKeyPressed(event))
+            return true;
+    }
+    return false;
+}
+
+bool EventDispatcher::dispatchWheel(const Vec2& location, float lines) {
+    if (!enabled)
+        return false;
+    for (const RefPtr<Node>& node : findInputNodes()) {
+        RefPtr<EventListenerInput> listener(node->getInputListener());
+        if (listener && node->isRunning() && listener->onWheel && listener->onWheel(location, lines))
+            return true;
+    }
+    return false;
 }
 
 EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) {

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/KeyEvent.h"
 #include "engine/runtime/Touch.h"
 
 #include <vector>
@@ -47,6 +48,10 @@ public:
     void dispatchTouchMoved(int id, const Vec2& location);
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
+    // Keys and the wheel go to the input listeners of the drawn nodes, top first, until one handles
+    // them; true when one did. A disabled dispatcher hands them to nobody.
+    bool dispatchKeyPressed(const KeyEvent& event);
+    bool dispatchWheel(const Vec2& location, float lines);
 
 private:
     enum class Phase { Moved, Ended, Cancelled };
@@ -61,6 +66,8 @@ private:
     std::vector<RefPtr<EventListenerTouchOneByOne>> orderListenersForBegan() const;
     void dispatchToClaimers(int id, const Vec2& location, Phase phase);
     ActiveTouch* findTouch(int id);
+    // The running scene's drawn nodes that have an input listener, what is drawn on top first.
+    std::vector<RefPtr<Node>> findInputNodes() const;
 
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners;
     std::vector<ActiveTouch> touches;

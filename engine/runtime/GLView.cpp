@@ -92,4 +92,14 @@ void GLView::handleTouchCancel(const Vec2& pixel) {
     Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(0, point);
 }
 
+void GLView::handleKeyPressed(const KeyEvent& event) {
+    if (keyObserver)
+        keyObserver(event);
+    Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(event);
+}
+
+void GLView::handleWheel(const Vec2& pixel, float lines) {
+    Director::getInstance()->getEventDispatcher()->dispatchWheel(convertPixelToPoint(pixel), lines);
+}
+
 } // namespace engine

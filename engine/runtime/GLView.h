@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/runtime/KeyEvent.h"
 
 #include <functional>
 #include <string>
@@ -43,12 +44,18 @@ public:
     void handleTouchMove(const Vec2& pixel);
     void handleTouchEnd(const Vec2& pixel);
     void handleTouchCancel(const Vec2& pixel);
+    // A key press, and the mouse wheel at a screen pixel (lines above 0: turned up).
+    void handleKeyPressed(const KeyEvent& event);
+    void handleWheel(const Vec2& pixel, float lines);
 
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
     using TouchObserver = std::function<void(TouchPhase phase, const Vec2& point)>;
     // Sees each touch that comes in through the entry points above, in points, just before it is
     // dispatched (the desktop program records them); an empty observer stops it.
     void setTouchObserver(TouchObserver observer) { touchObserver = std::move(observer); }
+    // The same for key presses.
+    using KeyObserver = std::function<void(const KeyEvent& event)>;
+    void setKeyObserver(KeyObserver observer) { keyObserver = std::move(observer); }
 
 private:
     GLView(const std::string& name, const Size& frameSize);
@@ -61,6 +68,7 @@ private:
     Size designSize;
     float scale = 1;
     TouchObserver touchObserver;
+    KeyObserver keyObserver;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -271,6 +272,10 @@ void Node::setTouchListener(EventListenerTouchOneByOne* listener) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
     touchListener = listener;
     registerTouchListener();
+}
+
+void Node::setInputListener(EventListenerInput* listener) {
+    inputListener = listener;
 }
 
 void Node::registerTouchListener() {

@@ -12,6 +12,7 @@ namespace engine {
 
 class Action;
 class DrawList;
+class EventListenerInput;
 class EventListenerTouchOneByOne;
 class Scene;
 
@@ -109,6 +110,9 @@ public:
     // listens again. Null removes it.
     void setTouchListener(EventListenerTouchOneByOne* listener);
     EventListenerTouchOneByOne* getTouchListener() const { return touchListener.get(); }
+    // The node's keys and mouse wheel, asked while the node is drawn in the running scene. Null removes it.
+    void setInputListener(EventListenerInput* listener);
+    EventListenerInput* getInputListener() const { return inputListener.get(); }
 
     bool isRunning() const { return running; }
     virtual void onEnter();
@@ -158,6 +162,7 @@ private:
 
     bool running = false;
     RefPtr<EventListenerTouchOneByOne> touchListener;
+    RefPtr<EventListenerInput> inputListener;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
 
@@ -26,6 +27,22 @@ ScrollView::ScrollView() {
     listener->onTouchEnded = [this](Touch* touch) { onTouchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch) { onTouchCancelled(touch); };
     setTouchListener(listener);
+    auto* input = EventListenerInput::create();
+    input->onWheel = [this](const Vec2& location, float lines) { return onWheel(location, lines); };
+    setInputListener(input);
+}
+
+bool ScrollView::onWheel(const Vec2& location, float lines) {
+    if (!touchEnabled || direction == Direction::None || tracking || !getViewRect().containsPoint(location))
+        return false;
+    Vec2 offset = getContentOffset();
+    if (direction == Direction::Horizontal)
+        offset.x += lines * WHEEL_LINE;
+    else
+        offset.y -= lines * WHEEL_LINE;
+    stopScrollAnimation();
+    moveContainerTo(clampOffset(offset));
+    return true;
 }
 
 ScrollView::~ScrollView() = default;

@@ -24,6 +24,8 @@ public:
 // A touch that begins inside the view is claimed (and swallowed); it becomes a drag once the finger
 // has gone more than TOUCH_DRAG_THRESHOLD points from where it began, and from then on the content
 // follows the finger. A drag may pull past the ends; on release the content slides back into range.
+// The mouse wheel over the view scrolls it too, WHEEL_LINE points a line, within range: turned up it
+// goes towards the start (the left, or the container's top).
 class ScrollView : public Layer {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
@@ -32,6 +34,7 @@ public:
     static constexpr float TOUCH_DRAG_THRESHOLD = 7;
     // Sliding back into range after a drag, and `setContentOffset(offset, true)`.
     static constexpr float BOUNCE_DURATION = 0.15f;
+    static constexpr float WHEEL_LINE = 40;
 
     // A null container gets an empty node.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
@@ -89,6 +92,8 @@ protected:
     virtual void onTouchMoved(Touch* touch);
     virtual void onTouchEnded(Touch* touch);
     virtual void onTouchCancelled(Touch* touch);
+    // True when the location (world points) is inside the view and it scrolled, or had nowhere to go.
+    virtual bool onWheel(const Vec2& location, float lines);
     bool isTouchInside(const Touch* touch) const;
     Vec2 clampOffset(Vec2 offset) const;
     // Sets the offset without animation or clamping.

@@ -1,8 +1,39 @@
 #include "engine/sdl/SdlEventRouter.h"
 
 #include <SDL.h>
+#include <optional>
 
 namespace engine {
+
+namespace {
+
+// The game's keys; a held key's repeats are not presses.
+std::optional<KeyEvent> toKeyEvent(SDL_Keycode code) {
+    using Key = KeyEvent::Key;
+    switch (code) {
+    case SDLK_SPACE:
+        return KeyEvent{Key::SPACE};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyEvent{Key::ENTER};
+    case SDLK_ESCAPE:
+        return KeyEvent{Key::ESCAPE};
+    case SDLK_LEFT:
+        return KeyEvent{Key::LEFT};
+    case SDLK_RIGHT:
+        return KeyEvent{Key::RIGHT};
+    case SDLK_UP:
+        return KeyEvent{Key::UP};
+    case SDLK_DOWN:
+        return KeyEvent{Key::DOWN};
+    default:
+        if (code >= SDLK_a && code <= SDLK_z)
+            return KeyEvent::makeLetter(char(code));
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 void SdlEventRouter::setView(GLView* newView) {
     view = newView;
@@ -36,6 +67,22 @@ void SdlEventRouter::enterForeground() {
         onForeground();
 }
 
+void SdlEventRouter::handleKeyDown(const SDL_Event& event) {
+    SDL_Keycode code = event.key.keysym.sym;
+    if (code == SDLK_F12 && onScreenshot) {
+        onScreenshot();
+        return;
+    }
+    if (code == SDLK_F11 && onFullScreen) {
+        onFullScreen();
+        return;
+    }
+    if (code == SDLK_r && onReload)
+        onReload();
+    if (std::optional<KeyEvent> key = toKeyEvent(code); key && view)
+        view->handleKeyPressed(*key);
+}
+
 void SdlEventRouter::handleEvent(const SDL_Event& event, const SurfaceSizes& sizes) {
     switch (event.type) {
     case SDL_QUIT:
@@ -63,10 +110,14 @@ void SdlEventRouter::handleEvent(const SDL_Event& event, const SurfaceSizes& siz
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat && onScreenshot)
-            onScreenshot();
-        else if (event.key.keysym.sym == SDLK_r && !event.key.repeat && onReload)
-            onReload();
+        if (!event.key.repeat)
+            handleKeyDown(event);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (view && event.wheel.y != 0) {
+            int lines = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            view->handleWheel(toFramePixel(event.wheel.mouseX, event.wheel.mouseY, sizes), float(lines));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (view && event.button.button == SDL_BUTTON_LEFT && !touching) {

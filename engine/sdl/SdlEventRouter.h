@@ -10,9 +10,10 @@ union SDL_Event;
 
 namespace engine {
 
-// Turns SDL's events into the engine's: the left mouse button as the single touch, window size
-// changes as the view's frame size, minimise or focus loss as background, restore or focus gain as
-// foreground, F12 as a screenshot request and closing as quit. SdlWindow feeds it every event it
+// Turns SDL's events into the engine's: the left mouse button as the single touch, the wheel and the
+// keys the game answers (KeyEvent) as the view's, window size changes as the view's frame size,
+// minimise or focus loss as background, restore or focus gain as foreground, F11 as a full-screen
+// switch, F12 as a screenshot request and closing as quit. SdlWindow feeds it every event it
 // pumps; tests feed it events made by hand, so none of this needs a display.
 class SdlEventRouter {
 public:
@@ -31,6 +32,7 @@ public:
     void setScreenshotCallback(std::function<void()> callback) { onScreenshot = std::move(callback); }
     // R: the event preview's reload request.
     void setReloadCallback(std::function<void()> callback) { onReload = std::move(callback); }
+    void setFullScreenCallback(std::function<void()> callback) { onFullScreen = std::move(callback); }
 
     void handleEvent(const SDL_Event& event, const SurfaceSizes& sizes);
     bool isQuitRequested() const { return quitRequested; }
@@ -43,12 +45,14 @@ private:
     // Window units to the view's frame pixels: the no-border rule fills the whole output, so the rest
     // of the mapping is the view's own.
     Vec2 toFramePixel(int x, int y, const SurfaceSizes& sizes) const;
+    void handleKeyDown(const SDL_Event& event);
 
     RefPtr<GLView> view;
     std::function<void()> onBackground;
     std::function<void()> onForeground;
     std::function<void()> onScreenshot;
     std::function<void()> onReload;
+    std::function<void()> onFullScreen;
     bool quitRequested = false;
     bool inBackground = false;
     bool touching = false;

@@ -140,7 +140,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Settings& settings) {
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer)
-    : window(window), sdlRenderer(sdlRenderer), renderer(std::make_unique<SdlRenderer>(sdlRenderer)) {}
+    : window(window), sdlRenderer(sdlRenderer), renderer(std::make_unique<SdlRenderer>(sdlRenderer)) {
+    router.setFullScreenCallback([this] { switchFullScreen(); });
+}
+
+void SdlWindow::switchFullScreen() {
+    bool fullScreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::format("SdlWindow", "cannot switch full screen: %s", SDL_GetError());
+}
 
 SdlWindow::~SdlWindow() {
     router.setView(nullptr);

@@ -56,6 +56,8 @@ public:
     // Puts the text on the system clipboard (the desktop host's share); false with one log line when
     // the display refuses it.
     bool setClipboardText(const std::string& text) const;
+    // Between a window and the desktop's full screen (F11 asks for it).
+    void switchFullScreen();
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* sdlRenderer);

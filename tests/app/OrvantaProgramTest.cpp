@@ -5,6 +5,7 @@
 #include "engine/io/PngCodec.h"
 #include "engine/io/UserDefault.h"
 #include "framework/ExternalShareManager.h"
+#include "story/EventScript.h"
 #include "support/ScreenshotComparison.h"
 #include "support/TemporaryFolder.h"
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -660,6 +662,37 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
+}
+
+// A keyboard player: Space alone, pressed every 7 frames (just past the 0.1 s guard against double
+// taps), reads the prologue through to its last page; the recording holds the same presses.
+TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpace) {
+    std::string input = path("space.txt");
+    std::string recorded = path("recorded.txt");
+    std::vector<std::string> presses;
+    for (int frame = 20; frame < 480; frame += 7)
+        presses.push_back(std::to_string(frame) + " key space");
+    {
+        std::ofstream file(input);
+        for (const std::string& press : presses)
+            file << press << "\n";
+    }
+    ProgramRun run = runProgram(
+        {"--headless", "--seed", "3", "--input", input, "--record", recorded, "--data-dir", path("data")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readTouchLines(recorded), presses);
+
+    auto store = engine::UserDefault::openAt(path("data") + "/settings.sqlite3");
+    const std::string prologue = "e0_enter.txt";
+    std::ifstream file(ORVANTA_SOURCE_ROOT "/resources/events/" + prologue);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int pageCount = EventScript::createFromText(text).getPageCount();
+    ASSERT_GT(pageCount, 1);
+    // A page counts as read once turned: the last one too, so the prologue has ended.
+    std::string everyPage;
+    for (int page = 1; page <= pageCount; ++page)
+        everyPage += std::to_string(page) + "@";
+    EXPECT_EQ(store->getStringForKey(SavedKeys::READ_PAGES + prologue, ""), everyPage);
 }
 
 // A replayed tap on the centre of field position 0 picks what lies within the 80-unit reach of a touch:

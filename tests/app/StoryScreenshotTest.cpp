@@ -69,6 +69,32 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 
+TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
+    sandbox.writeScript("backlog.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
+                                       "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
+                                       "マイクの電池も替えてあります。\n"
+                                       "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
+    Variant type(2);
+    Variant name("backlog.txt");
+    Variant wait(0.0);
+    Variant removeByParent(true);
+    ViewParamMap params{{"eventType", &type},
+                        {"eventFileName", &name},
+                        {"touchWaitTime", &wait},
+                        {"isRemoveByParent", &removeByParent}};
+    TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+    ASSERT_NE(view, nullptr);
+    sandbox.host->addChild(view);
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(Vec2(135, 240));
+    }
+    view->openBacklog();
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_backlog", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
 TEST_F(StoryScreenshotTest, TheEndingCardWithItsButton) {
     Variant route(40);
     EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);

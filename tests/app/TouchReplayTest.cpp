@@ -163,6 +163,7 @@ TEST(TouchReplayTest, RecordedTouchesReplayedInAFreshRunGiveTheSameStore) {
 
 TEST(TouchScriptTest, ParsesTouchesAndRefusesBadLinesWithTheirNumber) {
     using Action = TouchScript::Action;
+    using Key = engine::KeyEvent::Key;
     const struct {
         const char* name;
         const char* text;
@@ -190,6 +191,31 @@ TEST(TouchScriptTest, ParsesTouchesAndRefusesBadLinesWithTheirNumber) {
         {"not a number", "3 tap 1 y", {}, "line 1: Y is a number of design units, not \"y\""},
         {"not finite", "3 tap nan 1", {}, "line 1: X is a number"},
         {"number with a unit", "3 tap 10px 1", {}, "line 1: X is a number"},
+        {"every key name, letters in either case",
+         "1 key space\n1 key enter\n2 key escape\n3 key left\n4 key right\n5 key up\n6 key down\n"
+         "7 key f11\n8 key q\n9 key Q # shifted\n",
+         {{1, Action::KEY, {}, {Key::SPACE}},
+          {1, Action::KEY, {}, {Key::ENTER}},
+          {2, Action::KEY, {}, {Key::ESCAPE}},
+          {3, Action::KEY, {}, {Key::LEFT}},
+          {4, Action::KEY, {}, {Key::RIGHT}},
+          {5, Action::KEY, {}, {Key::UP}},
+          {6, Action::KEY, {}, {Key::DOWN}},
+          {7, Action::KEY, {}, {Key::F11}},
+          {8, Action::KEY, {}, engine::KeyEvent::makeLetter('q')},
+          {9, Action::KEY, {}, engine::KeyEvent::makeLetter('q')}},
+         nullptr},
+        {"an unknown key",
+         "4 key tab",
+         {},
+         "line 1: NAME is space, enter, escape, left, right, up, down, f11"},
+        {"two letters", "4 key ab", {}, "line 1: NAME is"},
+        {"a key without a name",
+         "4 key",
+         {},
+         "line 1: wants FRAME ACTION X Y, found 2 words (or FRAME key NAME)"},
+        {"a key at frame 0", "0 key space", {}, "line 1: FRAME is a whole number from 1"},
+        {"a key with a position", "4 key 1 1", {}, "line 1: ACTION is down, move, up or tap, not \"key\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +236,9 @@ TEST(TouchScriptTest, WrittenLinesReadBackAsTheSameTouches) {
     const std::vector<TouchScript::Touch> touches = {{1, Action::DOWN, {0, 0}},
                                                      {7, Action::MOVE, {55.25f, 282.5f}},
                                                      {8, Action::UP, {-12.125f, 480}},
-                                                     {2147483647, Action::TAP, {319.875f, 0.5f}}};
+                                                     {2147483647, Action::TAP, {319.875f, 0.5f}},
+                                                     {9, Action::KEY, {}, {engine::KeyEvent::Key::ESCAPE}},
+                                                     {9, Action::KEY, {}, engine::KeyEvent::makeLetter('z')}};
     std::string text;
     for (const TouchScript::Touch& touch : touches)
         text += TouchScript::formatLine(touch) + "\n";

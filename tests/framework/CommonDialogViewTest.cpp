@@ -3,8 +3,10 @@
 #include "FrameworkSandbox.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -368,6 +370,44 @@ TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
 TEST_F(CommonDialogViewTest, ADialogWithoutParentIsNotCreated) {
     EXPECT_EQ(createDialog(DialogSpec(), nullptr), nullptr);
     EXPECT_TRUE(sandbox.hasLogLineContaining("parent"));
+}
+
+// Keys on an open dialog: which ones answer it, by the number of buttons; a key never presses yes.
+TEST_F(CommonDialogViewTest, EscapePressesCloseOrCancelAndPageKeysCloseASingleButton) {
+    using Key = engine::KeyEvent::Key;
+    const struct {
+        int buttonType;
+        Key key;
+        bool answers;
+    } cases[] = {
+        {1, Key::ESCAPE, true}, {1, Key::SPACE, true},  {1, Key::ENTER, true},
+        {1, Key::RIGHT, true},  {1, Key::UP, false},    {2, Key::ESCAPE, true},
+        {2, Key::SPACE, false}, {2, Key::ENTER, false}, {2, Key::RIGHT, false},
+    };
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "buttons " << c.buttonType << ", " << engine::KeyEvent{c.key}.getName());
+        parent->answers.clear();
+        DialogSpec spec;
+        spec.buttonType = c.buttonType;
+        CommonDialogView* dialog = createDialog(spec, parent);
+        parent->addChild(dialog);
+        dialog->retain();
+        // Before the buttons show, a key presses nothing, as a finger could not.
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(engine::KeyEvent{c.key}));
+        EXPECT_TRUE(parent->answers.empty());
+        sandbox.harness.stepSeconds(0.45);
+        // The dialog keeps every key from what lies beneath it.
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(engine::KeyEvent{c.key}));
+        if (c.answers)
+            EXPECT_EQ(parent->answers, (std::vector<DialogParent::Answer>{{"onCommonDialogDone", {42, 7}}}));
+        else
+            EXPECT_TRUE(parent->answers.empty());
+        EXPECT_EQ(dialog->getParent() == nullptr, c.answers);
+        dialog->removeFromParent();
+        dialog->release();
+    }
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "MainSceneSandbox.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Menu.h"
 #include "game/ProductsSideTableView.h"
 #include "host/DesktopAdModule.h"
@@ -79,6 +82,45 @@ TEST(BottomTabPanelsTest, EachButtonOpensItsPanelAndItsClosingEventGivesTheTabBa
         EXPECT_TRUE(areTabButtonsEnabled(scene));
         EXPECT_TRUE(scene->isCrowdSoundOn());
         AdModule::setInstance(nullptr);
+    }
+}
+
+// Escape presses the open panel's close button, as a finger would; on the bare stage it is the stage's
+// (the settings' key) and changes nothing there.
+TEST(BottomTabPanelsTest, EscapeClosesTheOpenPanelAndOnTheStageIsTheStagesOwn) {
+    const struct {
+        const char* name;
+        BottomTabButton button;
+        bool (*isOpen)(GameMainScene*);
+    } cases[] = {
+        {"power-up", BottomTabButton::powerUp, hasPanel<PowerUpView>},
+        {"product strip", BottomTabButton::products, hasPanel<ProductsSideTableView>},
+        {"information", BottomTabButton::info, hasPanel<InfoView>},
+        {"boost shop", BottomTabButton::shop, hasPanel<PurchaseItemView>},
+    };
+    const engine::KeyEvent escape{engine::KeyEvent::Key::ESCAPE};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        for (int tutorial : {3, 4, 8})
+            sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, tutorial), 1);
+        GameMainScene* scene = sandbox.start();
+        engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(escape));
+        EXPECT_FALSE(scene->isPanelOpen());
+
+        Variant button(int(c.button));
+        scene->eventFromView("bottomButtonPressed", &button);
+        sandbox.sandbox.harness.stepSeconds(1.0);
+        ASSERT_TRUE(c.isOpen(scene));
+        // Other keys press nothing on a panel, and go no further.
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(engine::KeyEvent{engine::KeyEvent::Key::SPACE}));
+        EXPECT_TRUE(scene->isPanelOpen());
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(escape));
+        sandbox.sandbox.harness.stepSeconds(1.0);
+        EXPECT_FALSE(c.isOpen(scene));
+        EXPECT_FALSE(scene->isPanelOpen());
+        EXPECT_TRUE(areTabButtonsEnabled(scene));
     }
 }
 

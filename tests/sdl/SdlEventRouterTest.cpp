@@ -2,9 +2,11 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/GLView.h"
 #include "engine/runtime/Touch.h"
+#include "engine/scene/Scene.h"
 #include "support/Harness.h"
 
 #include <SDL.h>
@@ -174,6 +176,78 @@ TEST_F(SdlEventRouterTest, RAsksForOneReloadPerPressAndNoScreenshot) {
     router.handleEvent(keyDown(SDLK_t), plain);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(screenshots, 0);
+}
+
+// The keys and the wheel as the scene hears them: "key NAME" and "wheel LINES at X,Y" (world points).
+class SdlKeyRouterTest : public SdlEventRouterTest {
+protected:
+    void SetUp() override {
+        SdlEventRouterTest::SetUp();
+        auto* listener = EventListenerInput::create();
+        listener->onKeyPressed = [this](const KeyEvent& event) {
+            heard.push_back("key " + event.getName());
+            return true;
+        };
+        listener->onWheel = [this](const Vec2& at, float lines) {
+            heard.push_back("wheel " + std::to_string(int(lines)) + " at " + std::to_string(int(at.x)) + "," +
+                            std::to_string(int(at.y)));
+            return true;
+        };
+        harness.getScene()->setInputListener(listener);
+    }
+
+    std::vector<std::string> heard;
+};
+
+SDL_Event wheel(int lines, int x, int y, bool flipped = false) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = lines;
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = y;
+    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return event;
+}
+
+TEST_F(SdlKeyRouterTest, TheGamesKeysReachTheSceneOncePerPress) {
+    const struct {
+        SDL_Keycode key;
+        const char* heard; // null: the scene hears nothing
+    } cases[] = {
+        {SDLK_SPACE, "key space"},   {SDLK_RETURN, "key enter"}, {SDLK_KP_ENTER, "key enter"},
+        {SDLK_ESCAPE, "key escape"}, {SDLK_LEFT, "key left"},    {SDLK_RIGHT, "key right"},
+        {SDLK_UP, "key up"},         {SDLK_DOWN, "key down"},    {SDLK_a, "key a"},
+        {SDLK_r, "key r"},           {SDLK_z, "key z"},          {SDLK_TAB, nullptr},
+        {SDLK_1, nullptr},           {SDLK_F1, nullptr},         {SDLK_F12, nullptr},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        router.handleEvent(keyDown(c.key), plain);
+        router.handleEvent(keyDown(c.key, true), plain);
+        std::vector<std::string> expected;
+        if (c.heard)
+            expected.push_back(c.heard);
+        EXPECT_EQ(heard, expected) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST_F(SdlKeyRouterTest, F11SwitchesFullScreenAndIsNoKeyOfTheGame) {
+    int switches = 0;
+    router.setFullScreenCallback([&] { ++switches; });
+    router.handleEvent(keyDown(SDLK_F11), plain);
+    router.handleEvent(keyDown(SDLK_F11, true), plain);
+    EXPECT_EQ(switches, 1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SdlKeyRouterTest, TheWheelScrollsAtThePointerThroughTheViewsMapping) {
+    // The frame's centre is world (160, 240) in either window; 10 frame pixels are 5 points.
+    router.handleEvent(wheel(1, 270, 480), plain);
+    router.handleEvent(wheel(-2, 140, 250), hiDpi);
+    router.handleEvent(wheel(1, 270, 480, true), plain);
+    router.handleEvent(wheel(0, 270, 480), plain);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"wheel 1 at 160,240", "wheel -2 at 165,230", "wheel -1 at 160,240"}));
 }
 
 } // namespace

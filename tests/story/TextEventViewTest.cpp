@@ -3,7 +3,9 @@
 #include "StorySandbox.h"
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
+#include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -330,7 +332,8 @@ TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
     sandbox.writeScript(scriptName,
                         "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
     TextEventView* view = openView(sandbox);
-    size_t stageNodes = 8; // backdrop, three layers, window, two labels, and the notice's two nodes
+    // backdrop, three layers, window, two labels, the backlog button and its label, the notice's two nodes
+    size_t stageNodes = 10;
     EXPECT_EQ(view->getChildrenCount(), stageNodes + 1);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault("SAVED_KEY_FOUND_PRODUCT_LIST5"), 1);
     EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_BELL}));
@@ -592,6 +595,382 @@ TEST_F(TextEventViewTest, AReloadReadsTheScriptAgainAndDrawsTheCurrentPage) {
     view->reloadScript();
     EXPECT_EQ(view->getCurrentPage(), 1);
     EXPECT_EQ(messageText(view), "だけ\n");
+}
+
+// --- Reading settings on the manual clock: text speed, auto-advance, skip, backlog ---
+
+void storeInt(const char* key, int value) {
+    VelmUtil::setIntValueUserDefault(key, value);
+}
+
+const std::string readPagesKey = std::string(SavedKeys::READ_PAGES) + scriptName;
+
+void storeReadPages(StorySandbox& sandbox, const std::string& pages) {
+    sandbox.core().getStore()->setStringForKey(readPagesKey, pages);
+}
+
+std::string storedReadPages(StorySandbox& sandbox) {
+    return sandbox.core().getStore()->getStringForKey(readPagesKey, "");
+}
+
+struct AppearCase {
+    const char* name;
+    int charactersPerSecond;
+    // The message text after each of the frames 0 (the set-up), 1, 2, ...
+    std::vector<std::string> textByFrame;
+};
+
+class TextAppearTest : public ::testing::TestWithParam<AppearCase> {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_P(TextAppearTest, ShowsTheCharactersTheTimeHasReached) {
+    const AppearCase& c = GetParam();
+    storeInt(SavedKeys::TEXT_SPEED, c.charactersPerSecond);
+    sandbox.writeScript(scriptName, "<PAGE>\nはい\nどうぞ\n");
+    TextEventView* view = openView(sandbox);
+    for (size_t frame = 0; frame < c.textByFrame.size(); ++frame) {
+        if (frame > 0)
+            sandbox.harness().step(1);
+        EXPECT_EQ(messageText(view), c.textByFrame[frame]) << "frame " << frame;
+    }
+}
+
+// "はい\nどうぞ\n" is seven characters, the line feeds counted.
+const AppearCase appearCases[] = {
+    {"ThirtyASecondIsOneEveryTwoFrames",
+     30,
+     {"", "", "は", "は", "はい", "はい", "はい\n", "はい\n", "はい\nど", "はい\nど", "はい\nどう",
+      "はい\nどう", "はい\nどうぞ", "はい\nどうぞ", "はい\nどうぞ\n", "はい\nどうぞ\n"}},
+    {"SixtyASecondIsOneAFrame",
+     60,
+     {"", "は", "はい", "はい\n", "はい\nど", "はい\nどう", "はい\nどうぞ", "はい\nどうぞ\n",
+      "はい\nどうぞ\n"}},
+    {"ZeroShowsThePageAtOnce", 0, {"はい\nどうぞ\n", "はい\nどうぞ\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TextAppearTest, ::testing::ValuesIn(appearCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEventViewTest, ATapWhileTheTextAppearsShowsItAllAndTheNextTurnsThePage) {
+    storeInt(SavedKeys::TEXT_SPEED, 10);
+    sandbox.writeScript(scriptName, "<PAGE>\n一頁目です\n<PAGE>\n二頁目\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6); // 0.1 s: one character, and the guard against double taps is over
+    EXPECT_EQ(messageText(view), "一");
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "一頁目です\n");
+    sandbox.harness().step(1);
+    EXPECT_EQ(messageText(view), "一頁目です\n");
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "");
+}
+
+// The page shown after each frame, for a script of three one-line pages and the settings of the case.
+struct AutoCase {
+    const char* name;
+    int charactersPerSecond;
+    int delayMilliseconds;
+    // Frames (counted from the set-up) on which the second and the third page first show.
+    int secondPageFrame;
+    int thirdPageFrame;
+};
+
+class AutoAdvanceTest : public ::testing::TestWithParam<AutoCase> {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_P(AutoAdvanceTest, TurnsEachPageItsDelayAfterTheTextIsWhole) {
+    const AutoCase& c = GetParam();
+    storeInt(SavedKeys::AUTO_ADVANCE, 1);
+    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, c.delayMilliseconds);
+    storeInt(SavedKeys::TEXT_SPEED, c.charactersPerSecond);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
+    TextEventView* view = openView(sandbox);
+    for (int frame = 1; frame <= c.thirdPageFrame; ++frame) {
+        sandbox.harness().step(1);
+        int expected = frame < c.secondPageFrame ? 1 : frame < c.thirdPageFrame ? 2 : 3;
+        ASSERT_EQ(view->getCurrentPage(), expected) << "frame " << frame;
+    }
+    EXPECT_EQ(messageText(view), c.charactersPerSecond == 0 ? "さん\n" : "");
+}
+
+// A page of "いち\n" is three characters: at 60 a second it is whole on its third frame.
+const AutoCase autoCases[] = {
+    {"HalfASecondAtInstantText", 0, 500, 30, 60},
+    {"HalfASecondAfterTextAtSixtyASecond", 60, 500, 33, 66},
+    {"NoDelayStillWaitsOutTheDoubleTapGuard", 0, 0, 6, 12},
+    {"TheStoredDefaultDelayIsOneAndAHalfSeconds", 0, 1500, 90, 180},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delays, AutoAdvanceTest, ::testing::ValuesIn(autoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEventViewTest, AutoAdvanceWithoutAStoredDelayWaitsOneAndAHalfSeconds) {
+    storeInt(SavedKeys::AUTO_ADVANCE, 1);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(89);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, ATapStopsAutoAdvanceAndTheNextTapTurnsThePage) {
+    storeInt(SavedKeys::AUTO_ADVANCE, 1);
+    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, 500);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(10);
+    sandbox.harness().tap(anywhere);
+    EXPECT_FALSE(view->isAutoAdvancing());
+    sandbox.harness().step(120);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().step(120);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, PagesTurnedPastAreStoredAsReadForTheirScript) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
+    TextEventView* view = openView(sandbox, {.eventType = 1, .removeByParent = false});
+    sandbox.harness().step(6);
+    EXPECT_EQ(storedReadPages(sandbox), "");
+    sandbox.harness().tap(anywhere);
+    sandbox.harness().step(6);
+    EXPECT_EQ(storedReadPages(sandbox), "1@");
+    sandbox.harness().tap(anywhere);
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(storedReadPages(sandbox), "1@2@3@");
+    EXPECT_EQ(view->getParent(), nullptr);
+}
+
+struct SkipCase {
+    const char* name;
+    std::string readPages;
+    // The page shown after frames 0 (the set-up), 1, 2, ...; 0 once the parent has heard the end.
+    std::vector<int> pageByFrame;
+};
+
+class SkipTest : public ::testing::TestWithParam<SkipCase> {
+protected:
+    StorySandbox sandbox;
+};
+
+TEST_P(SkipTest, TurnsReadPagesOneAFrameAndStopsAtTheFirstUnread) {
+    const SkipCase& c = GetParam();
+    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    storeInt(SavedKeys::TEXT_SPEED, 10);
+    storeReadPages(sandbox, c.readPages);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
+    TextEventView* view = openView(sandbox, {.eventType = 1, .removeByParent = true});
+    for (size_t frame = 0; frame < c.pageByFrame.size(); ++frame) {
+        if (frame > 0)
+            sandbox.harness().step(1);
+        int shown = sandbox.host->events.empty() ? view->getCurrentPage() : 0;
+        EXPECT_EQ(shown, c.pageByFrame[frame]) << "frame " << frame;
+    }
+    // Skipped pages make no page-turn sound.
+    EXPECT_EQ(sandbox.getPlayedSounds(), std::vector<std::string>{});
+}
+
+const SkipCase skipCases[] = {
+    {"NothingReadSkipsNothing", "", {1, 1, 1}},
+    {"TheFirstTwoReadStopAtTheThird", "1@2@", {1, 2, 3, 3, 3}},
+    {"AGapStopsTheSkipThere", "1@3@4@", {1, 2, 2, 2}},
+    {"AllReadEndsTheEvent", "4@3@2@1@", {1, 2, 3, 4, 0}},
+    {"EntriesThatAreNoPagesAreIgnored", "one@1@-2@@2", {1, 2, 3, 3}},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadPages, SkipTest, ::testing::ValuesIn(skipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextEventViewTest, ASkippedPageShowsItsWholeTextAndTheFirstUnreadOneAppears) {
+    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    storeInt(SavedKeys::TEXT_SPEED, 60);
+    storeReadPages(sandbox, "1@");
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    EXPECT_EQ(messageText(view), "いち\n");
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "");
+    EXPECT_FALSE(view->isSkipping());
+}
+
+TEST_F(TextEventViewTest, AReplayOfAReadEventSkipsToItsEnd) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    openView(sandbox, {.eventType = 4, .removeByParent = false});
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    ASSERT_EQ(sandbox.host->events.size(), 1u);
+    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    openView(sandbox, {.eventType = 4, .removeByParent = false});
+    sandbox.harness().step(1);
+    EXPECT_EQ(sandbox.host->events.size(), 1u);
+    sandbox.harness().step(1);
+    EXPECT_EQ(sandbox.host->events.size(), 2u);
+}
+
+TEST_F(TextEventViewTest, ATapStopsASkip) {
+    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    storeReadPages(sandbox, "1@2@3@");
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
+    TextEventView* view = openView(sandbox, {.eventType = 2, .touchWaitTime = 0.05});
+    // The touch wait holds the skip as it holds taps.
+    sandbox.harness().step(2);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().tap(anywhere);
+    sandbox.harness().step(10);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_FALSE(view->isSkipping());
+}
+
+Node* backlogButtonItem(TextEventView* view) {
+    return view->getChildByTag(TextEventView::backlogButtonTag)->getChildren().at(0);
+}
+
+TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt) {
+    sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\nおはよう。\n<PAGE>\n<SPEAKER=しずく>\n"
+                                    "おはようございます。\n今日も早いですね。\n<PAGE>\n<BG=stage.png>\n"
+                                    "<PAGE>\n<SPEAKER=>\n幕が上がる。\n<PAGE>\nまだ見ていない頁\n");
+    TextEventView* view = openView(sandbox);
+    for (int page = 0; page < 3; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    ASSERT_EQ(view->getCurrentPage(), 4);
+    using Entry = BacklogView::Entry;
+    const std::vector<Entry> expected = {
+        {"ひかり", "おはよう。"},
+        {"しずく", "おはようございます。\n今日も早いですね。"},
+        {"", "幕が上がる。"}, // narration: the plate was cleared
+    };
+    const std::vector<Entry>& entries = view->getBacklogEntries();
+    ASSERT_EQ(entries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].speaker, expected[i].speaker) << i;
+        EXPECT_EQ(entries[i].text, expected[i].text) << i;
+    }
+
+    sandbox.harness().tap(centreOf(backlogButtonItem(view)));
+    ASSERT_NE(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 4);
+    // Taps go to the backlog while it is open: the first closes it, the next turns the page.
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 4);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 5);
+}
+
+TEST_F(TextEventViewTest, AutoAdvanceWaitsWhileTheBacklogIsOpen) {
+    storeInt(SavedKeys::AUTO_ADVANCE, 1);
+    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, 500);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(10);
+    view->openBacklog();
+    sandbox.harness().step(60);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    view->getBacklog()->close();
+    // Twenty frames of the half second were counted before the backlog opened.
+    sandbox.harness().step(19);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+// --- Keys and the wheel ---
+
+bool press(engine::KeyEvent::Key key) {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(engine::KeyEvent{key});
+}
+
+bool turnWheel(float lines) {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchWheel(Vec2(100, 100), lines);
+}
+
+TEST_F(TextEventViewTest, SpaceEnterAndRightTurnPagesAsATapDoes) {
+    using Key = engine::KeyEvent::Key;
+    storeInt(SavedKeys::TEXT_SPEED, 10);
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
+    TextEventView* view = openView(sandbox);
+    const struct {
+        Key key;
+        int page;
+        const char* text;
+    } presses[] = {
+        {Key::SPACE, 1, "いち\n"},                       // one character shown: the rest comes at once
+        {Key::SPACE, 2, ""},       {Key::LEFT, 2, "に"}, // not a page key: the text goes on appearing
+        {Key::ENTER, 2, "にい\n"}, {Key::ENTER, 3, ""},  {Key::DOWN, 3, "さ"},
+        {Key::RIGHT, 3, "さん\n"}, {Key::RIGHT, 4, ""},
+    };
+    for (const auto& p : presses) {
+        sandbox.harness().step(6);
+        EXPECT_TRUE(press(p.key));
+        EXPECT_EQ(view->getCurrentPage(), p.page) << engine::KeyEvent{p.key}.getName();
+        EXPECT_EQ(messageText(view), p.text) << engine::KeyEvent{p.key}.getName();
+    }
+}
+
+TEST_F(TextEventViewTest, UpOrTheWheelOpenTheBacklogAndEscapeClosesIt) {
+    using Key = engine::KeyEvent::Key;
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    // The wheel turned towards the player scrolls nothing here.
+    EXPECT_TRUE(turnWheel(-1));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_TRUE(turnWheel(1));
+    ASSERT_NE(view->getBacklog(), nullptr);
+    // Keys go to the backlog while it is open: Space closes it and turns no page.
+    EXPECT_TRUE(press(Key::SPACE));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_TRUE(press(Key::UP));
+    ASSERT_NE(view->getBacklog(), nullptr);
+    EXPECT_TRUE(press(Key::ESCAPE));
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    sandbox.harness().step(6);
+    EXPECT_TRUE(press(Key::SPACE));
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, TheBacklogScrollsWithUpDownAndTheWheel) {
+    using Key = engine::KeyEvent::Key;
+    std::string script;
+    for (int page = 1; page <= 30; ++page)
+        script += "<PAGE>\n<SPEAKER=ひかり>\n" + std::to_string(page) + "頁目の台詞\n";
+    sandbox.writeScript(scriptName, script);
+    TextEventView* view = openView(sandbox);
+    for (int page = 1; page < 30; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    view->openBacklog();
+    BacklogView* backlog = view->getBacklog();
+    ASSERT_GT(backlog->getMaxScrollOffset(), 200);
+    const struct {
+        Key key;
+        float wheel; // 0: press the key
+        float offset;
+    } steps[] = {
+        {Key::UP, 0, 40},   {Key::UP, 0, 80},   {Key::DOWN, 0, 40}, {Key::UP, 3, 160},
+        {Key::UP, -1, 120}, {Key::DOWN, 0, 80}, {Key::DOWN, -5, 0},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(step.wheel == 0 ? press(step.key) : turnWheel(step.wheel));
+        EXPECT_FLOAT_EQ(backlog->getScrollOffset(), step.offset);
+    }
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "TutorialSandbox.h"
 #include "core/SoundFiles.h"
 #include "core/VelmCallBack.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Label.h"
 #include "framework/AlphaLayer.h"
 #include "support/Harness.h"
@@ -119,6 +122,26 @@ TEST_F(TextTutorialViewTest, AOnePageTutorialEndsOnTheFirstTap) {
     EXPECT_EQ(parent->heard, (std::vector<std::string>{"onTextTutorialPaged 1", "onTextTutorialDonePrepare",
                                                        "onTextTutorialDone 2"}));
     EXPECT_TRUE(parent->getChildren().empty());
+}
+
+TEST_F(TextTutorialViewTest, SpaceEnterAndRightTurnPagesAndOtherKeysDoNothing) {
+    using Key = engine::KeyEvent::Key;
+    TextTutorialView* view = open(1);
+    ASSERT_NE(view, nullptr);
+    engine::RefPtr<TextTutorialView> held(view);
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const struct {
+        Key key;
+        size_t heard; // events the parent has heard after the key and 0.3 s
+    } presses[] = {{Key::ESCAPE, 0}, {Key::UP, 0}, {Key::SPACE, 1}, {Key::LEFT, 1}, {Key::ENTER, 4}};
+    for (const auto& press : presses) {
+        // The view keeps every key from what lies beneath it.
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(engine::KeyEvent{press.key}));
+        harness().stepSeconds(0.3);
+        EXPECT_EQ(parent->heard.size(), press.heard) << engine::KeyEvent{press.key}.getName();
+    }
+    EXPECT_EQ(view->getParent(), nullptr);
+    EXPECT_FALSE(dispatcher->dispatchKeyPressed(engine::KeyEvent{Key::RIGHT}));
 }
 
 TEST_F(TextTutorialViewTest, TheWindowTopPlacesTheWindowTheTextAndTheBustUp) {
