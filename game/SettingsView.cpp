@@ -7,6 +7,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "framework/ButtonKeys.h"
 #include "framework/CommonDialogView.h"
 #include "framework/ImageFiles.h"
 #include "framework/RectPolygon.h"
@@ -110,6 +111,7 @@ bool SettingsView::setUp() {
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { close(); }, closeButtonTag, closeSize);
     centrePicture(closeButton, 294, windowTop - titleBelowTop, closeSize);
     addChild(closeButton, 0, closeButtonTag);
+    ButtonKeys::attachCloseButton(this, closeButton);
 
     for (int i = 0; i < PlayerSettings::settingCount; ++i)
         addRow(i, windowTop - firstRowBelowTop - rowSpacing * float(i));

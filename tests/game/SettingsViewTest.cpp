@@ -4,6 +4,8 @@
 #include "core/SaveFileShelf.h"
 #include "core/SavedKeys.h"
 #include "core/VelmGlobalData.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/CommonDialogView.h"
@@ -135,6 +137,14 @@ TEST_F(SettingsViewTest, ADamagedFileOnTheShelfIsRefusedAndQueuesNothing) {
 
 TEST_F(SettingsViewTest, CloseRemovesThePanel) {
     tapButton(view, SettingsView::closeButtonTag);
+    for (engine::Node* child : sandbox.harness.getScene()->getChildren())
+        EXPECT_EQ(dynamic_cast<SettingsView*>(child), nullptr);
+}
+
+TEST_F(SettingsViewTest, EscapePressesTheCloseButton) {
+    EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->dispatchKeyPressed(
+        engine::KeyEvent{engine::KeyEvent::Key::ESCAPE}));
+    sandbox.harness.step();
     for (engine::Node* child : sandbox.harness.getScene()->getChildren())
         EXPECT_EQ(dynamic_cast<SettingsView*>(child), nullptr);
 }
