@@ -4,6 +4,7 @@
 #include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Menu.h"
 #include "game/ProductsSideTableView.h"
+#include "game/SettingsView.h"
 #include "host/DesktopAdModule.h"
 #include "platform/AdModule.h"
 #include "platform/PurchaseItemView.h"
@@ -87,7 +88,7 @@ TEST(BottomTabPanelsTest, EachButtonOpensItsPanelAndItsClosingEventGivesTheTabBa
 
 // Escape presses the open panel's close button, as a finger would; on the bare stage it is the stage's
 // (the settings' key) and changes nothing there.
-TEST(BottomTabPanelsTest, EscapeClosesTheOpenPanelAndOnTheStageIsTheStagesOwn) {
+TEST(BottomTabPanelsTest, EscapeClosesTheOpenPanelAndOnTheStageOpensTheSettings) {
     const struct {
         const char* name;
         BottomTabButton button;
@@ -106,8 +107,13 @@ TEST(BottomTabPanelsTest, EscapeClosesTheOpenPanelAndOnTheStageIsTheStagesOwn) {
             sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, tutorial), 1);
         GameMainScene* scene = sandbox.start();
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        // On the stage Escape opens the settings; on the settings it closes them again.
         EXPECT_TRUE(dispatcher->dispatchKeyPressed(escape));
+        EXPECT_TRUE(hasPanel<SettingsView>(scene));
         EXPECT_FALSE(scene->isPanelOpen());
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(escape));
+        sandbox.sandbox.harness.step();
+        EXPECT_FALSE(hasPanel<SettingsView>(scene));
 
         Variant button(int(c.button));
         scene->eventFromView("bottomButtonPressed", &button);
