@@ -149,16 +149,24 @@ void mainSceneBoostRefillFrame(benchmark::State& state) {
     }
 }
 
+// Every frame of the stage from now on drawn off screen at 540 × 960 with SDL's software renderer;
+// null when there is no such target.
+std::unique_ptr<engine::SdlOffscreenTarget> drawOffScreen(BenchStage& stage) {
+    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    if (target)
+        stage.director->setFrameRenderer([target = target.get(), &stage](const engine::DrawList& list) {
+            target->renderFrame(list, *stage.director->getOpenGLView());
+        });
+    return target;
+}
+
 void mainSceneStartup(benchmark::State& state) {
     BenchStage stage;
-    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    std::unique_ptr<engine::SdlOffscreenTarget> target = drawOffScreen(stage);
     if (!target) {
         state.SkipWithError("no off-screen target");
         return;
     }
-    stage.director->setFrameRenderer([&target, &stage](const engine::DrawList& list) {
-        target->renderFrame(list, *stage.director->getOpenGLView());
-    });
     storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, stage.now());
     for (auto _ : state) {
         // Cold: the masters, pictures and fonts load again.
@@ -178,14 +186,11 @@ enum class Screen { Stage, TimeLine, ReplayList };
 
 void drawnFrame(benchmark::State& state, Screen screen) {
     BenchStage stage;
-    std::unique_ptr<engine::SdlOffscreenTarget> target = engine::SdlOffscreenTarget::create(540, 960);
+    std::unique_ptr<engine::SdlOffscreenTarget> target = drawOffScreen(stage);
     if (!target) {
         state.SkipWithError("no off-screen target");
         return;
     }
-    stage.director->setFrameRenderer([&target, &stage](const engine::DrawList& list) {
-        target->renderFrame(list, *stage.director->getOpenGLView());
-    });
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
         VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
     storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);

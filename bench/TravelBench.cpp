@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -166,12 +167,13 @@ void warpFrameOfKindOne(benchmark::State& state) {
 }
 BENCHMARK(warpFrameOfKindOne)->Unit(benchmark::kMicrosecond);
 
-void informationWindowWithFortyRoutes(benchmark::State& state) {
-    TravelWorld world;
-    Variant current(routeCount / 2);
+// Each iteration makes the view on the middle route and draws its first frame; closing it is not timed.
+void timeOpeningAndFirstFrame(benchmark::State& state, TravelWorld& world, int routes,
+                              const std::function<engine::Node*()>& create) {
+    Variant current(routes / 2);
     VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &current, VelmUtil::KIND_INTEGER);
     for (auto _ : state) {
-        InfoView* view = InfoView::createWithParamParent(nullptr, nullptr);
+        engine::Node* view = create();
         world.scene->addChild(view);
         world.frame();
         state.PauseTiming();
@@ -180,21 +182,18 @@ void informationWindowWithFortyRoutes(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void informationWindowWithFortyRoutes(benchmark::State& state) {
+    TravelWorld world;
+    timeOpeningAndFirstFrame(state, world, routeCount,
+                             [] { return InfoView::createWithParamParent(nullptr, nullptr); });
+}
 BENCHMARK(informationWindowWithFortyRoutes)->Unit(benchmark::kMicrosecond);
 
 void timeLineOpeningOfAHundredTimesTheStory(benchmark::State& state) {
     TravelWorld world(largeRouteCount, Size(540, 960));
-    Variant current(largeRouteCount / 2);
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &current, VelmUtil::KIND_INTEGER);
-    for (auto _ : state) {
-        TimeLineView* view = TimeLineView::createWithParamParent(nullptr, nullptr);
-        world.scene->addChild(view);
-        world.frame();
-        state.PauseTiming();
-        view->removeFromParent();
-        world.frame();
-        state.ResumeTiming();
-    }
+    timeOpeningAndFirstFrame(state, world, largeRouteCount,
+                             [] { return TimeLineView::createWithParamParent(nullptr, nullptr); });
 }
 BENCHMARK(timeLineOpeningOfAHundredTimesTheStory)->Unit(benchmark::kMillisecond);
 

@@ -5,15 +5,11 @@
 #include "MainSceneSandbox.h"
 #include "core/RouteMaster.h"
 #include "engine/io/UserDefault.h"
+#include "support/StepKiller.h"
 
-#include <algorithm>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <random>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -74,35 +70,9 @@ TEST(PutKillTest, KilledBetweenTheSixthPutAndTheWarpTheStoreIsBeforeOrAfterBoth)
                                        std::uniform_int_distribution<int>(0, 60)(random)};
         // The child opens a connection of its own; the parent's must not be shared across the fork.
         sandbox.sandbox.core.restart();
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            runPuts(sandbox, pipeEnds[1], before);
-        }
-        close(pipeEnds[1]);
-        // Killed somewhere in the puts after this many; the moment inside the next one is the chance's.
-        const int putsBeforeKill = std::uniform_int_distribution<int>(2, 6)(random);
-        char done = 0;
-        int puts = 0;
-        auto firstPutEnd = std::chrono::steady_clock::now();
-        while (puts < putsBeforeKill && read(pipeEnds[0], &done, 1) == 1)
-            if (++puts == 1)
-                firstPutEnd = std::chrono::steady_clock::now();
-        const auto putLength = (std::chrono::steady_clock::now() - firstPutEnd) / std::max(1, puts - 1);
-        const long nanoseconds = std::uniform_int_distribution<long>(
-            0, long(std::chrono::duration_cast<std::chrono::nanoseconds>(putLength).count()))(random);
-        pollfd next{pipeEnds[0], POLLIN, 0};
-        const timespec moment{nanoseconds / 1000000000, nanoseconds % 1000000000};
-        ppoll(&next, 1, &moment, nullptr);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeEnds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-        ASSERT_EQ(puts, putsBeforeKill);
+        // Killed somewhere in the puts after two to six of them.
+        ASSERT_TRUE(testing_support::killInsideAStep(
+            [&](int acknowledgements) { runPuts(sandbox, acknowledgements, before); }, 2, 6, random));
 
         sandbox.sandbox.core.restart();
         expectBeforeThePutOrAfterTheWarp(before, round);

@@ -6,16 +6,12 @@
 #include "core/SavedKeys.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "support/StepKiller.h"
 #include "timetravel/TimeTravelEffectView.h"
 
-#include <algorithm>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <random>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -88,37 +84,10 @@ TEST(WarpKillTest, KilledAtRandomMomentsTheStoreStartsOnAConsistentRoute) {
     for (int round = 0; round < rounds; ++round) {
         // The child opens a connection of its own; the parent's must not be shared across the fork.
         sandbox.core.restart();
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
         const unsigned seed = unsigned(random());
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            runWarps(pipeEnds[1], seed);
-        }
-        close(pipeEnds[1]);
-        // Killed somewhere in the warps after this many; the moment inside the next one is the chance's.
-        const int warpsBeforeKill = std::uniform_int_distribution<int>(2, 8)(random);
-        char done = 0;
-        int warps = 0;
-        auto firstWarpEnd = std::chrono::steady_clock::now();
-        while (warps < warpsBeforeKill && read(pipeEnds[0], &done, 1) == 1)
-            if (++warps == 1)
-                firstWarpEnd = std::chrono::steady_clock::now();
-        // A random moment inside the next warp, which takes about as long as the ones before it.
-        const auto warpLength = (std::chrono::steady_clock::now() - firstWarpEnd) / std::max(1, warps - 1);
-        const long nanoseconds = std::uniform_int_distribution<long>(
-            0, long(std::chrono::duration_cast<std::chrono::nanoseconds>(warpLength).count()))(random);
-        pollfd next{pipeEnds[0], POLLIN, 0};
-        const timespec moment{nanoseconds / 1000000000, nanoseconds % 1000000000};
-        ppoll(&next, 1, &moment, nullptr);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeEnds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-        ASSERT_EQ(warps, warpsBeforeKill);
+        // Killed somewhere in the warps after two to eight of them.
+        ASSERT_TRUE(testing_support::killInsideAStep(
+            [&](int acknowledgements) { runWarps(acknowledgements, seed); }, 2, 8, random));
 
         sandbox.core.restart();
         expectConsistentStore(round);
