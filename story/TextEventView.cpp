@@ -26,6 +26,7 @@
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"
+#include "story/CheeringComment.h"
 #include "story/EventTagParser.h"
 #include "story/StoryEvents.h"
 #include "story/StoryFiles.h"
@@ -76,31 +77,7 @@ constexpr float routeLabelX = 60;
 const engine::Size routeWindowSize(320, 64);
 constexpr int routeGroupOfTheChange = 100;
 
-constexpr float commentStartX = 400;
-constexpr float commentEndX = -160;
-constexpr float commentFontSize = 20;
-constexpr float commentMove = 1.5f;
-constexpr float commentHold = 1.3f;
-constexpr int commentHeightRange = 170;
 constexpr int monitorBlinkFrames = 100;
-
-const std::array<const char*, 23> comments = {
-    "待ってましたー！",   "応援してるよー", "がんばれー！",
-    "ひかりー！",         "しずくちゃーん", "みのりー、こっち見てー",
-    "すみれ様ー！",       "ことねー！",     "つむぎちゃん最高",
-    "六花ループ最高！",   "新曲待ってた",   "いえーい",
-    "きたぁああああ",     "ふぁいと〜〜〜", "見てるううううぅぅう",
-    "おぉぉぉぉぉ！！！", "赤いいよ赤",     "青推しです",
-    "この瞬間を忘れない", "アンコール！",   "ファイト！",
-    "愛してるぅぅぅぅ",   "一生ついていく",
-};
-const std::array<engine::Color3B, 5> commentColors = {{
-    {255, 0, 0},
-    {0, 0, 255},
-    {0, 255, 255},
-    {0, 255, 0},
-    {166, 166, 166},
-}};
 
 // A picture may be drawn at most this many design units wide or high (several screens): larger sizes
 // only cost memory.
@@ -238,25 +215,14 @@ void TextEventView::drawOnePage() {
 }
 
 void TextEventView::showPageText(const std::string& text) {
-    pageText = text;
-    pageCharacters = VelmUtil::getUTF8Strlen(text);
-    appearTime = 0;
-    showCharacters(reader.textSpeed > 0 && !skipping ? 0 : pageCharacters);
-}
-
-void TextEventView::showCharacters(int count) {
-    shownCharacters = std::min(count, pageCharacters);
-    if (shownCharacters == pageCharacters)
-        messageLabel->setString(pageText);
-    else
-        messageLabel->setString(
-            shownCharacters == 0 ? "" : VelmUtil::createMultiSubStr(pageText, 0, shownCharacters));
+    reveal.start(text, skipping ? 0 : reader.textSpeed);
+    messageLabel->setString(reveal.getShownText());
 }
 
 void TextEventView::readerStep(float dt) {
-    if (isTextAppearing()) {
-        appearTime += dt;
-        showCharacters(int(appearTime * reader.textSpeed + timeSlack));
+    if (reveal.isAppearing()) {
+        reveal.step(dt);
+        messageLabel->setString(reveal.getShownText());
         return;
     }
     if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
@@ -324,9 +290,10 @@ void TextEventView::onTap() {
     }
     if (touchWait || sceneChangeRunning || pageWait)
         return;
-    if (isTextAppearing())
-        showCharacters(pageCharacters);
-    else
+    if (reveal.isAppearing()) {
+        reveal.showAll();
+        messageLabel->setString(reveal.getShownText());
+    } else
         turnPage(true);
 }
 
@@ -683,7 +650,7 @@ void TextEventView::mainLoop(float) {
     switch (overlayMode) {
     case overlayCheering:
         if (overlayCounter == 0) {
-            sendComment();
+            CheeringComment::sendTo(getLayer(overlayLayerTag));
             overlayCounter = int(lrand48() % 20) + 10;
         }
         --overlayCounter;
@@ -704,17 +671,6 @@ void TextEventView::mainLoop(float) {
     default:
         break;
     }
-}
-
-void TextEventView::sendComment() {
-    const char* text = comments[size_t(lrand48() % long(comments.size()))];
-    const engine::Color3B& color = commentColors[size_t(lrand48() % long(commentColors.size()))];
-    float y = toScreenHeight(270) + float(lrand48() % commentHeightRange);
-    AutoFadeLabelView* comment = AutoFadeLabelView::createWithSystemText(text, color, commentFontSize);
-    ViewHelper::setOrigin(comment, commentStartX, y);
-    getLayer(overlayLayerTag)->addChild(comment);
-    comment->initForDraw(255, 0, commentHold, tagFade, tagFade,
-                         engine::MoveTo::create(commentMove, ViewHelper::getScalePos(commentEndX, y)));
 }
 
 void TextEventView::openMonitor() {

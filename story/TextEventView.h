@@ -8,6 +8,7 @@
 #include "story/EventTagParser.h"
 #include "story/ReadPages.h"
 #include "story/ReaderSettings.h"
+#include "story/TextReveal.h"
 
 #include <string>
 #include <vector>
@@ -97,8 +98,6 @@ private:
     void dispatchLine(const std::string& line, std::string* pageText);
     void turnPage(bool withSound);
     void showPageText(const std::string& text);
-    void showCharacters(int count);
-    bool isTextAppearing() const { return shownCharacters < pageCharacters; }
     void readerStep(float dt);
     void onPageWaitDone();
     void onTouchWaitFinish();
@@ -135,7 +134,6 @@ private:
     void removeRouteWindows();
     void startMainLoop();
     void mainLoop(float dt);
-    void sendComment();
     void openMonitor();
     void blinkSilhouette();
 
@@ -158,10 +156,7 @@ private:
     // Reading: the settings read at set-up, the script's read pages, the page text as it appears.
     ReaderSettings reader;
     ReadPages readPages;
-    std::string pageText;
-    int pageCharacters = 0;
-    int shownCharacters = 0;
-    double appearTime = 0;
+    TextReveal reveal;
     double autoWaitTime = 0;
     bool autoAdvancing = false;
     bool skipping = false;
