@@ -220,6 +220,16 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     return run;
 }
 
+// A data folder a first launch made, with its queued prologue taken out (the player has read it), so the
+// next run opens on the stage. The store comes back open for the test's own rows: let it go before the
+// next run.
+std::unique_ptr<engine::UserDefault> openStoreAfterFirstLaunch(const std::string& data) {
+    EXPECT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
+    std::unique_ptr<engine::UserDefault> store = engine::UserDefault::openAt(data + "/settings.sqlite3");
+    store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+    return store;
+}
+
 // A private folder for one test's data folders and screenshots, removed afterwards.
 class OrvantaProgramTest : public ::testing::Test {
 protected:
@@ -315,9 +325,7 @@ TEST_F(OrvantaProgramTest, HeadlessRunDrawsTheGameIntoAScreenshotWithoutADisplay
 TEST_F(OrvantaProgramTest, HeadlessRunOnAStorePastItsFirstRunShowsTheStage) {
     std::string data = path("data");
     std::string shot = path("stage.png");
-    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
-    // The player has read the prologue: no event is queued any more.
-    engine::UserDefault::openAt(data + "/settings.sqlite3")->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+    openStoreAfterFirstLaunch(data);
     ProgramRun run = runProgram({"--headless", "--frames", "60", "--data-dir", data, "--screenshot", shot});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
 
@@ -390,10 +398,8 @@ TEST_F(OrvantaProgramTest, HeadlessRunsShowTheFirstPageOfTheirEvent) {
 // saved row as it was.
 TEST_F(OrvantaProgramTest, EventPreviewLeavesTheSavedStoreAsItWas) {
     std::string data = path("data");
-    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
     {
-        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
-        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        auto store = openStoreAfterFirstLaunch(data);
         store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 5);
         store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 150);
     }
@@ -701,11 +707,9 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
 // the tap shows what was there.
 TEST_F(OrvantaProgramTest, HeadlessReplayTapOnAMaterialCollectsItsFuel) {
     std::string data = path("data");
-    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
     {
-        // The player has read the prologue and the first tutorial: nothing covers the field.
-        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
-        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        // The player has read the first tutorial too: nothing covers the field.
+        auto store = openStoreAfterFirstLaunch(data);
         store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
     }
     for (const char* copy : {"untouched", "tapped"})
@@ -760,12 +764,7 @@ int countOccurrences(const std::string& text, const std::string& part) {
 // A data folder whose store a first run made, with the prologue read and the first tutorial seen, and
 // a second run that filled the stage's field: nothing covers the field.
 void seedStoreOnTheStage(const std::string& data) {
-    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
-    {
-        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
-        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
-        store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
-    }
+    openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
     ASSERT_EQ(runProgram({"--headless", "--seed", "7", "--frames", "2", "--data-dir", data}).exitStatus, 0);
 }
 
@@ -903,10 +902,8 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
 // the next route.
 TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
     std::string data = path("data");
-    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", data}).exitStatus, 0);
     {
-        auto store = engine::UserDefault::openAt(data + "/settings.sqlite3");
-        store->deleteValueForKey("SAVED_KEY_PLAY_EVENT_INFO");
+        auto store = openStoreAfterFirstLaunch(data);
         store->setIntegerForKey("SAVED_KEY_TUTORIAL1", 1);
         store->setIntegerForKey("SAVED_KEY_CURRENT_ROUTE_ID", 0);
         store->setIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", 12);

@@ -42,6 +42,22 @@ protected:
     }
     void TearDown() override { Director::getInstance()->setFrameRenderer({}); }
 
+    // The event view over the sandbox's host, playing the script between routes; null when it fails.
+    TextEventView* openEvent(const std::string& fileName, double touchWaitTime) {
+        Variant type(2);
+        Variant name(fileName);
+        Variant wait(touchWaitTime);
+        Variant removeByParent(true);
+        ViewParamMap params{{"eventType", &type},
+                            {"eventFileName", &name},
+                            {"touchWaitTime", &wait},
+                            {"isRemoveByParent", &removeByParent}};
+        TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+        if (view)
+            sandbox.host->addChild(view);
+        return view;
+    }
+
     StorySandbox sandbox{Size(frameWidth, frameHeight)};
     std::unique_ptr<SdlOffscreenTarget> target;
 };
@@ -53,17 +69,8 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                         "<IMAGE=Images/event/chara/blue_normal.png POS=220,228 SIZE=180,240 TAG=2>\n"
                         "<SPEAKER=ひかり>\n"
                         "みんな、準備はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
-    Variant type(2);
-    Variant name("page.txt");
-    Variant wait(0.3);
-    Variant removeByParent(true);
-    ViewParamMap params{{"eventType", &type},
-                        {"eventFileName", &name},
-                        {"touchWaitTime", &wait},
-                        {"isRemoveByParent", &removeByParent}};
-    TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+    TextEventView* view = openEvent("page.txt", 0.3);
     ASSERT_NE(view, nullptr);
-    sandbox.host->addChild(view);
     sandbox.harness().stepSeconds(0.5);
     testing_support::expectMatchesScreenshot(target->readPixels(), "story_page", referenceFolder,
                                              ORVANTA_APP_TEST_OUTPUT);
@@ -74,17 +81,8 @@ TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
                                        "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
                                        "マイクの電池も替えてあります。\n"
                                        "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
-    Variant type(2);
-    Variant name("backlog.txt");
-    Variant wait(0.0);
-    Variant removeByParent(true);
-    ViewParamMap params{{"eventType", &type},
-                        {"eventFileName", &name},
-                        {"touchWaitTime", &wait},
-                        {"isRemoveByParent", &removeByParent}};
-    TextEventView* view = TextEventView::createWithParamParent(&params, sandbox.host);
+    TextEventView* view = openEvent("backlog.txt", 0.0);
     ASSERT_NE(view, nullptr);
-    sandbox.host->addChild(view);
     for (int page = 0; page < 2; ++page) {
         sandbox.harness().step(6);
         sandbox.harness().tap(Vec2(135, 240));
