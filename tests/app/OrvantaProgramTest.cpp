@@ -7,6 +7,7 @@
 #include "framework/ExternalShareManager.h"
 #include "story/EventScript.h"
 #include "support/ScreenshotComparison.h"
+#include "support/StoreLeafPages.h"
 #include "support/TemporaryFolder.h"
 
 #include <algorithm>
@@ -834,21 +835,6 @@ TEST_F(OrvantaProgramTest, DataFolderDeletedWhilePlayingIsNoticedAndEndsWithStat
     EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
 }
 
-// The leaf page of the store's table that holds its last keys.
-int findLastLeafPage(const std::string& store) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2(store.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database,
-                       "SELECT pageno FROM dbstat WHERE name = 'settings' AND pagetype = 'leaf' "
-                       "ORDER BY path DESC LIMIT 1",
-                       -1, &statement, nullptr);
-    int page = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return page;
-}
-
 // One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
 // the stage again, the damaged file is moved aside untouched, and the run says what it kept.
 TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
@@ -862,7 +848,9 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
             writer->setStringForKey("zz note " + std::to_string(100 + i), std::string(200, 'n'));
     }
     const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
-    const int page = findLastLeafPage(store);
+    const std::vector<std::pair<int, int>> leaves = testing_support::readStoreLeafPages(store);
+    // The leaf that holds the store's last keys.
+    const int page = leaves.empty() ? 0 : leaves.back().first;
     ASSERT_GT(page, 1);
     std::string damaged;
     {

@@ -2,6 +2,7 @@
 
 #include "engine/io/DataFolder.h"
 #include "support/LogCapture.h"
+#include "support/StoreLeafPages.h"
 #include "support/TemporaryFolder.h"
 
 #include <chrono>
@@ -363,23 +364,6 @@ TEST_F(UserDefaultTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
     }
 }
 
-// The leaf pages of the store's table in key order, each with the number of rows on it.
-std::vector<std::pair<int, int>> readLeafPages(const std::string& path) {
-    std::vector<std::pair<int, int>> leaves;
-    sqlite3* database = nullptr;
-    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database,
-                       "SELECT pageno, ncell FROM dbstat WHERE name = 'settings' AND pagetype = 'leaf' "
-                       "ORDER BY path",
-                       -1, &statement, nullptr);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW)
-        leaves.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return leaves;
-}
-
 // One bad page costs only the rows on it: the rest are read into the fresh store before the file is
 // moved aside untouched, and the store says how many it took over.
 TEST_F(UserDefaultTest, DamagedPageCostsOnlyTheRowsOnIt) {
@@ -395,7 +379,7 @@ TEST_F(UserDefaultTest, DamagedPageCostsOnlyTheRowsOnIt) {
         }
     }
     const std::string intact = readFile(scratch);
-    const std::vector<std::pair<int, int>> leaves = readLeafPages(scratch);
+    const std::vector<std::pair<int, int>> leaves = testing_support::readStoreLeafPages(scratch);
     ASSERT_GE(leaves.size(), 3u);
     const struct {
         const char* name;
