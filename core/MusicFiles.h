@@ -6,14 +6,14 @@
 // prologue's (which the other story events share) and the endings'.
 namespace MusicFiles {
 
-inline constexpr const char* PROLOGUE = "Music/prologue.mp3";
-inline constexpr const char* ENDING = "Music/ending.mp3";
+inline constexpr const char* PROLOGUE = "Music/prologue.ogg";
+inline constexpr const char* ENDING = "Music/ending.ogg";
 inline constexpr int STAGE_LOOKS = 6;
 
-// "Music/stage3.mp3" for look 3; looks outside 1–6 take the first.
+// "Music/stage3.ogg" for look 3; looks outside 1–6 take the first.
 inline std::string getStageMusic(int stageId) {
     int look = stageId >= 1 && stageId <= STAGE_LOOKS ? stageId : 1;
-    return "Music/stage" + std::to_string(look) + ".mp3";
+    return "Music/stage" + std::to_string(look) + ".ogg";
 }
 
 } // namespace MusicFiles

@@ -132,11 +132,11 @@ TEST_F(SoundManagerTest, MusicStartsOnceAndChangesWithTheScreen) {
         const char* asked;
         std::vector<std::string> started;
     } steps[] = {
-        {"Music/stage1.mp3", {"Music/stage1.mp3"}},
+        {"Music/stage1.ogg", {"Music/stage1.ogg"}},
         // The same loop asked again (the stage rebuilt on the same look) goes on without a restart.
-        {"Music/stage1.mp3", {"Music/stage1.mp3"}},
-        {"Music/stage2.mp3", {"Music/stage1.mp3", "Music/stage2.mp3"}},
-        {"Music/stage1.mp3", {"Music/stage1.mp3", "Music/stage2.mp3", "Music/stage1.mp3"}},
+        {"Music/stage1.ogg", {"Music/stage1.ogg"}},
+        {"Music/stage2.ogg", {"Music/stage1.ogg", "Music/stage2.ogg"}},
+        {"Music/stage1.ogg", {"Music/stage1.ogg", "Music/stage2.ogg", "Music/stage1.ogg"}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.asked);
@@ -152,20 +152,20 @@ TEST_F(SoundManagerTest, MusicStartsOnceAndChangesWithTheScreen) {
 
 TEST_F(SoundManagerTest, TheBackgroundPausesTheMusicAndTheForegroundResumesIt) {
     VelmSoundManager* manager = VelmSoundManager::sharedManager();
-    manager->playMusic("Music/stage3.mp3");
+    manager->playMusic("Music/stage3.ogg");
     manager->pauseMusic();
     EXPECT_EQ(player->getMusicState(), MusicState::Paused);
     // A screen change while away starts its loop paused.
-    manager->playMusic("Music/ending.mp3");
-    EXPECT_EQ(player->getMusicPath(), "Music/ending.mp3");
+    manager->playMusic("Music/ending.ogg");
+    EXPECT_EQ(player->getMusicPath(), "Music/ending.ogg");
     EXPECT_EQ(player->getMusicState(), MusicState::Paused);
     manager->resumeMusic();
     EXPECT_EQ(player->getMusicState(), MusicState::Playing);
-    EXPECT_EQ(player->getStartedMusic(), (std::vector<std::string>{"Music/stage3.mp3", "Music/ending.mp3"}));
+    EXPECT_EQ(player->getStartedMusic(), (std::vector<std::string>{"Music/stage3.ogg", "Music/ending.ogg"}));
 }
 
 TEST_F(SoundManagerTest, ASettingsStepChangesTheGainOfTheLoopAlreadyPlaying) {
-    VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+    VelmSoundManager::sharedManager()->playMusic("Music/stage1.ogg");
     EXPECT_FLOAT_EQ(player->getMusicGain(), 1.0f);
     PlayerSettings::step(PlayerSettings::Setting::MUSIC_VOLUME, -1);
     EXPECT_FLOAT_EQ(player->getMusicGain(), 0.9f);
@@ -173,20 +173,20 @@ TEST_F(SoundManagerTest, ASettingsStepChangesTheGainOfTheLoopAlreadyPlaying) {
 
 TEST_F(SoundManagerTest, TheSwitchStopsTheMusicAndBringsBackTheScreensLoop) {
     VelmSoundManager* manager = VelmSoundManager::sharedManager();
-    manager->playMusic("Music/stage1.mp3");
+    manager->playMusic("Music/stage1.ogg");
     VelmSoundManager::disableSound();
     EXPECT_EQ(player->getMusicState(), MusicState::Stopped);
 
     // Asked for while off: remembered, not started, and the background changes nothing.
     player->clearRecord();
-    manager->playMusic("Music/stage4.mp3");
+    manager->playMusic("Music/stage4.ogg");
     manager->pauseMusic();
     manager->resumeMusic();
     EXPECT_TRUE(player->getStartedMusic().empty());
     EXPECT_EQ(player->getMusicState(), MusicState::Stopped);
 
     VelmSoundManager::enableSound();
-    EXPECT_EQ(player->getStartedMusic(), std::vector<std::string>{"Music/stage4.mp3"});
+    EXPECT_EQ(player->getStartedMusic(), std::vector<std::string>{"Music/stage4.ogg"});
     EXPECT_EQ(player->getMusicState(), MusicState::Playing);
     // Switching on again while it plays does not restart it.
     VelmSoundManager::enableSound();
@@ -196,7 +196,7 @@ TEST_F(SoundManagerTest, TheSwitchStopsTheMusicAndBringsBackTheScreensLoop) {
     VelmSoundManager::disableSound();
     sandbox.restart();
     player->clearRecord();
-    VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+    VelmSoundManager::sharedManager()->playMusic("Music/stage1.ogg");
     EXPECT_TRUE(player->getStartedMusic().empty());
 }
 
@@ -222,7 +222,7 @@ TEST_F(SoundManagerTest, TheStoredVolumesSetTheMusicAndEffectGains) {
                 sandbox.getStore()->deleteValueForKey(key);
         sandbox.restart();
         player->clearRecord();
-        VelmSoundManager::sharedManager()->playMusic("Music/stage1.mp3");
+        VelmSoundManager::sharedManager()->playMusic("Music/stage1.ogg");
         VelmSoundManager::playCommandButtonSound();
         EXPECT_FLOAT_EQ(player->getMusicGain(), c.musicGain);
         ASSERT_EQ(player->getPlayedEffects().size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(SoundManagerTest, TheStoredVolumesSetTheMusicAndEffectGains) {
 
 TEST_F(SoundManagerTest, ANewMusicVolumeReachesThePlayingLoop) {
     VelmSoundManager* manager = VelmSoundManager::sharedManager();
-    manager->playMusic("Music/stage2.mp3");
+    manager->playMusic("Music/stage2.ogg");
     sandbox.getStore()->setIntegerForKey(SavedKeys::MUSIC_VOLUME, 40);
     manager->refreshVolumes();
     EXPECT_FLOAT_EQ(player->getMusicGain(), 0.4f);

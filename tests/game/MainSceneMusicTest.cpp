@@ -19,7 +19,7 @@ TEST(MainSceneMusicTest, TheStagePlaysTheLoopOfItsLook) {
         int route;
         const char* music;
     } cases[] = {
-        {0, "Music/stage1.mp3"}, {6, "Music/stage5.mp3"}, {60, "Music/stage6.mp3"}, {2, "Music/stage1.mp3"}};
+        {0, "Music/stage1.ogg"}, {6, "Music/stage5.ogg"}, {60, "Music/stage6.ogg"}, {2, "Music/stage1.ogg"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);
         MainSceneSandbox sandbox;
@@ -41,7 +41,7 @@ TEST(MainSceneMusicTest, TheSwitchStopsTheStagesLoopAndNothingStartsWhileItIsOff
     sandbox.start();
     EXPECT_TRUE(sandbox.player->getStartedMusic().empty());
     VelmSoundManager::enableSound();
-    EXPECT_EQ(sandbox.player->getMusicPath(), "Music/stage1.mp3");
+    EXPECT_EQ(sandbox.player->getMusicPath(), "Music/stage1.ogg");
     EXPECT_EQ(sandbox.player->getMusicState(), MusicState::Playing);
 }
 
@@ -52,7 +52,7 @@ TEST(MainSceneMusicTest, UnderTheRootTheBackgroundPausesTheLoopAndTheForegroundR
     ASSERT_NE(root, nullptr);
     sandbox.sandbox.show(root);
     sandbox.sandbox.harness.step(1);
-    ASSERT_EQ(sandbox.player->getMusicPath(), "Music/stage1.mp3");
+    ASSERT_EQ(sandbox.player->getMusicPath(), "Music/stage1.ogg");
     const struct {
         void (RootScene::*hook)();
         MusicState state;

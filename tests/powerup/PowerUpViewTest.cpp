@@ -329,12 +329,12 @@ TEST_F(PowerUpViewTest, SoundSwitchSurvivesARestart) {
 TEST_F(PowerUpViewTest, SoundSwitchStopsTheMusicAndBringsItBack) {
     using MusicState = engine::SilentAudioEngine::MusicState;
     RecordingAudio audio;
-    VelmSoundManager::sharedManager()->playMusic("Music/stage2.mp3");
+    VelmSoundManager::sharedManager()->playMusic("Music/stage2.ogg");
     PowerUpView* view = openScreen(1, 0);
     const struct {
         MusicState state;
         const char* path;
-    } taps[] = {{MusicState::Stopped, ""}, {MusicState::Playing, "Music/stage2.mp3"}};
+    } taps[] = {{MusicState::Stopped, ""}, {MusicState::Playing, "Music/stage2.ogg"}};
     for (const auto& tap : taps) {
         tapItem(getItem(view->getChildByTag(PowerUpView::soundButtonTag)));
         EXPECT_EQ(audio.getMusicState(), tap.state);

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlMixerAudioEngine.h"
 
+#include "core/MusicFiles.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "support/LogCapture.h"
@@ -171,18 +172,34 @@ TEST_F(SdlMixerAudioEngineTest, MusicLoopsPausesResumesAndStopsOnTheDummyDriver)
     EXPECT_EQ(getMixerLines(), std::vector<std::string>{});
 }
 
+// The packaged loops are in a format the desktop's SDL_mixer decodes (a loop it cannot decode would
+// leave the game silent with one log line).
+TEST_F(SdlMixerAudioEngineTest, EveryPackagedLoopPlays) {
+    FileUtils::getInstance()->setResourceRoot(
+        fs::weakly_canonical(fs::path(ORVANTA_TEST_FIXTURES) / ".." / ".." / "resources").string());
+    useDriver("dummy");
+    std::vector<std::string> loops = {MusicFiles::PROLOGUE, MusicFiles::ENDING};
+    for (int look = 1; look <= MusicFiles::STAGE_LOOKS; ++look)
+        loops.push_back(MusicFiles::getStageMusic(look));
+    for (const std::string& loop : loops) {
+        audio->playMusic(loop, 1);
+        EXPECT_TRUE(audio->isMusicPlaying()) << loop;
+    }
+    EXPECT_EQ(getMixerLines(), std::vector<std::string>{});
+}
+
 TEST_F(SdlMixerAudioEngineTest, MissingAndUndecodableMusicIsReportedOnceAndStopsTheOldLoop) {
     useDriver("dummy");
     for (int round = 0; round < 2; ++round) {
         audio->playMusic("Sounds/tone.wav", 1);
-        audio->playMusic("Music/missing.mp3", 1);
+        audio->playMusic("Music/missing.ogg", 1);
         EXPECT_FALSE(audio->isMusicPlaying());
         audio->playMusic("Sounds/broken.mp3", 1);
         EXPECT_FALSE(audio->isMusicPlaying());
     }
     std::vector<std::string> lines = getMixerLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Music/missing.mp3"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Music/missing.ogg"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Sounds/broken.mp3"), std::string::npos) << lines[1];
 }
 

@@ -304,7 +304,7 @@ TEST_F(EventSceneTest, PlaysTheProloguesLoopOrTheEndingsByTheEventType) {
     const struct {
         int eventType;
         const char* music;
-    } cases[] = {{2, "Music/prologue.mp3"}, {3, "Music/ending.mp3"}};
+    } cases[] = {{2, "Music/prologue.ogg"}, {3, "Music/ending.ogg"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.eventType);
         sandbox.audio->clearRecord();
@@ -323,7 +323,7 @@ TEST_F(EventSceneTest, TheRhythmSoundsOverTheMusicAndItsStopLeavesTheMusicPlayin
     EXPECT_EQ(sandbox.audio->getMusicState(), engine::SilentAudioEngine::MusicState::Playing);
     readToTheEnd(1);
     EXPECT_FALSE(getEventScene()->isRhythmPlaying());
-    EXPECT_EQ(sandbox.audio->getMusicPath(), "Music/prologue.mp3");
+    EXPECT_EQ(sandbox.audio->getMusicPath(), "Music/prologue.ogg");
     EXPECT_EQ(sandbox.audio->getMusicState(), engine::SilentAudioEngine::MusicState::Playing);
 }
 

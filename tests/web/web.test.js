@@ -227,10 +227,30 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
   await page.close();
 });
 
-// With sound on: the touch also goes through SDL's audio, which must be running after it.
+// The loudest sample SDL's audio hands the browser over a number of turns.
+async function measureAudioPeak(page, turns) {
+  await page.evaluate(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode;
+    const feed = node.onaudioprocess;
+    Module.orvantaAudioPeak = 0;
+    node.onaudioprocess = (event) => {
+      feed(event);
+      for (let channel = 0; channel < event.outputBuffer.numberOfChannels; ++channel)
+        for (const sample of event.outputBuffer.getChannelData(channel))
+          Module.orvantaAudioPeak = Math.max(Module.orvantaAudioPeak, Math.abs(sample));
+    };
+  });
+  await playTurns(page, turns);
+  return page.evaluate(() => Module.orvantaAudioPeak);
+}
+
+// With sound on: the touch also goes through SDL's audio, which must be running after it and playing the
+// prologue's music, which the browser's mixer must be able to decode.
 test('on a phone the canvas has the device\'s pixels, follows a rotation, and a touch turns the page', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
   await openGame(page, { width: 390, height: 844, scale: 2, mobile: true }, '?seed=7');
   await playTurns(page, 90);
   const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -243,6 +263,9 @@ test('on a phone the canvas has the device\'s pixels, follows a rotation, and a 
   const turned = await compare(prologue, await shoot(page, 'phone-turned'));
   assert.ok(turned.mean > 3, `the touch did not turn the page: ${JSON.stringify(turned)}`);
   assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
+  const peak = await measureAudioPeak(page, 60);
+  assert.ok(peak > 0.01, `the music is silent: the loudest sample is ${peak}`);
+  assert.deepEqual(lines.filter((line) => line.includes('SdlMixerAudioEngine')), []);
 
   await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => Module.canvas.width === 1688 && Module.canvas.height === 780, { timeout: patience });

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Renders the game's music from the notes in scores.py to looping mp3 files in resources/Music/.
+"""Renders the game's music from the notes in scores.py to looping Ogg Vorbis files in resources/Music/.
 
 Each piece becomes a MIDI file playing its loop three times, rendered by fluidsynth with the General
 MIDI soundfont; the middle copy is kept, so its head carries the reverb and release of the bar before it
@@ -23,7 +23,9 @@ TICKS = 480  # a beat
 BEATS = 4  # a bar
 COPIES = 3
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
-BITRATE = "64"  # mono CBR kbit/s
+QUALITY = "2"  # oggenc's scale; about 60 kbit/s for this mono music
+# Fixed, so the same notes make the same bytes (oggenc picks a random stream serial otherwise).
+SERIAL = "1"
 MUSIC_PEAK_DB = "-6"
 NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 LEAD, PAD, BASS, COMP, DRUMS = 0, 1, 2, 3, 9
@@ -185,18 +187,22 @@ def render(piece, work, out):
     mono = os.path.join(work, name + ".mono.wav")
     # The peak keeps the music under the effects, which peak near full scale.
     subprocess.run(["sox", "-R", "-q", "-D", cut, "-c", "1", mono, "gain", "-n", MUSIC_PEAK_DB], check=True)
-    # lame, not sox, encodes: its header tells the decoder the encoder's delay and padding, so SDL_mixer
-    # plays exactly the loop's samples and the loop has no gap.
-    target_file = os.path.join(out, name + ".mp3")
-    subprocess.run(["lame", "--quiet", "-m", "m", "-b", BITRATE, "-q", "2", mono, target_file], check=True)
-    print(f"{name}.mp3 {length / RATE:6.2f}s {os.path.getsize(target_file):7d} bytes")
+    # Ogg Vorbis keeps each page's sample position, so a decoder (vorbisfile on the desktop, stb_vorbis in
+    # the browser) plays exactly the loop's samples: no encoder delay or padding to know about.
+    target_file = os.path.join(out, name + ".ogg")
+    subprocess.run(["oggenc", "--quiet", "-q", QUALITY, "--serial", SERIAL, "-o", target_file, mono], check=True)
+    decoded = subprocess.run(["oggdec", "--quiet", "--raw", "-o", "-", target_file], check=True,
+                             stdout=subprocess.PIPE).stdout
+    if len(decoded) != length * 2:
+        sys.exit(f"make_music: {name}.ogg decodes to {len(decoded) // 2} samples, not the loop's {length}")
+    print(f"{name}.ogg {length / RATE:6.2f}s {os.path.getsize(target_file):7d} bytes")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "resources", "Music"))
     args = parser.parse_args()
-    for tool in ("fluidsynth", "sox", "lame"):
+    for tool in ("fluidsynth", "sox", "oggenc", "oggdec"):
         if not shutil.which(tool):
             sys.exit(f"make_music: {tool} is missing (scripts/install-deps --generators)")
     if not os.path.exists(SOUNDFONT):

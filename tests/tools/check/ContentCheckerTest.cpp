@@ -159,7 +159,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {"app_fonts/negative.fnt", 0, "error",
          "the bitmap font cannot be read: app_fonts/negative.fnt:4: bad char line"},
         {"Sounds/se_warp_done.mp3", 0, "error", "missing: the game plays this sound"},
-        {"Music/stage4.mp3", 0, "error", "missing: the game plays this music"},
+        {"Music/stage4.ogg", 0, "error", "missing: the game plays this music"},
         {"events/e13_start.txt", 0, "error", "missing: route 13 starts"},
         {"events/E1_ENTER.TXT", 0, "warning",
          "the game looks for the lower-case name 'e1_enter.txt': names are case-sensitive"},
