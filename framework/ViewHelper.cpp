@@ -43,6 +43,10 @@ float ViewHelper::getScale() {
     return VelmGlobalData::sharedManager()->getScreenScale();
 }
 
+float ViewHelper::getVisibleHeight() {
+    return engine::Director::getInstance()->getVisibleSize().height / getScale();
+}
+
 void ViewHelper::setOrigin(engine::Node* node, float x, float y, bool keepAnchor) {
     if (!node)
         return;

@@ -4,7 +4,6 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ButtonKeys.h"
@@ -54,10 +53,6 @@ const char* const creditsText = "絵と音は tools/ の生成プログラム製
                                 "DejaVu Sans (DejaVu Fonts License)+"
                                 "全文は resources/ の LICENSE に。";
 
-float getVisibleHeight() {
-    return engine::Director::getInstance()->getVisibleSize().height / ViewHelper::getScale();
-}
-
 // A single-button menu draws its picture centred on its position less half the size (ViewHelper).
 void centrePicture(engine::Node* menu, float x, float y, const engine::Size& size) {
     ViewHelper::setCenter(menu, x + size.width / 2, y + size.height / 2);
@@ -94,7 +89,7 @@ bool SettingsView::setUp() {
     dim->drawFullRect(dimAlpha, engine::Color3B{0, 0, 0});
     addChild(dim);
 
-    const float centreY = getVisibleHeight() / 2;
+    const float centreY = ViewHelper::getVisibleHeight() / 2;
     windowTop = centreY + windowHeight / 2.0f;
     Variant sizeY(windowHeight);
     Variant opacity(1.0f);

@@ -1,7 +1,6 @@
 #include "story/BacklogView.h"
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/Touch.h"
@@ -75,7 +74,7 @@ bool BacklogView::setUp(const std::vector<Entry>& entries, VelmCallBack* closeTo
     setInputListener(input);
     setLocalZOrder(viewZOrder);
 
-    float screenHeight = engine::Director::getInstance()->getVisibleSize().height / ViewHelper::getScale();
+    float screenHeight = ViewHelper::getVisibleHeight();
     addBackdrop(screenHeight);
     addEntries(entries, screenHeight);
     addTitleBand(screenHeight);

@@ -44,9 +44,7 @@ using Tag = EventTagParser::Tag;
 
 // Layout in design units, y upward.
 const engine::Size screenSize(320, 568);
-const engine::Vec2 screenTopLeft(0, 568);
-const engine::Size endCurtainSize(320, 600);
-const engine::Vec2 endCurtainTopLeft(0, 600);
+constexpr float endCurtainHeight = 600;
 constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B eventBackdropTint{0, 90, 60};
 constexpr engine::Color3B endingCurtainTint{0, 40, 10};
@@ -89,6 +87,22 @@ float toScreenHeight(float y480) {
 
 using Arguments = EventTagParser::Arguments;
 using TagHandler = void (TextEventView::*)(const Arguments&);
+
+// A plain layer from the bottom left up to height, or to the visible top on a taller screen.
+engine::Sprite* createPlainLayer(const std::string& picture, float height) {
+    float top = std::max(height, ViewHelper::getVisibleHeight());
+    return ViewHelper::createSimpleSprite(picture, engine::Size(screenSize.width, top), engine::Vec2(0, top),
+                                          false);
+}
+
+// A background fills the screen: on one taller than 9:16 it grows from its bottom centre to the visible
+// top, keeping its shape (its sides then pass the screen's), so no band is left above the event.
+engine::Sprite* createBackground(const std::string& path) {
+    float growth = std::max(1.0f, ViewHelper::getVisibleHeight() / screenSize.height);
+    engine::Size size(screenSize.width * growth, screenSize.height * growth);
+    return ViewHelper::createSimpleSprite(
+        path, size, engine::Vec2((screenSize.width - size.width) / 2, size.height), false);
+}
 
 } // namespace
 
@@ -152,8 +166,8 @@ void TextEventView::eventFromView(const char*, void*) {}
 
 void TextEventView::addBackdrop() {
     bool tinted = eventType == 2 || eventType == 3 || eventType == 4;
-    engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
-        tinted ? StoryFiles::WHITE_POLY : StoryFiles::WHITE_ALPHA_POLY, screenSize, screenTopLeft, false);
+    engine::Sprite* backdrop =
+        createPlainLayer(tinted ? StoryFiles::WHITE_POLY : StoryFiles::WHITE_ALPHA_POLY, screenSize.height);
     if (!backdrop)
         return;
     if (tinted)
@@ -346,8 +360,7 @@ void TextEventView::endEvent() {
         onEventFinish();
         return;
     }
-    engine::Node* curtain =
-        ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, endCurtainSize, endCurtainTopLeft, false);
+    engine::Node* curtain = createPlainLayer(StoryFiles::WHITE_POLY, endCurtainHeight);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     if (eventType == 3)
@@ -389,8 +402,7 @@ void TextEventView::parseBG(const Arguments& arguments) {
         if (path == currentBackgroundPath)
             continue;
         // A background that cannot be shown leaves the stage as it was.
-        engine::Sprite* sprite =
-            path.empty() ? nullptr : ViewHelper::createSimpleSprite(path, screenSize, screenTopLeft, false);
+        engine::Sprite* sprite = path.empty() ? nullptr : createBackground(path);
         if (!sprite) {
             engine::Log::format(logTag, "background \"%s\" cannot be shown; skipped", value.c_str());
             continue;
@@ -564,8 +576,7 @@ void TextEventView::parseEndNiko(const Arguments&) {
 
 void TextEventView::parseChangeScene(const Arguments&) {
     sceneChangeRunning = true;
-    engine::Node* curtain =
-        ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, screenSize, screenTopLeft, false);
+    engine::Node* curtain = createPlainLayer(StoryFiles::WHITE_POLY, screenSize.height);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     curtain->setOpacity(0);

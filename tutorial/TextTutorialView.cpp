@@ -6,7 +6,6 @@
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextAlignment.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -125,9 +124,7 @@ bool TextTutorialView::readRow(int id) {
     layoutKind = VelmUtil::getIntFromText(row[layoutKindColumn]);
     windowTop = VelmUtil::getIntFromText(VelmUtil::splitString(row[layoutColumn], lineSeparator).front());
     // The master places windows for a tall screen; on a short one a window above the top edge stands on it.
-    float screenTop = engine::Director::getInstance()->getVisibleSize().height /
-                      VelmGlobalData::sharedManager()->getScreenScale();
-    windowTop = std::min(windowTop, int(screenTop));
+    windowTop = std::min(windowTop, int(ViewHelper::getVisibleHeight()));
     pageCount = int(pages.size());
     currentPage = 0;
     return true;

@@ -458,6 +458,33 @@ TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
     EXPECT_EQ(speakerText(view), "しずく");
 }
 
+// On a screen taller than 9:16 the backdrop stretches to the visible top and a background grows from its
+// bottom centre to it, keeping its 320 × 568 shape: no band above the event.
+TEST(TextEventViewScreenTest, TheBackdropAndBackgroundReachTheTopOfTallerScreens) {
+    const struct {
+        engine::Size frame;
+        float top;
+    } screens[] = {{{320, 568}, 568}, {{540, 1170}, 693.3f}, {{390, 844}, 692.5f}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.frame.width << "x" << screen.frame.height);
+        StorySandbox sandbox(screen.frame);
+        sandbox.writeScript(scriptName, "<PAGE>\n<BG=stage.png>\n一\n");
+        TextEventView* view = openView(sandbox);
+        ASSERT_NE(view, nullptr);
+        sandbox.harness().step(2);
+        ASSERT_EQ(layer(view, TextEventView::backgroundLayerTag)->getChildrenCount(), 1u);
+        Rect background =
+            Harness::getWorldBoundingBox(layer(view, TextEventView::backgroundLayerTag)->getChildren()[0]);
+        EXPECT_NEAR(background.getMinY(), 0, 0.01f);
+        EXPECT_NEAR(background.getMaxY(), points(screen.top), 0.1f);
+        EXPECT_NEAR(background.getMidX(), points(160), 0.01f);
+        EXPECT_NEAR(background.size.width / background.size.height, 320.0f / 568, 0.001f);
+        Rect backdrop = Harness::getWorldBoundingBox(view->getChildren()[0]);
+        EXPECT_NEAR(backdrop.getMaxY(), points(screen.top), 0.1f);
+        EXPECT_NEAR(backdrop.size.width, points(320), 0.01f);
+    }
+}
+
 TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite) {
     sandbox.writeScript(scriptName,
                         "<PAGE>\n<SPEAKER=ひかり>\n<TERMS=100>\n<CHANGE_SCENE>\n白くなる\n<PAGE>\n次\n");
