@@ -15,6 +15,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -108,6 +109,17 @@ engine::Sprite* ViewHelper::createSimpleSprite(const std::string& path, const en
     else
         setOrigin(sprite, pos.x, pos.y, false);
     return sprite;
+}
+
+engine::Sprite* ViewHelper::createScreenFill(const std::string& path, float height) {
+    float top = std::max(height, getVisibleHeight());
+    return createSimpleSprite(path, engine::Size(screenWidth, top), engine::Vec2(0, top), false);
+}
+
+engine::Sprite* ViewHelper::createScreenPicture(const std::string& path) {
+    float growth = std::max(1.0f, getVisibleHeight() / screenHeight);
+    engine::Size size(screenWidth * growth, screenHeight * growth);
+    return createSimpleSprite(path, size, engine::Vec2((screenWidth - size.width) / 2, size.height), false);
 }
 
 engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path,

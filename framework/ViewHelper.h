@@ -25,6 +25,9 @@ class Touch;
 class ViewHelper {
 public:
     using ButtonCallback = engine::MenuItem::Callback;
+    // The design screen: 320 units wide, 568 high at 9:16.
+    static constexpr float screenWidth = 320;
+    static constexpr float screenHeight = 568;
 
     // The screen scale s.
     static float getScale();
@@ -47,6 +50,13 @@ public:
     // there. Null when the picture cannot be loaded.
     static engine::Sprite* createSimpleSprite(const std::string& path, const engine::Size& size,
                                               const engine::Vec2& pos, bool centered);
+    // Full-screen layers, so that a screen taller than 9:16 shows no band above them. A plain picture
+    // (a colour, a noise) drawn 320 wide from the bottom left, height units high or up to the visible
+    // top when that is higher.
+    static engine::Sprite* createScreenFill(const std::string& path, float height = screenHeight);
+    // A picture made for the 320 × 568 screen: on a taller screen it grows from its bottom centre up to
+    // the visible top, keeping its shape (its sides then pass the screen's).
+    static engine::Sprite* createScreenPicture(const std::string& path);
 
     // An image button: the picture, and the same picture tinted grey while pressed. A missing picture
     // still gives a button (without picture and without size), so a screen stays answerable.

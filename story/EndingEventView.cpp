@@ -88,8 +88,8 @@ void EndingEventView::addBackdrop() {
     char picture[64];
     std::snprintf(picture, sizeof picture, StoryFiles::ENDING_PICTURE_FORMAT, routeId);
     bool ownPicture = engine::FileUtils::getInstance()->isFileExist(picture);
-    engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
-        ownPicture ? picture : StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false);
+    engine::Sprite* backdrop = ownPicture ? ViewHelper::createScreenPicture(picture)
+                                          : ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!backdrop)
         return;
     if (!ownPicture)

@@ -53,8 +53,7 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
     parent = answerTo;
     currentPage = 0;
 
-    if (engine::Sprite* backdrop = ViewHelper::createSimpleSprite(
-            StoryFiles::WHITE_POLY, engine::Size(320, 568), engine::Vec2(0, 568), false)) {
+    if (engine::Sprite* backdrop = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY)) {
         backdrop->setColor(backdropTint);
         addChild(backdrop);
     }

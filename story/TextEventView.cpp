@@ -43,7 +43,6 @@ constexpr const char* logTag = "TextEventView";
 using Tag = EventTagParser::Tag;
 
 // Layout in design units, y upward.
-const engine::Size screenSize(320, 568);
 constexpr float endCurtainHeight = 600;
 constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B eventBackdropTint{0, 90, 60};
@@ -87,22 +86,6 @@ float toScreenHeight(float y480) {
 
 using Arguments = EventTagParser::Arguments;
 using TagHandler = void (TextEventView::*)(const Arguments&);
-
-// A plain layer from the bottom left up to height, or to the visible top on a taller screen.
-engine::Sprite* createPlainLayer(const std::string& picture, float height) {
-    float top = std::max(height, ViewHelper::getVisibleHeight());
-    return ViewHelper::createSimpleSprite(picture, engine::Size(screenSize.width, top), engine::Vec2(0, top),
-                                          false);
-}
-
-// A background fills the screen: on one taller than 9:16 it grows from its bottom centre to the visible
-// top, keeping its shape (its sides then pass the screen's), so no band is left above the event.
-engine::Sprite* createBackground(const std::string& path) {
-    float growth = std::max(1.0f, ViewHelper::getVisibleHeight() / screenSize.height);
-    engine::Size size(screenSize.width * growth, screenSize.height * growth);
-    return ViewHelper::createSimpleSprite(
-        path, size, engine::Vec2((screenSize.width - size.width) / 2, size.height), false);
-}
 
 } // namespace
 
@@ -167,7 +150,7 @@ void TextEventView::eventFromView(const char*, void*) {}
 void TextEventView::addBackdrop() {
     bool tinted = eventType == 2 || eventType == 3 || eventType == 4;
     engine::Sprite* backdrop =
-        createPlainLayer(tinted ? StoryFiles::WHITE_POLY : StoryFiles::WHITE_ALPHA_POLY, screenSize.height);
+        ViewHelper::createScreenFill(tinted ? StoryFiles::WHITE_POLY : StoryFiles::WHITE_ALPHA_POLY);
     if (!backdrop)
         return;
     if (tinted)
@@ -360,7 +343,7 @@ void TextEventView::endEvent() {
         onEventFinish();
         return;
     }
-    engine::Node* curtain = createPlainLayer(StoryFiles::WHITE_POLY, endCurtainHeight);
+    engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, endCurtainHeight);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     if (eventType == 3)
@@ -402,7 +385,7 @@ void TextEventView::parseBG(const Arguments& arguments) {
         if (path == currentBackgroundPath)
             continue;
         // A background that cannot be shown leaves the stage as it was.
-        engine::Sprite* sprite = path.empty() ? nullptr : createBackground(path);
+        engine::Sprite* sprite = path.empty() ? nullptr : ViewHelper::createScreenPicture(path);
         if (!sprite) {
             engine::Log::format(logTag, "background \"%s\" cannot be shown; skipped", value.c_str());
             continue;
@@ -576,7 +559,7 @@ void TextEventView::parseEndNiko(const Arguments&) {
 
 void TextEventView::parseChangeScene(const Arguments&) {
     sceneChangeRunning = true;
-    engine::Node* curtain = createPlainLayer(StoryFiles::WHITE_POLY, screenSize.height);
+    engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     curtain->setOpacity(0);

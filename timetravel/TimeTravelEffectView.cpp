@@ -32,8 +32,6 @@ namespace {
 
 constexpr const char* logTag = "TimeTravelEffectView";
 
-constexpr float screenWidth = 320;
-constexpr float screenHeight = 568;
 constexpr uint8_t noiseOpacity = 128;
 constexpr int noiseOpacityPerCycle = 60;
 constexpr int framesBeforeFlicker = 40;
@@ -63,12 +61,10 @@ bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
     }
     parentCallBack = parent;
     warpKind = kind;
-    ViewHelper::setContentSize(this, screenWidth, screenHeight);
-    ViewHelper::setOrigin(this, 0, screenHeight);
+    ViewHelper::setContentSize(this, ViewHelper::screenWidth, ViewHelper::screenHeight);
+    ViewHelper::setOrigin(this, 0, ViewHelper::screenHeight);
 
-    if (engine::Sprite* noise =
-            ViewHelper::createSimpleSprite(TimeTravelFiles::NOISE, engine::Size(screenWidth, screenHeight),
-                                           engine::Vec2(0, screenHeight), false)) {
+    if (engine::Sprite* noise = ViewHelper::createScreenFill(TimeTravelFiles::NOISE)) {
         noise->setOpacity(noiseOpacity);
         noise->setVisible(false);
         addChild(noise, 0, noiseTag);
@@ -178,9 +174,7 @@ void TimeTravelEffectView::finish() {
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::WARP_DONE);
     phase = phaseFinishing;
     tickCount = 0;
-    engine::Sprite* curtain =
-        ViewHelper::createSimpleSprite(ImageFiles::SIMPLE_WHITE_POLY, engine::Size(screenWidth, screenHeight),
-                                       engine::Vec2(0, screenHeight), false);
+    engine::Sprite* curtain = ViewHelper::createScreenFill(ImageFiles::SIMPLE_WHITE_POLY);
     if (!curtain) {
         // Without the picture the warp still has to end.
         onDisappear();
