@@ -18,7 +18,6 @@ const site = process.env.ORVANTA_WEB_SITE || path.join(root, 'build/web');
 const shots = process.env.ORVANTA_WEB_SHOTS || path.join(root, 'build/web-test');
 const fixtures = path.join(root, 'tests/fixtures/app');
 const nativeProgram = process.env.ORVANTA_NATIVE || path.join(root, 'build/dev/app/orvanta');
-const panelShots = process.env.ORVANTA_WEB_PANEL_SHOTS || shots;
 // Generous: the machine may be busy; only a page that never gets there fails.
 const patience = 120_000;
 
@@ -313,7 +312,6 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
   const transfer = fs.mkdtempSync(path.join(os.tmpdir(), 'orvanta-web-saves-'));
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
-  fs.mkdirSync(panelShots, { recursive: true });
 
   await t.test('the settings panel\'s export is a download, a save the native program imports', { timeout: patience }, async () => {
     const downloads = path.join(transfer, 'downloads');
@@ -327,7 +325,6 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
     t.diagnostic(`the settings panel opened at press ${await openSettings(page)}`);
     await pressOnPanel(page, 'exportButton');
     await shoot(page, 'settings-exported');
-    fs.copyFileSync(path.join(shots, 'settings-exported.png'), path.join(panelShots, 'settings-exported.png'));
     const name = (await begun).suggestedFilename;
     assert.equal((await done).state, 'completed');
     assert.match(name, /^orvanta-\d{4}-\d\d-\d\d\.save$/);
@@ -361,7 +358,6 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
     assert.ok(said.some((line) => /will replace the save at the next start/.test(line)), `not queued: ${said}`);
     assert.ok((await listSavedFolder(page)).includes('orvanta-import.pending'));
     await shoot(page, 'settings-import-queued');
-    fs.copyFileSync(path.join(shots, 'settings-import-queued.png'), path.join(panelShots, 'settings-import-queued.png'));
 
     const from = lines.length;
     await page.reload();
