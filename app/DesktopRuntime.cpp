@@ -40,6 +40,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebMainLoop.h"
+#include "app/web/WebSaveFiles.h"
 #endif
 
 #include <algorithm>
@@ -122,6 +123,9 @@ bool DesktopRuntime::prepareFolders() {
     }
     // A save the settings panel queued is imported now, before anything reads the store.
     SaveFileShelf::setUp(dataFolder, {DesktopHostActivity::timedOutPurchasesKey});
+#ifdef __EMSCRIPTEN__
+    WebSaveFiles::install();
+#endif
     engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }

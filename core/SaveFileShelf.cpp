@@ -5,6 +5,7 @@
 #include "engine/io/UserDefault.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -13,6 +14,9 @@ const char* const logTag = "SaveFileShelf";
 
 std::string shelfFolder;
 std::vector<std::string> knownBesideTheGame;
+SaveFileShelf::PlayerFiles playerFiles;
+const void* pickListenerOwner = nullptr;
+SaveFileShelf::PickListener pickListener;
 
 std::string getFolder() {
     if (!shelfFolder.empty())
@@ -24,8 +28,24 @@ std::string getPendingPath() {
     return getFolder() + "/" + SaveFileShelf::pendingImportFileName;
 }
 
+std::string getPickedPath() {
+    return getFolder() + "/" + SaveFileShelf::pickedFileName;
+}
+
 SaveTransfer makeTransfer() {
     return SaveTransfer(*engine::UserDefault::getInstance(), knownBesideTheGame);
+}
+
+SaveTransfer::Outcome queueImportFrom(const std::string& source) {
+    SaveTransfer::Outcome checked = makeTransfer().check(source);
+    if (!checked.succeeded)
+        return checked;
+    std::error_code failure;
+    std::filesystem::copy_file(source, getPendingPath(), std::filesystem::copy_options::overwrite_existing,
+                               failure);
+    if (failure)
+        return {false, "cannot queue " + source + " for the next start: " + failure.message()};
+    return {true, source + " will replace the save at the next start"};
 }
 
 } // namespace
@@ -49,19 +69,61 @@ std::string SaveFileShelf::getExportPath() {
     return getFolder() + "/" + exportFileName;
 }
 
+void SaveFileShelf::installPlayerFiles(PlayerFiles files) {
+    playerFiles = std::move(files);
+}
+
+bool SaveFileShelf::handsFilesToPlayer() {
+    return playerFiles.offer && playerFiles.pick;
+}
+
+std::string SaveFileShelf::getOfferedName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return std::string("orvanta-") + date + ".save";
+}
+
 SaveTransfer::Outcome SaveFileShelf::exportForPlayer() {
-    return makeTransfer().exportTo(getExportPath());
+    SaveTransfer::Outcome outcome = makeTransfer().exportTo(getExportPath());
+    if (outcome.succeeded && handsFilesToPlayer())
+        playerFiles.offer(getExportPath(), getOfferedName());
+    return outcome;
 }
 
 SaveTransfer::Outcome SaveFileShelf::queueImportForPlayer() {
-    const std::string source = getExportPath();
-    SaveTransfer::Outcome checked = makeTransfer().check(source);
-    if (!checked.succeeded)
-        return checked;
-    std::error_code failure;
-    std::filesystem::copy_file(source, getPendingPath(), std::filesystem::copy_options::overwrite_existing,
-                               failure);
-    if (failure)
-        return {false, "cannot queue " + source + " for the next start: " + failure.message()};
-    return {true, source + " will replace the save at the next start"};
+    return queueImportFrom(getExportPath());
+}
+
+void SaveFileShelf::askPlayerForImport() {
+    if (handsFilesToPlayer())
+        playerFiles.pick(getPickedPath());
+}
+
+void SaveFileShelf::answerPick(bool picked) {
+    if (!picked) {
+        engine::Log::write(logTag, "no file was picked; nothing changes");
+        return;
+    }
+    const std::string path = getPickedPath();
+    SaveTransfer::Outcome outcome = queueImportFrom(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    engine::Log::write(logTag, outcome.message);
+    if (pickListener)
+        pickListener(outcome);
+}
+
+void SaveFileShelf::listenForPick(const void* owner, PickListener listener) {
+    pickListenerOwner = owner;
+    pickListener = std::move(listener);
+}
+
+void SaveFileShelf::stopListeningForPick(const void* owner) {
+    if (owner != pickListenerOwner)
+        return;
+    pickListenerOwner = nullptr;
+    pickListener = nullptr;
 }

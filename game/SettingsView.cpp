@@ -66,6 +66,10 @@ engine::Label* createCentredLabel(const std::string& text, const engine::Color3B
 
 } // namespace
 
+SettingsView::~SettingsView() {
+    SaveFileShelf::stopListeningForPick(this);
+}
+
 SettingsView* SettingsView::create() {
     auto* view = new SettingsView();
     return ViewFactory::finishCreation(view, view->setUp());
@@ -174,18 +178,22 @@ void SettingsView::onExport() {
     VelmSoundManager::playCommandButtonSound();
     SaveTransfer::Outcome outcome = SaveFileShelf::exportForPlayer();
     engine::Log::write(logTag, outcome.message);
-    showStatus(outcome.succeeded ? "セーブを書き出しました: " + SaveFileShelf::getExportPath()
-                                 : "セーブを書き出せませんでした。");
+    if (!outcome.succeeded)
+        showStatus("セーブを書き出せませんでした。");
+    else if (SaveFileShelf::handsFilesToPlayer())
+        showStatus("セーブをダウンロードしました: " + SaveFileShelf::getOfferedName());
+    else
+        showStatus("セーブを書き出しました: " + SaveFileShelf::getExportPath());
 }
 
 void SettingsView::onImport() {
     VelmSoundManager::playCommandButtonSound();
+    const std::string what = SaveFileShelf::handsFilesToPlayer()
+                                 ? "選んだセーブファイルを+次にページを開いたときに読み込みます。+"
+                                 : "データフォルダの " + std::string(SaveFileShelf::exportFileName) +
+                                       " を+次に起動したときに読み込みます。+";
     CommonDialogView* dialog = CommonDialogView::createConfirmation(
-        importDialogId, 0, "セーブの読み込み",
-        "データフォルダの " + std::string(SaveFileShelf::exportFileName) +
-            " を+次に起動したときに読み込みます。+"
-            "今のセーブは別名で残します。",
-        this);
+        importDialogId, 0, "セーブの読み込み", what + "今のセーブは別名で残します。", this);
     if (dialog)
         addChild(dialog, 10);
 }
@@ -203,11 +211,29 @@ void SettingsView::eventFromView(const char* eventName, void* param) {
     const VariantList& answer = *static_cast<VariantList*>(param);
     if (answer.empty() || answer[0].asInt() != importDialogId)
         return;
+    onImportConfirmed();
+}
+
+// In the browser the player's file comes from the picker, later; the shelf logs its outcome then.
+void SettingsView::onImportConfirmed() {
+    if (SaveFileShelf::handsFilesToPlayer()) {
+        SaveFileShelf::listenForPick(
+            this, [this](const SaveTransfer::Outcome& outcome) { showImportOutcome(outcome); });
+        SaveFileShelf::askPlayerForImport();
+        return;
+    }
     SaveTransfer::Outcome outcome = SaveFileShelf::queueImportForPlayer();
     engine::Log::write(logTag, outcome.message);
-    showStatus(outcome.succeeded
-                   ? "次に起動したときに読み込みます。"
-                   : "読み込めません。ファイルが無いか、壊れているか、このゲームのものではありません。");
+    showImportOutcome(outcome);
+}
+
+void SettingsView::showImportOutcome(const SaveTransfer::Outcome& outcome) {
+    if (!outcome.succeeded)
+        showStatus("読み込めません。ファイルが無いか、壊れているか、このゲームのものではありません。");
+    else if (SaveFileShelf::handsFilesToPlayer())
+        showStatus("次にページを開いたときに読み込みます。");
+    else
+        showStatus("次に起動したときに読み込みます。");
 }
 
 void SettingsView::showStatus(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerSettings.h"
+#include "core/SaveTransfer.h"
 #include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
 
@@ -43,6 +44,7 @@ public:
 
 protected:
     SettingsView() = default;
+    ~SettingsView() override;
     bool setUp();
 
 private:
@@ -53,6 +55,8 @@ private:
     void onExport();
     void onImport();
     void onCredits();
+    void onImportConfirmed();
+    void showImportOutcome(const SaveTransfer::Outcome& outcome);
     void showStatus(const std::string& text);
     void close();
 

@@ -59,6 +59,44 @@
     });
   };
 
+  // The settings panel's export, offered as a download.
+  Module['orvantaOfferFile'] = function (path, name) {
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.click();
+    // The download has taken the bytes once the click's task is over.
+    setTimeout(function () { URL.revokeObjectURL(url); });
+  };
+
+  // The settings panel's import: the file the player picks is written at path for the game to check.
+  // The game's turn follows the player's press by one frame, well within the press's permission to
+  // open the picker.
+  Module['orvantaPickFile'] = function (path) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.save';
+    input.addEventListener('cancel', function () {
+      Module['_orvanta_save_file_picked'](0);
+    });
+    input.addEventListener('change', function () {
+      var file = input.files[0];
+      if (!file) {
+        Module['_orvanta_save_file_picked'](0);
+        return;
+      }
+      file.arrayBuffer().then(function (bytes) {
+        FS.writeFile(path, new Uint8Array(bytes));
+        Module['_orvanta_save_file_picked'](1);
+      }, function (error) {
+        console.error('orvanta: the picked file cannot be read: ' + error);
+        Module['_orvanta_save_file_picked'](0);
+      });
+    });
+    input.click();
+  };
+
   // A hidden tab gets no animation frames: the game hears of it here, at once, and saves.
   function onHidden() {
     if (Module['calledRun'])

@@ -30,6 +30,8 @@ protected:
         SaveFileShelf::setUp(sandbox.core.getDataFolder(), {});
     }
 
+    void TearDown() override { SaveFileShelf::installPlayerFiles({}); }
+
     // Taps the middle of the picture of the button with this tag, on the view or a dialog over it.
     void tapButton(engine::Node* owner, int tag) {
         auto* menu = dynamic_cast<engine::Menu*>(owner->getChildByTag(tag));
@@ -133,6 +135,36 @@ TEST_F(SettingsViewTest, ADamagedFileOnTheShelfIsRefusedAndQueuesNothing) {
     EXPECT_FALSE(
         std::filesystem::exists(sandbox.core.getDataFolder() + "/" + SaveFileShelf::pendingImportFileName));
     EXPECT_NE(getText(SettingsView::statusLabelTag).find("読み込めません"), std::string::npos);
+}
+
+// In the browser (the shelf's hands installed) the texts speak of a download and of the page's next
+// opening; the picked file's answer comes after the press, and one that comes after the panel closed
+// reaches nothing.
+TEST_F(SettingsViewTest, InTheBrowserTheFilesGoThroughThePlayersHands) {
+    std::string offeredName;
+    std::string pickPath;
+    SaveFileShelf::installPlayerFiles(
+        {[&](const std::string&, const std::string& name) { offeredName = name; },
+         [&](const std::string& path) { pickPath = path; }});
+    tapButton(view, SettingsView::exportButtonTag);
+    EXPECT_EQ(getText(SettingsView::statusLabelTag), "セーブをダウンロードしました: " + offeredName);
+
+    tapButton(view, SettingsView::importButtonTag);
+    CommonDialogView* dialog = findDialog();
+    ASSERT_NE(dialog, nullptr);
+    sandbox.harness.stepSeconds(1);
+    tapButton(dialog, CommonDialogView::yesButtonTag);
+    ASSERT_FALSE(pickPath.empty());
+    EXPECT_EQ(getText(SettingsView::statusLabelTag), "セーブをダウンロードしました: " + offeredName);
+    std::filesystem::copy_file(SaveFileShelf::getExportPath(), pickPath);
+    SaveFileShelf::answerPick(true);
+    EXPECT_EQ(getText(SettingsView::statusLabelTag), "次にページを開いたときに読み込みます。");
+
+    tapButton(view, SettingsView::closeButtonTag);
+    sandbox.harness.step();
+    std::filesystem::copy_file(SaveFileShelf::getExportPath(), pickPath);
+    SaveFileShelf::answerPick(true);
+    EXPECT_FALSE(std::filesystem::exists(pickPath));
 }
 
 TEST_F(SettingsViewTest, CloseRemovesThePanel) {

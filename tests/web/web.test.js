@@ -1,6 +1,7 @@
 // The web build (build/web, made by scripts/build-web) played in Debian's Chromium, headless, through the
 // DevTools protocol: the first frame, the prologue's pages turned by a click and by a touch on a phone,
-// the stage, the store brought back from IndexedDB on a reload, and the offline copy. What a page shows
+// the stage, the store brought back from IndexedDB on a reload, the save's export as a download and its
+// import through the file picker, and the offline copy. What a page shows
 // is judged against the native program's own screenshots, never by how fast the frames come.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,6 +17,7 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const site = process.env.ORVANTA_WEB_SITE || path.join(root, 'build/web');
 const shots = process.env.ORVANTA_WEB_SHOTS || path.join(root, 'build/web-test');
 const fixtures = path.join(root, 'tests/fixtures/app');
+const nativeProgram = process.env.ORVANTA_NATIVE || path.join(root, 'build/dev/app/orvanta');
 // Generous: the machine may be busy; only a page that never gets there fails.
 const patience = 120_000;
 
@@ -186,6 +188,88 @@ async function waitForSavedFolder(page) {
   await page.waitForFunction(() => Module.orvantaSaves > 0 && !Module.orvantaSaving, { timeout: patience });
 }
 
+// The native program on a data folder of its own; what it printed.
+function runNative(dataFolder, ...flags) {
+  return execFileSync(nativeProgram, ['--data-dir', dataFolder, ...flags], { encoding: 'utf8', stdio: 'pipe' });
+}
+
+// A click at a point given in the game's design units (320 wide, y upward from the bottom).
+async function clickDesign(page, x, y) {
+  const { width, height } = page.viewport();
+  const scale = width / 320;
+  await page.mouse.click(x * scale, height - y * scale);
+}
+
+// The status bar's button that opens the settings panel, the panel's buttons (game/SettingsView, its
+// window centred in the visible height), and its confirmation's yes button (framework/CommonDialogView).
+const settingsPanel = {
+  openButton: (visible) => [158, visible - 97],
+  exportButton: (visible) => [60, visible / 2 + 215 - 342],
+  importButton: (visible) => [160, visible / 2 + 215 - 342],
+  yesButton: () => [260, 212],
+};
+
+async function pressOnPanel(page, which) {
+  const { width, height } = page.viewport();
+  await clickDesign(page, ...settingsPanel[which](height * 320 / width));
+  await playTurns(page, 30);
+}
+
+// The panel's pink title "設定" stands where the stage has only its status bar's green button.
+async function showsSettingsPanel(picture) {
+  return lab.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0.4 * bitmap.width, 0.13 * bitmap.height, 0.2 * bitmap.width, 0.06 * bitmap.height);
+    let pink = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (data[i] > 180 && data[i] - data[i + 1] > 60 && data[i] - data[i + 2] > 60)
+        ++pink;
+    return pink > 50;
+  }, picture);
+}
+
+// The stage's first tutorial messages hold the presses until they are read through with clicks.
+async function openSettings(page) {
+  for (let presses = 1; presses <= 60; ++presses) {
+    await pressOnPanel(page, 'openButton');
+    if (await showsSettingsPanel(await shoot(page, 'settings')))
+      return presses;
+    await clickMiddle(page);
+    await playTurns(page, 30);
+  }
+  assert.fail('the settings panel did not open');
+}
+
+// The data folder's file names as the browser keeps them in IndexedDB.
+async function listSavedFolder(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/orvanta');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.map((key) => key.split('/').pop()));
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+// Opens the import's confirmation, says yes and gives the file picker the file; the console lines the
+// game wrote until the picked file was checked and the data folder saved.
+async function importThroughPicker(page, lines, file) {
+  await pressOnPanel(page, 'importButton');
+  await playTurns(page, 60);
+  const saves = await page.evaluate(() => Module.orvantaSaves);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }), pressOnPanel(page, 'yesButton')]);
+  const from = lines.length;
+  await chooser.accept([file]);
+  await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
+  return lines.slice(from);
+}
+
 test('a new player sees the prologue, turns its pages by clicks to the stage, and the stage comes back on a reload', async (t) => {
   const page = await browser.newPage();
   const firstFrame = await openGame(page, { width: 270, height: 480 });
@@ -224,6 +308,66 @@ test('a new player sees the prologue, turns its pages by clicks to the stage, an
     const verdict = await looksLikeTheStage(await shoot(page, 'stage-reloaded'));
     assert.ok(verdict.stage, `the reload did not open on the stage: ${JSON.stringify(verdict.distances)}`);
   });
+
+  const transfer = fs.mkdtempSync(path.join(os.tmpdir(), 'orvanta-web-saves-'));
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+
+  await t.test('the settings panel\'s export is a download, a save the native program imports', { timeout: patience }, async () => {
+    const downloads = path.join(transfer, 'downloads');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const begun = new Promise((resolve) => cdp.once('Browser.downloadWillBegin', resolve));
+    const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (event) => {
+      if (event.state !== 'inProgress')
+        resolve(event);
+    }));
+    t.diagnostic(`the settings panel opened at press ${await openSettings(page)}`);
+    await pressOnPanel(page, 'exportButton');
+    await shoot(page, 'settings-exported');
+    const name = (await begun).suggestedFilename;
+    assert.equal((await done).state, 'completed');
+    assert.match(name, /^orvanta-\d{4}-\d\d-\d\d\.save$/);
+
+    const text = fs.readFileSync(path.join(downloads, name), 'utf8').trimEnd().split('\n');
+    assert.equal(text[0], 'orvanta-save 1');
+    assert.match(text.at(-1), /^crc32 [0-9a-f]{8}$/);
+    assert.ok(text.length > 3, `the download holds no rows: ${text}`);
+    const said = runNative(path.join(transfer, 'native'), '--import-save', path.join(downloads, name));
+    assert.match(said, new RegExp(`imported ${text.length - 2} saved values`));
+    fs.copyFileSync(path.join(downloads, name), path.join(transfer, 'exported.save'));
+    await cdp.detach();
+  });
+
+  await t.test('a damaged file picked for the import is refused and nothing is queued', { timeout: patience }, async () => {
+    // One value changed under the same checksum.
+    const damaged = path.join(transfer, 'damaged.save');
+    fs.writeFileSync(damaged, fs.readFileSync(path.join(transfer, 'exported.save'), 'utf8').replace(/^integer \S+ \d+$/m, (row) => `${row}9`));
+    const said = await importThroughPicker(page, lines, damaged);
+    assert.ok(said.some((line) => /orvanta-picked\.save was not imported/.test(line)), `not refused: ${said}`);
+    const saved = await listSavedFolder(page);
+    assert.ok(!saved.includes('orvanta-import.pending') && !saved.includes('orvanta-picked.save'), `left behind: ${saved}`);
+  });
+
+  // A fresh native store is a first launch: after the import the page opens on the prologue again.
+  await t.test('a native save picked for the import is queued, kept, and opens with the page', { timeout: patience }, async () => {
+    const native = path.join(transfer, 'fresh');
+    runNative(native, '--headless', '--frames', '5', '--mute', '--seed', '7');
+    runNative(native, '--export-save', path.join(transfer, 'fresh.save'));
+    const said = await importThroughPicker(page, lines, path.join(transfer, 'fresh.save'));
+    assert.ok(said.some((line) => /will replace the save at the next start/.test(line)), `not queued: ${said}`);
+    assert.ok((await listSavedFolder(page)).includes('orvanta-import.pending'));
+    await shoot(page, 'settings-import-queued');
+
+    const from = lines.length;
+    await page.reload();
+    await waitForTurns(page, 90);
+    assert.ok(lines.slice(from).some((line) => /imported \d+ saved values from \/orvanta\/orvanta-import\.pending/.test(line)),
+      `no import at the start: ${lines.slice(from)}`);
+    const shown = await compare(await shoot(page, 'imported'), fixture('prologue_first_page'));
+    assert.ok(shown.blocks < 8, `the imported first launch does not show the prologue: ${JSON.stringify(shown)}`);
+  });
+  fs.rmSync(transfer, { recursive: true, force: true });
   await page.close();
 });
 
