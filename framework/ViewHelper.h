@@ -31,7 +31,8 @@ public:
 
     // The screen scale s.
     static float getScale();
-    // The visible screen's height in design units: 568 on a 9:16 screen, more on a taller one.
+    // The visible screen's height in design units: 568 on a 9:16 screen, more on a taller one, less on a
+    // wider one.
     static float getVisibleHeight();
 
     // Unless keepAnchor, the anchor becomes top-left (0, 1); then the position becomes (x·s, y·s).
