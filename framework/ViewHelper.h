@@ -28,6 +28,8 @@ public:
     // The design screen: 320 units wide, 568 high at 9:16.
     static constexpr float screenWidth = 320;
     static constexpr float screenHeight = 568;
+    // The curtains that fade a whole screen in or out stand a little over it.
+    static constexpr float curtainHeight = 600;
 
     // The screen scale s.
     static float getScale();

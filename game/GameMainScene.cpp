@@ -217,8 +217,8 @@ bool GameMainScene::showQueuedEvent(int routeAtStart) {
 }
 
 void GameMainScene::addInitFade() {
-    engine::Sprite* cover = ViewHelper::createSimpleSprite(
-        ImageFiles::SIMPLE_WHITE_POLY, engine::Size(320, 600), engine::Vec2(0, 600), false);
+    engine::Sprite* cover =
+        ViewHelper::createScreenFill(ImageFiles::SIMPLE_WHITE_POLY, ViewHelper::curtainHeight);
     if (!cover)
         return;
     cover->setOpacity(255);

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* logTag = "BacklogView";
 
 // Layout in design units, y upward.
-constexpr float screenWidth = 320;
 constexpr float bandHeight = 44;
 constexpr float marginX = 18;
 // Clears the advertisement banner the desktop and the phone keep at the bottom of the screen.
@@ -82,9 +81,7 @@ bool BacklogView::setUp(const std::vector<Entry>& entries, VelmCallBack* closeTo
 }
 
 void BacklogView::addBackdrop(float screenHeight) {
-    engine::Sprite* backdrop =
-        ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(screenWidth, screenHeight),
-                                       engine::Vec2(0, screenHeight), false);
+    engine::Sprite* backdrop = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, screenHeight);
     if (!backdrop)
         return;
     backdrop->setColor(backdropTint);
@@ -117,20 +114,20 @@ void BacklogView::addEntries(const std::vector<Entry>& entries, float screenHeig
 
 void BacklogView::addTitleBand(float screenHeight) {
     // Drawn over the lines, so those scrolled up pass beneath it.
-    if (engine::Sprite* band =
-            ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(screenWidth, bandHeight),
-                                           engine::Vec2(0, screenHeight), false)) {
+    if (engine::Sprite* band = ViewHelper::createSimpleSprite(
+            StoryFiles::WHITE_POLY, engine::Size(ViewHelper::screenWidth, bandHeight),
+            engine::Vec2(0, screenHeight), false)) {
         band->setColor(bandTint);
         addChild(band, 1, titleBandTag);
     }
     engine::Label* title =
         ViewHelper::createTextLabel("これまでの会話", systemFontType, white, titleFontSize);
-    ViewHelper::setCenter(title, screenWidth / 2, screenHeight - bandHeight / 2);
+    ViewHelper::setCenter(title, ViewHelper::screenWidth / 2, screenHeight - bandHeight / 2);
     addChild(title, 2);
     engine::Label* hint =
         ViewHelper::createTextLabel("タップで閉じる", systemFontType, hintTint, hintFontSize);
     hint->setAnchorPoint(engine::Vec2(1, 0.5f));
-    ViewHelper::setOrigin(hint, screenWidth - marginX / 2, screenHeight - bandHeight / 2, true);
+    ViewHelper::setOrigin(hint, ViewHelper::screenWidth - marginX / 2, screenHeight - bandHeight / 2, true);
     addChild(hint, 2);
 }
 

@@ -123,8 +123,7 @@ void EndingEventView::onFadeFinish() {
 
 void EndingEventView::onCloseEndingEventView() {
     static_cast<engine::Menu*>(getChildByTag(backButtonTag))->setEnabled(false);
-    engine::Node* curtain = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(320, 600),
-                                                           engine::Vec2(0, 600), false);
+    engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, ViewHelper::curtainHeight);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     curtain->setOpacity(0);

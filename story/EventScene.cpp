@@ -102,8 +102,7 @@ void EventScene::addEventView(int eventType, const std::string& eventFileName) {
 }
 
 void EventScene::addEntranceCurtain() {
-    engine::Sprite* curtain = ViewHelper::createSimpleSprite(StoryFiles::WHITE_POLY, engine::Size(320, 600),
-                                                             engine::Vec2(0, 600), false);
+    engine::Sprite* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, ViewHelper::curtainHeight);
     if (!curtain)
         return;
     curtain->setOpacity(255);

@@ -43,7 +43,6 @@ constexpr const char* logTag = "TextEventView";
 using Tag = EventTagParser::Tag;
 
 // Layout in design units, y upward.
-constexpr float endCurtainHeight = 600;
 constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B eventBackdropTint{0, 90, 60};
 constexpr engine::Color3B endingCurtainTint{0, 40, 10};
@@ -343,7 +342,7 @@ void TextEventView::endEvent() {
         onEventFinish();
         return;
     }
-    engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, endCurtainHeight);
+    engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY, ViewHelper::curtainHeight);
     if (!curtain)
         curtain = engine::Node::create(); // keeps the timing when the picture is missing
     if (eventType == 3)

@@ -149,6 +149,34 @@ TEST(ViewHelperLayoutTest, PlacementAndSizeFollowTheScreenScale) {
     ViewHelper::setScale(nullptr, 1, 2);
 }
 
+// A full-screen fill (a backdrop at the screen's height, a curtain a little over it) is as high as asked
+// on a 9:16 screen and reaches the visible top of a taller one, from the bottom left, 320 wide.
+TEST(ViewHelperLayoutTest, AScreenFillReachesTheTopOfTallerScreens) {
+    const struct {
+        Size frame;
+        float height;
+        float top; // design units
+    } cases[] = {
+        {{320, 568}, ViewHelper::screenHeight, 568},
+        {{320, 568}, ViewHelper::curtainHeight, 600},
+        {{540, 1170}, ViewHelper::screenHeight, 693.33f},
+        {{540, 1170}, ViewHelper::curtainHeight, 693.33f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << ", " << c.height);
+        FrameworkSandbox sandbox(c.frame);
+        engine::Sprite* fill = ViewHelper::createScreenFill(ImageFiles::SIMPLE_WHITE_POLY, c.height);
+        ASSERT_NE(fill, nullptr);
+        sandbox.harness.getScene()->addChild(fill);
+        const float s = ViewHelper::getScale();
+        Rect box = Harness::getWorldBoundingBox(fill);
+        EXPECT_NEAR(box.getMinX(), 0, tolerance);
+        EXPECT_NEAR(box.getMinY(), 0, tolerance);
+        EXPECT_NEAR(box.getMaxX(), 320 * s, tolerance);
+        EXPECT_NEAR(box.getMaxY(), c.top * s, 0.01f);
+    }
+}
+
 TEST(ViewHelperLabelTest, BoxedLabelsUseWholeFontSizesAndPlainOnesDoNot) {
     const struct {
         Size frame;
