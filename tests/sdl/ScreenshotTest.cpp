@@ -267,7 +267,7 @@ TEST_F(ScreenshotTest, JapaneseSystemFontLabelsMatchTheReference) {
 // A bitmap-font label in the game's own packaged font, tinted the way the game tints them.
 TEST_F(ScreenshotTest, BitmapFontLabelMatchesTheReference) {
     FileUtils::getInstance()->setResourceRoot(ORVANTA_TEST_FIXTURES "/../../resources");
-    Label* label = Label::createWithBMFont("app_fonts/tm_font.fnt", "2016年 α＝+12");
+    Label* label = Label::createWithBMFont("app_fonts/tm_font.fnt", "2016年 α=+12");
     ASSERT_NE(label, nullptr);
     label->setPosition(160, 300);
     label->setColor(Color3B{255, 200, 80});
