@@ -47,7 +47,7 @@ Color4B pixelAt(const Image& image, int x, int y) {
 // An "F" on a transparent ground, 24 × 32 pixels: no turn or mirror of it looks like another. The top
 // arm is orange so the picture's top stays visible under rotation; the rest is white for tinting.
 Texture2D* createLetterTexture() {
-    Image image{24, 32, std::vector<uint8_t>(24 * 32 * 4, 0)};
+    Image image{24, 32, PixelBytes(24 * 32 * 4, 0)};
     auto fill = [&](int left, int top, int right, int bottom, Color4B c) {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
