@@ -20,9 +20,9 @@ constexpr float cardHeight = 170;
 constexpr float nameScale = 0.75f;
 // The widest a name may be drawn: the card less a small margin on each side.
 constexpr float nameMaxWidth = cardWidth - 6;
-// The badge stands in the card's free foot, under the α value, so the price it is about stays readable.
-const engine::Vec2 iconCenter(cardWidth / 2, 63);
-const engine::Size iconSize(44, 25);
+// The badge lies over the price it is about; its picture is clear in the middle, so the price shows.
+const engine::Vec2 iconCenter(cardWidth / 2, 110);
+const engine::Size iconSize(70, 40);
 const engine::Color3B white{255, 255, 255};
 
 engine::Label* createCardLabel(float scale, bool centred) {
@@ -91,7 +91,7 @@ void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::S
     ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
     setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
     fitNameWidth(getChildByTag(nameTag));
-    setLabel(getChildByTag(pointsTag), "α=" + std::to_string(points), cardWidth / 2, 84);
+    setLabel(getChildByTag(pointsTag), "α = " + std::to_string(points), cardWidth / 2, 84);
     if (lastStageMode && VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
         cost = ProductsSideTableView::lastStageCost;
     drawIcon(row, cost, lastStageMode);

@@ -561,14 +561,15 @@ BAND_COLOURS = [(255, 128, 128), (255, 255, 128), (128, 128, 255)]
 def upper_tab():
     out = []
     # 320 x 120, picture y downward. Slots under the labels: date (50, 98), fuel (160, 68),
-    # experience gauge x 218..318 / y 88..108; the world-line frame sits on y 35..65.
+    # experience gauge x 218..318 / y 88..108, whose slot runs on past the right edge so the last star
+    # keeps clear of its end; the world-line frame sits on y 35..65.
     p = Pic(320, 120)
     body = p.rrect(0, 0, 320, 116, 0)
     p.paint(body, p.vgrad_layer([(0, P.DARK_GREEN_DEEP), (0.55, P.DARK_GREEN), (1, P.DARK_GREEN_LIGHT)],
                                 0, 116))
     p.paint(p.rrect(0, 116, 320, 118, 0), P.GREEN_LIGHT)
     p.paint(p.rrect(0, 118, 320, 120, 0), P.PINK)
-    for box in ((6, 88, 94, 108), (104, 59.5, 216, 76.5), (212, 86, 318, 110)):
+    for box in ((6, 88, 94, 108), (104, 59.5, 216, 76.5), (212, 85, 326, 111)):
         m = p.rrect(*box, 4)
         p.paint(m, (0, 18, 10, 150))
         p.paint(p.ring(*box, 4, 0.5), P.GREEN + (150,))
@@ -706,13 +707,22 @@ def tableview():
     p.paint(p.rrect(10, 70.5, 70, 71.1, 0.3), P.GREEN + (170,))
     out.append(("common/rect_240.png", p.finish()))
 
+    # A sign is laid over the card's price (or a module card's texts): a coloured rim around a nearly
+    # clear middle, so the white texts under it stay readable, and the caption on a plate at its foot,
+    # clear of the price's two lines.
     def sign(rel, text, fill_top, fill_bottom, rim):
         p = Pic(70, 40)
-        b = p.rrect(3, 6, 67, 34, 6)
-        p.shadow(b, 0, 1.0, 1.2, (0, 0, 0, 130))
-        p.paint(b, p.vgrad_layer([(0, fill_top), (1, fill_bottom)], 6, 34))
-        p.paint(p.ring(3, 6, 67, 34, 6, 1.6), rim)
-        p.text(text, 35, 20.2, p.fit_size(text, 13, 56))
+        frame = p.rrect(2, 2, 68, 38, 6)
+        p.paint(frame, fill_bottom[:3] + (56,))
+        border = p.ring(2, 2, 68, 38, 6, 1.8)
+        p.shadow(border, 0, 0.6, 0.8, (0, 0, 0, 130))
+        p.paint(border, fill_top[:3])
+        p.paint(p.ring(2.6, 2.6, 67.4, 37.4, 5.4, 0.5), rim)
+        plate = p.rrect(9, 27, 61, 39, 4)
+        p.shadow(plate, 0, 0.6, 0.8, (0, 0, 0, 130))
+        p.paint(plate, p.vgrad_layer([(0, fill_top), (1, fill_bottom)], 27, 39))
+        p.paint(p.ring(9, 27, 61, 39, 4, 0.8), rim)
+        p.text(text, 35, 33.1, p.fit_size(text, 9.5, 46))
         return rel, p.finish()
 
     out.append(sign("game/tableview/not_enought_material_icon.png", "燃料不足",
