@@ -535,13 +535,15 @@ def bottom_tab():
         p.paint(p.poly(star_points(sx, sy, sr, sr * 0.35, n=4, rot=-90)), (255, 255, 255, 220))
     out.append(("bottom_tab/feed_button.png", p.finish()))
 
-    # boost: caption on top, a dark well below for the item-count label drawn over it
+    # boost: caption on top, a near-black well below for the label drawn over it, the count in white
+    # and a running boost in pure red, both clearly readable on it
     p = Pic(55, 40)
     fx0, fy0, fx1, fy1 = button_body(p, 1, 1, 54, 39, "pink", radius=8)
     p.text("加速", 27.5, fy0 + 8.5, 11.5)
     well = p.rrect(6, 19.5, 49, fy1 - 3.5, 4)
-    p.paint(well, (60, 10, 24, 150))
-    p.paint(p.sub(well, p.rrect(6, 20.3, 49, fy1 - 3.5, 4)), (0, 0, 0, 90))
+    p.paint(well, (16, 6, 12))
+    p.paint(p.sub(well, p.rrect(6, 20.3, 49, fy1 - 3.5, 4)), (0, 0, 0))
+    p.paint(p.ring(6, 19.5, 49, fy1 - 3.5, 4, 0.5), (150, 52, 70))
     out.append(("bottom_tab/boost_button.png", p.finish()))
 
     p = Pic(55, 40)
