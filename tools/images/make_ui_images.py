@@ -823,7 +823,11 @@ def info():
     p.text("END", 18, 7.0, 7.5, outline_w=0.6)
     out.append(("info/route_end_icon.png", p.finish()))
 
-    # branch figures (30 x 80): a fork from the route's column to its two or three choices
+    # branch figures (30 x 80, centred 100 below the time axis): a fork from the route's column to its
+    # choices, whose labels are centred 60 and 150 below the axis for two, 50, 100 and 160 for three, 45
+    # units right of the figure's left edge. Each end's last leg points at its label, so the ends of
+    # labels beyond the figure's top or foot slant on towards them.
+    label_rows = {2: (0, 90), 3: (-10, 40, 100)}  # picture y, from the figure's top (axis - 60)
     for n in (2, 3):
         p = Pic(30, 80)
         root = (2.5, 40)
@@ -831,8 +835,10 @@ def info():
         ends = [(27.5, 3), (27.5, 77)] if n == 2 else [(27.5, 3), (27.5, 40), (27.5, 77)]
         o = p.lines([root, split], 4.6)
         m = p.lines([root, split], 2.2)
-        for e in ends:
-            path = [split, (split[0] + (e[0] - split[0]) * 0.35, e[1]), e]
+        for e, label_y in zip(ends, label_rows[n]):
+            # the bend at x 14, on the line from the label through the end
+            t = (e[0] - 14) / (45 - e[0])
+            path = [split, (14, e[1] - (label_y - e[1]) * t), e]
             o = p.add(o, p.lines(path, 4.6))
             m = p.add(m, p.lines(path, 2.2))
         glow = p.blur(o, 1.5)
