@@ -62,7 +62,7 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
                                                  ProductColumns::DESCRIPTION_BREAK));
 
     char points[48];
-    std::snprintf(points, sizeof points, "α=%d",
+    std::snprintf(points, sizeof points, "α＝+%d",
                   VelmUtil::getColumnInt(product, ProductColumns::WORLD_LINE_POINTS));
     if (engine::Label* label = addLabel(this, points, PowerUpFiles::TM_FONT, 1.1f))
         ViewHelper::setCenter(label, 160, 165);

@@ -86,7 +86,7 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
     const std::string texts[labelCount] = {
         formatText("%d年…", VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn)),
         WarpTitleFit::getShownTitle(VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn)),
-        formatText("α=%dの結果……\n　……世界は……", divergence),
+        formatText("α値=%dの結果……\n　……世界は……", divergence),
     };
     const engine::BMFontConfiguration* font =
         engine::BMFontConfiguration::getCached(TimeTravelFiles::TM_FONT);
