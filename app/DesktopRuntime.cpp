@@ -272,6 +272,9 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         double step = director->getAnimationInterval() + player.takeIdleSeconds();
         headlessClock.advance(step);
         gameSeconds += step;
+        // A recording of the run counts its frames as a replay would.
+        if (recorder)
+            recorder->setFrame(frame);
         player.playFrame(view);
         director->mainLoop();
         watchStore(frame);

@@ -77,8 +77,12 @@ constexpr int routeGroupOfTheChange = 100;
 
 constexpr int monitorBlinkFrames = 100;
 
+// Scripts place pictures on a screen 480 high. Up to 9:16 the places stretch with the screen; a taller
+// screen keeps the 9:16 places, as the message window and its name plate keep theirs above the bottom,
+// so a bust-up stands on the name plate on every phone instead of floating above it.
 float toScreenHeight(float y480) {
-    return VelmUtil::convert480HeightToScreenHeight(y480);
+    constexpr float nineBySixteenHeight = ViewHelper::screenWidth * 16 / 9;
+    return y480 * std::min(ViewHelper::getVisibleHeight(), nineBySixteenHeight) / 480;
 }
 
 using Arguments = EventTagParser::Arguments;

@@ -31,6 +31,7 @@
 #include <set>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,6 +86,7 @@ std::vector<std::string> makeEnvironment(const std::map<std::string, std::string
 // ignored so that a write past it fails instead of killing the child (a full disk without root), and a
 // step the test takes again and again while the child runs, with the output so far and the child's id.
 struct ChildSetup {
+    std::chrono::seconds deadline = childDeadline;
     std::optional<rlim_t> fileSizeLimit;
     bool ignoresFileSizeSignal = false;
     std::function<void(const ProgramRun& sofar, pid_t child)> whileRunning;
@@ -168,7 +170,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         return run;
     }
 
-    auto deadline = std::chrono::steady_clock::now() + childDeadline;
+    auto deadline = std::chrono::steady_clock::now() + setup.deadline;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
@@ -700,6 +702,44 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     std::map<std::string, std::string> first = readStoreWithoutTimes(path("data"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
+}
+
+// On a phone taller than 9:16 the design frame reaches past the screen's sides. The whole game is played
+// through there all the same, and every touch of it lands on the screen: none at the frame's parts
+// beyond the window, where a card the strip shows only in part would be tapped for ever. The recording
+// counts the run's frames.
+TEST_F(OrvantaProgramTest, AutoplayOnATallPhoneReachesEverythingWithEveryTouchOnTheScreen) {
+    constexpr int width = 540;
+    constexpr int height = 1170;
+    std::string recorded = path("recorded.txt");
+    ChildSetup wholeGame;
+    wholeGame.deadline = std::chrono::minutes(10);
+    ProgramRun run = runProgram({"--autoplay", "--seed", "1", "--window",
+                                 std::to_string(width) + "x" + std::to_string(height), "--data-dir",
+                                 path("data"), "--record", recorded},
+                                {}, wholeGame);
+    EXPECT_EQ(run.exitStatus, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    EXPECT_NE(run.err.find("every route and ending reached"), std::string::npos);
+    // Touch files are in the 320-unit layout from the screen's bottom left; this screen is all layout.
+    const float visibleHeight = 320.0f * height / width;
+    std::vector<std::string> touches = readTouchLines(recorded);
+    ASSERT_GT(touches.size(), 1000u);
+    int lastFrame = 0;
+    int offScreen = 0;
+    for (const std::string& line : touches) {
+        std::istringstream fields(line);
+        int frame = 0;
+        std::string action;
+        float x = -1, y = -1;
+        fields >> frame >> action >> x >> y;
+        EXPECT_GE(frame, lastFrame) << line;
+        lastFrame = frame;
+        bool onScreen = x > 0 && x < 320 && y > 0 && y < visibleHeight;
+        if (!onScreen && offScreen++ < 5)
+            ADD_FAILURE() << "a touch off the screen: " << line;
+    }
+    EXPECT_EQ(offScreen, 0);
+    EXPECT_GT(lastFrame, 10000);
 }
 
 // A keyboard player: Space alone, pressed every 7 frames (just past the 0.1 s guard against double

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,30 @@ TEST(TextEventViewScreenTest, TheBackdropAndBackgroundReachTheTopOfTallerScreens
         Rect backdrop = Harness::getWorldBoundingBox(view->getChildren()[0]);
         EXPECT_NEAR(backdrop.getMaxY(), points(screen.top), 0.1f);
         EXPECT_NEAR(backdrop.size.width, points(320), 0.01f);
+    }
+}
+
+// The message window and its name plate keep their place above the bottom on every screen; a bust-up
+// placed on them keeps its place as well, instead of floating above the plate on a taller screen.
+TEST(TextEventViewScreenTest, ABustUpStandsAsHighAboveTheMessageWindowOnEveryScreen) {
+    const engine::Size screens[] = {{320, 568}, {540, 1170}, {390, 844}, {540, 1200}};
+    std::optional<float> gapAtNineBySixteen;
+    for (const engine::Size& frame : screens) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        StorySandbox sandbox(frame);
+        sandbox.writeScript(scriptName, "<PAGE>\n<IMAGE=Images/event/chara/red_smile.png POS=100,225 "
+                                        "SIZE=160,213 TAG=1>\n<SPEAKER=ひかり>\n一\n");
+        TextEventView* view = openView(sandbox);
+        ASSERT_NE(view, nullptr);
+        sandbox.harness().step(2);
+        ASSERT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 1u);
+        Rect bustUp =
+            Harness::getWorldBoundingBox(layer(view, TextEventView::pictureLayerTag)->getChildren()[0]);
+        Rect window = Harness::getWorldBoundingBox(view->getChildByTag(TextEventView::messageWindowTag));
+        float gap = (bustUp.getMinY() - window.getMaxY()) / ViewHelper::getScale();
+        if (!gapAtNineBySixteen)
+            gapAtNineBySixteen = gap;
+        EXPECT_NEAR(gap, *gapAtNineBySixteen, 0.5f);
     }
 }
 
