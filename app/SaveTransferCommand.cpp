@@ -7,6 +7,7 @@
 #include "host/DesktopHostActivity.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,21 @@ const int failureExitCode = 1;
 int fail(const std::string& line) {
     std::fprintf(stderr, "orvanta: %s\n", line.c_str());
     return failureExitCode;
+}
+
+// True when target names one of the files that hold the folder's store (or its lock), existing or not:
+// a save written there would replace the very store it came from.
+bool isStoreFile(const std::string& target, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path written = fs::weakly_canonical(target, ignored);
+    const std::string store = folder + "/" + engine::DataFolder::settingsFileName;
+    for (const std::string& own : {store, store + "-wal", store + "-shm", store + "-journal",
+                                   folder + "/" + engine::DataFolderLock::lockFileName}) {
+        if (fs::equivalent(target, own, ignored) || written == fs::weakly_canonical(own, ignored))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -30,14 +46,21 @@ int SaveTransferCommand::run(const CommandLine::Options& options) {
     std::unique_ptr<engine::DataFolderLock> lock = engine::DataFolderLock::acquire(*folder, &error);
     if (!lock)
         return fail(error);
-    if (!engine::UserDefault::openInstance(&error))
+    const bool exporting = !options.exportSavePath.empty();
+    if (exporting && isStoreFile(options.exportSavePath, *folder))
+        return fail("cannot write the save file " + options.exportSavePath +
+                    ": it is a file of the store itself");
+    // An export only reads: from a copy of the store, so that a store which cannot take writes (a full
+    // disk) can still be carried to another disk, and a folder without a store stays without one.
+    const bool opened =
+        exporting ? engine::UserDefault::openInstanceCopy(&error) : engine::UserDefault::openInstance(&error);
+    if (!opened)
         return fail("unusable data folder: " + error);
 
     // The desktop host keeps its unreported purchases in the same store; they travel with the save.
     SaveTransfer transfer(*engine::UserDefault::getInstance(), {DesktopHostActivity::timedOutPurchasesKey});
-    SaveTransfer::Outcome outcome = options.exportSavePath.empty()
-                                        ? transfer.importFrom(options.importSavePath)
-                                        : transfer.exportTo(options.exportSavePath);
+    SaveTransfer::Outcome outcome =
+        exporting ? transfer.exportTo(options.exportSavePath) : transfer.importFrom(options.importSavePath);
     engine::UserDefault::destroyInstance();
     if (!outcome.succeeded)
         return fail(outcome.message);

@@ -1,6 +1,7 @@
 #include "engine/io/StoreRecovery.h"
 
 #include "engine/io/StoreFileCheck.h"
+#include "engine/io/StoreSnapshot.h"
 
 #include <cstdio>
 #include <map>
@@ -51,10 +52,10 @@ bool isStoreFile(const std::string& path, sqlite3* reader) {
 
 std::vector<StoreRecovery::Row> StoreRecovery::readRows(const std::string& path) {
     std::map<std::string, Row> rows;
-    sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &reader,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-        isStoreFile(path, reader)) {
+    std::string unreadable;
+    std::unique_ptr<StoreSnapshot> snapshot = StoreSnapshot::open(path, &unreadable);
+    sqlite3* reader = snapshot ? snapshot->getDatabase() : nullptr;
+    if (reader && isStoreFile(path, reader)) {
         // A scan stops at the first page it cannot read: from both ends, only the rows on damaged pages
         // (and between two of them) are lost.
         for (const char* sql : {"SELECT key, value FROM settings ORDER BY key",
@@ -65,7 +66,6 @@ std::vector<StoreRecovery::Row> StoreRecovery::readRows(const std::string& path)
             sqlite3_finalize(scan);
         }
     }
-    sqlite3_close_v2(reader);
     std::vector<Row> found;
     for (auto& [key, row] : rows)
         found.push_back(std::move(row));

@@ -9,8 +9,8 @@ namespace engine {
 
 // What can still be read of a damaged settings file before it is moved aside, so that one bad page does
 // not cost the player every setting: the rows of its table, read forwards from the first key and
-// backwards from the last, each way up to the first page that cannot be read. Reads the file as it lies
-// on disk and changes nothing. Used by UserDefault only.
+// backwards from the last, each way up to the first page that cannot be read. Reads the file with what its
+// journal holds (StoreSnapshot) and changes nothing. Used by UserDefault only.
 class StoreRecovery {
 public:
     // INTEGER and TEXT, the kinds the store reads; other values are left behind.

@@ -4,6 +4,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/StoreFileCheck.h"
 #include "engine/io/StoreRecovery.h"
+#include "engine/io/StoreSnapshot.h"
 
 #include <climits>
 #include <cstdio>
@@ -310,13 +311,12 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
 bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) {
     closeConnection(false);
     filePath.clear();
-    sqlite3* source = nullptr;
-    int result = sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &source,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (result == SQLITE_OK)
-        result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
+    std::string reason;
+    std::unique_ptr<StoreSnapshot> source = StoreSnapshot::open(path, &reason);
+    int result =
+        source ? sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr) : SQLITE_CANTOPEN;
     if (result == SQLITE_OK) {
-        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source, "main");
+        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source->getDatabase(), "main");
         if (copy) {
             sqlite3_backup_step(copy, -1);
             result = sqlite3_backup_finish(copy);
@@ -327,9 +327,9 @@ bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) 
     // The copy may be of an empty file: the table is made here if it has none.
     if (result == SQLITE_OK)
         result = prepareStore();
-    std::string reason = sqlite3_errstr(result);
-    sqlite3_close_v2(source);
     if (result != SQLITE_OK) {
+        if (source)
+            reason = sqlite3_errstr(result);
         *failure = "cannot read settings file " + path + " (" + reason + ")";
         openInMemory();
         return false;

@@ -28,11 +28,11 @@ namespace engine {
 // another shape, or other tables and no settings table) is moved aside exactly as found as
 // "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with the -wal/-shm companions it had, one log line says so, and a
 // fresh store is opened. Other programs' objects beside the store's exact table are left alone. A
-// read-only file is read into memory as it lies on disk (its journal unread), creating nothing beside
-// it; companions with other permissions than the file are given the file's. When the file cannot be the
-// store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot take one write
-// transaction) the store lives in memory for the rest of the process; openAt and getInstance log one
-// line, openInstance hands the reason back. A failing statement logs one line and the call gives the
+// read-only file is read into memory with what its journal holds (StoreSnapshot), changing nothing and
+// creating nothing beside it; companions with other permissions than the file are given the file's. When the
+// file cannot be the store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot
+// take one write transaction) the store lives in memory for the rest of the process; openAt and getInstance
+// log one line, openInstance hands the reason back. A failing statement logs one line and the call gives the
 // default.
 //
 // Checkpoints never run on the write path: the application calls checkpoint() at quiet moments (going to
@@ -49,8 +49,8 @@ public:
     // memory. A read-only file is the player's choice and opens (in memory, read as it is).
     static bool openInstance(std::string* failure);
     // Opens the shared store as a copy in memory of the data folder's file, which stays exactly as it
-    // is: a run that must not change the player's saved state (the event preview). No file is made when
-    // there is none. False, with the reason in *failure, when the file cannot be read (not a regular
+    // is: a run that must not change the player's saved state (the event preview, an export). No file is made
+    // when there is none. False, with the reason in *failure, when the file cannot be read (not a regular
     // file, not a database); the copy is then empty.
     static bool openInstanceCopy(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
@@ -146,7 +146,7 @@ private:
     // The file opened: what isFileGone compares against.
     void noteOpenedFile(const std::string& path);
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
-    // The file as it lies on disk (its journal unread) into an in-memory database.
+    // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);
     void openInMemory();
     // Steps the select for a key; returns the statement on a row (caller resets) or null.

@@ -1,8 +1,10 @@
 #include "core/SavedKeys.h"
 #include "core/VelmUtil.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/SaveFile.h"
 #include "engine/io/UserDefault.h"
 #include "framework/ExternalShareManager.h"
 #include "story/EventScript.h"
@@ -84,6 +86,9 @@ std::vector<std::string> makeEnvironment(const std::map<std::string, std::string
 // ignored so that a write past it fails instead of killing the child (a full disk without root), and a
 // step the test takes again and again while the child runs, with the output so far and the child's id.
 struct ChildSetup {
+    // Runs the program as the unprivileged user "nobody" when the test runs as root (through setpriv), so
+    // that file permissions hold for it as they do for a player.
+    bool runsAsPlayer = false;
     std::optional<rlim_t> fileSizeLimit;
     bool ignoresFileSizeSignal = false;
     std::function<void(const ProgramRun& sofar, pid_t child)> whileRunning;
@@ -140,6 +145,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         posix_spawn_file_actions_addclose(&actions, fd);
 
     std::vector<std::string> argumentTexts{ORVANTA_PROGRAM};
+    if (setup.runsAsPlayer && geteuid() == 0)
+        argumentTexts = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         "--",      ORVANTA_PROGRAM};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts)
@@ -155,7 +163,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     int spawnError = 0;
     {
         ChildFileSizeLimit limit(setup);
-        spawnError = posix_spawn(&child, ORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+        spawnError = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     }
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
@@ -163,7 +171,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     if (spawnError != 0) {
         close(outPipe[0]);
         close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << ORVANTA_PROGRAM << ": " << std::strerror(spawnError);
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawnError);
         return run;
     }
 
@@ -587,6 +595,71 @@ TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChange
     EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
     EXPECT_NE(refused.err.find("was not imported"), std::string::npos) << refused.err;
     EXPECT_EQ(engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows(), before);
+}
+
+// Hands a data folder, its files and a folder for exports to the unprivileged player "nobody" (see
+// ChildSetup::runsAsPlayer), the store's files read-only.
+void handToPlayerReadOnly(const std::string& testFolder, const std::string& data,
+                          const std::string& exports) {
+    fs::permissions(testFolder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directories(exports);
+    for (const std::string& folder : {data, exports})
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+        if (entry.path().filename().string().starts_with(engine::DataFolder::settingsFileName))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+}
+
+// A store killed mid-play keeps its latest rows in its journal, beside a main file that holds few of them.
+// Made read-only by its player, its export still holds every row a writable open of it finds.
+TEST_F(OrvantaProgramTest, AStoreKilledMidPlayAndMadeReadOnlyExportsEveryRow) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    ChildSetup killedMidPlay;
+    std::optional<std::chrono::steady_clock::time_point> started;
+    bool killed = false;
+    killedMidPlay.whileRunning = [&](const ProgramRun& sofar, pid_t child) {
+        if (killed || sofar.err.find("native start") == std::string::npos)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!started)
+            started = now;
+        else if (now - *started >= std::chrono::milliseconds(1500))
+            killed = kill(child, SIGKILL) == 0;
+    };
+    runProgram({"--autoplay", "--seed", "1", "--data-dir", data}, {}, killedMidPlay);
+    ASSERT_TRUE(killed);
+    ASSERT_GT(fs::file_size(store + "-wal"), 0u);
+    const std::string exports = path("exports");
+    handToPlayerReadOnly(temporaryFolder.getPath(), data, exports);
+    ChildSetup asPlayer;
+    asPlayer.runsAsPlayer = true;
+    const std::string save = exports + "/read-only.save";
+    ProgramRun exported = runProgram({"--data-dir", data, "--export-save", save}, {}, asPlayer);
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+
+    const std::vector<engine::UserDefault::Row> found = engine::UserDefault::openAt(store)->getAllRows();
+    ASSERT_GT(found.size(), 10u);
+    EXPECT_NE(exported.out.find("wrote " + std::to_string(found.size()) + " saved values"), std::string::npos)
+        << exported.out;
+    std::ifstream file(save, std::ios::binary);
+    engine::SaveFile::ReadResult rows =
+        engine::SaveFile::read(std::string(std::istreambuf_iterator<char>(file), {}));
+    EXPECT_TRUE(rows.rows == found) << rows.error;
+}
+
+// A store without a row has no save to carry: the export says so, exit 1, and the folder stays as it was.
+TEST_F(OrvantaProgramTest, AnExportOfAStoreWithoutRowsIsRefused) {
+    const std::string data = path("data");
+    fs::create_directories(data);
+    ProgramRun run = runProgram({"--data-dir", data, "--export-save", path("nothing.save")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("the store holds no saved values"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("nothing.save")));
+    EXPECT_FALSE(fs::exists(data + "/settings.sqlite3"));
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
