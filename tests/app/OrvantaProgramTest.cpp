@@ -662,6 +662,42 @@ TEST_F(OrvantaProgramTest, AnExportOfAStoreWithoutRowsIsRefused) {
     EXPECT_FALSE(fs::exists(data + "/settings.sqlite3"));
 }
 
+// An import the player confirmed waits in the data folder for a run that can save it: a preview (on a
+// copy of the store) and a run on a read-only store leave it queued and the store as it was.
+TEST_F(OrvantaProgramTest, AQueuedImportWaitsThroughRunsThatCannotSaveIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+        bool readOnly;
+    } cases[] = {
+        {"event preview", {"--play-event", "e0_start.txt"}, false},
+        {"read-only store", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+        const std::string queued = data + "/orvanta-import.pending";
+        ASSERT_EQ(runProgram({"--data-dir", data, "--export-save", queued}).exitStatus, 0);
+        engine::UserDefault::openAt(data + "/settings.sqlite3")
+            ->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 6);
+        ChildSetup setup;
+        if (c.readOnly) {
+            handToPlayerReadOnly(temporaryFolder.getPath(), data, path("exports"));
+            setup.runsAsPlayer = true;
+        }
+        const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+        std::vector<std::string> arguments{"--headless", "--frames", "5", "--data-dir", data};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments, {}, setup);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("stays queued"), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::exists(queued));
+        EXPECT_FALSE(fs::exists(queued + ".refused"));
+        EXPECT_EQ(readStoreWithoutTimes(data, true), saved);
+    }
+}
+
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
 // folder, promptly (a FIFO is never opened for reading) and without touching what is there.
 TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
