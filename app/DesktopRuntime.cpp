@@ -48,6 +48,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -251,7 +252,8 @@ bool DesktopRuntime::makeTemporaryDataFolder() {
         return false;
     }
     options.dataDir = *folder;
-    engine::Log::write(logTag, "autoplay data folder: " + *folder);
+    temporaryDataFolder = *folder;
+    engine::Log::write(logTag, "autoplay data folder: " + *folder + " (removed when the run ends)");
     return true;
 }
 
@@ -267,23 +269,25 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);
     int frame = 0;
     double gameSeconds = 0;
-    size_t missing = player.getUnreached().size();
+    // What is left to do: the unseen routes and endings, and the last stage after the dawn.
+    auto countLeft = [&player] { return player.getUnreachedAtLastLook() + (player.isFinished() ? 0 : 1); };
+    size_t left = countLeft();
     int lastProgress = 0;
+    bool stalled = false;
     while (frame < limit && !player.isFinished()) {
         ++frame;
         double step = director->getAnimationInterval() + player.takeIdleSeconds();
         headlessClock.advance(step);
         gameSeconds += step;
+        beginFrame(frame, view);
         player.playFrame(view);
         director->mainLoop();
         watchStore(frame);
-        size_t left = player.getUnreachedAtLastLook();
-        if (left < missing) {
-            missing = left;
+        if (size_t now = countLeft(); now < left) {
+            left = now;
             lastProgress = frame;
-        } else if (missing > 0 && frame - lastProgress >= AutoPlayer::stallFrames) {
-            fail("autoplay: nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
-                 " frames; stopped");
+        } else if (frame - lastProgress >= AutoPlayer::stallFrames) {
+            stalled = true;
             break;
         }
     }
@@ -302,16 +306,24 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         fail(error);
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
         return startFailureExitCode;
-    std::vector<int> unreached = player.getUnreached();
-    if (unreached.empty()) {
+    if (player.isFinished()) {
         engine::Log::format(logTag, "autoplay: every route and ending reached in %d frames", frame);
         return error.empty() ? EXIT_SUCCESS : startFailureExitCode;
     }
-    std::string list;
-    for (int id : unreached)
-        list += (list.empty() ? "" : ", ") + std::to_string(id);
-    fail("autoplay: could not reach route " + list + " within " + std::to_string(frame) + " frames");
+    fail("autoplay: " + describeUnfinished(player, frame, stalled));
     return startFailureExitCode;
+}
+
+std::string DesktopRuntime::describeUnfinished(const AutoPlayer& player, int frame, bool stalled) {
+    std::string missed;
+    for (int id : player.getUnreached())
+        missed += (missed.empty() ? "could not reach route " : ", ") + std::to_string(id);
+    if (missed.empty())
+        missed = "every route and ending found, but the last stage not entered again after the dawn";
+    if (stalled)
+        return missed + ": nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
+               " frames; stopped after " + std::to_string(frame);
+    return missed + " within " + std::to_string(frame) + " frames";
 }
 
 int DesktopRuntime::runInWindow() {
@@ -491,4 +503,9 @@ void DesktopRuntime::shutDown() {
     window.reset();
     offscreen.reset();
     engine::DataFolder::setOverride("");
+    dataFolderLock.reset();
+    if (!temporaryDataFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryDataFolder, ignored);
+    }
 }

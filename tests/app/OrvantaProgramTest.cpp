@@ -698,6 +698,43 @@ TEST_F(OrvantaProgramTest, AQueuedImportWaitsThroughRunsThatCannotSaveIt) {
     }
 }
 
+// The autoplay says it reached everything only when it played through to the end. A store with every
+// route and ending found but the last stage not entered again after the dawn, cut short by --frames,
+// fails. A run without --data-dir leaves no temporary folder behind, and its recorded touches carry the
+// frames they were made in.
+TEST_F(OrvantaProgramTest, AnAutoplayCutShortFailsRecordsItsFramesAndLeavesNoFolderBehind) {
+    const std::string data = path("data");
+    {
+        auto store = openStoreAfterFirstLaunch(data);
+        std::ifstream master(ORVANTA_SOURCE_ROOT "/resources/csv/route_master.csv");
+        for (std::string line; std::getline(master, line);)
+            if (!line.empty())
+                store->setIntegerForKey("SAVED_KEY_FOUND_ROUTE_LIST" + line.substr(0, line.find(',')), 1);
+    }
+    ProgramRun found = runProgram({"--autoplay", "--frames", "300", "--data-dir", data});
+    EXPECT_EQ(found.exitStatus, 1) << found.err;
+    EXPECT_NE(found.err.find("every route and ending found, but the last stage not entered again after the "
+                             "dawn within 300 frames"),
+              std::string::npos)
+        << found.err;
+
+    const std::string temporary = path("tmp");
+    fs::create_directories(temporary);
+    const std::string recorded = path("recorded.txt");
+    ProgramRun fresh = runProgram({"--autoplay", "--seed", "1", "--frames", "900", "--record", recorded},
+                                  {{"TMPDIR", temporary}});
+    EXPECT_EQ(fresh.exitStatus, 1) << fresh.err;
+    EXPECT_NE(fresh.err.find("within 900 frames"), std::string::npos) << fresh.err;
+    EXPECT_TRUE(fs::is_empty(temporary));
+    std::vector<int> frames;
+    for (const std::string& line : readTouchLines(recorded))
+        frames.push_back(std::stoi(line));
+    ASSERT_GT(frames.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+    EXPECT_GT(frames.front(), 1);
+    EXPECT_LE(frames.back(), 900);
+}
+
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
 // folder, promptly (a FIFO is never opened for reading) and without touching what is there.
 TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
