@@ -35,6 +35,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -733,6 +734,61 @@ TEST_F(OrvantaProgramTest, AnAutoplayCutShortFailsRecordsItsFramesAndLeavesNoFol
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
     EXPECT_GT(frames.front(), 1);
     EXPECT_LE(frames.back(), 900);
+}
+
+// An export replaces only a save: the store's own files and whatever is not a regular file (a device, a
+// FIFO, a folder, a link) are refused with one line, exit 1, each left as it was; a regular file is
+// replaced whole.
+TEST_F(OrvantaProgramTest, AnExportRefusesTargetsThatAreNotASave) {
+    const std::string data = path("data");
+    openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const auto rows = engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows();
+    const struct {
+        const char* name;
+        std::string target;
+        std::function<bool(const std::string&)> make;
+        const char* refusal;
+    } cases[] = {
+        {"the store", data + "/settings.sqlite3", nullptr, "a file of the store itself"},
+        {"the store through another name", path("data/../data/settings.sqlite3-wal"), nullptr,
+         "a file of the store itself"},
+        {"the folder's lock", data + "/orvanta.lock", nullptr, "a file of the store itself"},
+        {"a device", path("full"),
+         [](const std::string& at) { return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+         "it is a device, not a regular file"},
+        {"a FIFO", path("fifo"), [](const std::string& at) { return mkfifo(at.c_str(), 0644) == 0; },
+         "it is a FIFO, not a regular file"},
+        {"a folder", path("folder"), [](const std::string& at) { return fs::create_directory(at); },
+         "it is a folder, not a regular file"},
+        {"a link", path("link"),
+         [&](const std::string& at) { return symlink(ORVANTA_SOURCE_ROOT "/README.md", at.c_str()) == 0; },
+         "it is a link, not a regular file"},
+        {"an older save", path("old.save"),
+         [](const std::string& at) { return bool(std::ofstream(at) << "old"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.make && !c.make(c.target)) {
+            ADD_FAILURE() << "cannot make " << c.target << ": " << std::strerror(errno);
+            continue;
+        }
+        const fs::file_type type = fs::symlink_status(c.target).type();
+        ProgramRun run = runProgram({"--data-dir", data, "--export-save", c.target});
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), rows);
+        if (!c.refusal) {
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            std::ifstream file(c.target, std::ios::binary);
+            EXPECT_EQ(engine::SaveFile::read(std::string(std::istreambuf_iterator<char>(file), {})).rows,
+                      rows);
+            continue;
+        }
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(c.target).type(), type);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporaryFolder.getPath()))
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
