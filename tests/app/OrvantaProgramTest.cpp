@@ -791,6 +791,46 @@ TEST_F(OrvantaProgramTest, AnExportRefusesTargetsThatAreNotASave) {
         EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
 }
 
+// A save to import that is not a regular file is refused for what it is, at once (a FIFO is never
+// waited on, a device never read), with one line and exit 1; queued as the next start's import, it is
+// kept aside as refused and the game starts.
+TEST_F(OrvantaProgramTest, AnImportThatIsNotARegularFileIsRefusedForWhatItIs) {
+    const std::string data = path("data");
+    openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        const char* kind;
+    } cases[] = {
+        {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0644) == 0; }, "a FIFO"},
+        {"a folder", [](const std::string& at) { return fs::create_directory(at); }, "a folder"},
+        {"a device", [](const std::string& at) { return symlink("/dev/zero", at.c_str()) == 0; }, "a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string save = path(std::string("save-") + std::to_string(&c - cases));
+        ASSERT_TRUE(c.make(save)) << std::strerror(errno);
+        ProgramRun run = runProgram({"--data-dir", data, "--import-save", save});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(std::string("it is ") + c.kind + ", not a save file"), std::string::npos)
+            << run.err;
+
+        const std::string queued = data + "/orvanta-import.pending";
+        ASSERT_TRUE(c.make(queued)) << std::strerror(errno);
+        ProgramRun start = runProgram({"--headless", "--frames", "2", "--data-dir", data});
+        EXPECT_EQ(start.exitStatus, 0) << start.err;
+        EXPECT_NE(start.err.find(std::string("it is ") + c.kind + ", not a save file"), std::string::npos)
+            << start.err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(queued)));
+        std::error_code ignored;
+        fs::remove_all(queued + ".refused", ignored);
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")
+                      ->getIntegerForKey("SAVED_KEY_CURRENT_MONEY"),
+                  5);
+    }
+}
+
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
 // folder, promptly (a FIFO is never opened for reading) and without touching what is there.
 TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
