@@ -22,6 +22,10 @@ public:
     // In key order; empty when nothing can be read (a damaged schema page) or the file is not the store's
     // (another table, an unknown format version).
     static std::vector<Row> readRows(const std::string& path);
+    // Makes a new store file at path holding rows, in one commit and with no journal left beside it, so
+    // that it can be renamed into the damaged file's place; false, with *failure set and nothing left at
+    // path, when it cannot (a full disk).
+    static bool writeFreshStore(const std::string& path, const std::vector<Row>& rows, std::string* failure);
 };
 
 } // namespace engine

@@ -25,12 +25,17 @@ bool hasJournal(const std::string& path) {
 } // namespace
 
 std::unique_ptr<StoreSnapshot> StoreSnapshot::open(const std::string& path, std::string* failure) {
+    if (!hasJournal(path))
+        return openMainFileOnly(path, failure);
     std::unique_ptr<StoreSnapshot> snapshot(new StoreSnapshot);
-    if (hasJournal(path)) {
-        if (!snapshot->copyWithJournal(path, failure))
-            return nullptr;
-        return snapshot;
-    }
+    if (!snapshot->copyWithJournal(path, failure))
+        return nullptr;
+    return snapshot;
+}
+
+std::unique_ptr<StoreSnapshot> StoreSnapshot::openMainFileOnly(const std::string& path,
+                                                               std::string* failure) {
+    std::unique_ptr<StoreSnapshot> snapshot(new StoreSnapshot);
     int result = sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &snapshot->database,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (result != SQLITE_OK) {

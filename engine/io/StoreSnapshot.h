@@ -17,6 +17,9 @@ class StoreSnapshot {
 public:
     // Null, with the reason in *failure, when the file (or its journal) cannot be read.
     static std::unique_ptr<StoreSnapshot> open(const std::string& path, std::string* failure);
+    // The main file alone, as it lies on disk (its journal unread): the last resort of a damaged file's
+    // rescue when no copy can be made.
+    static std::unique_ptr<StoreSnapshot> openMainFileOnly(const std::string& path, std::string* failure);
 
     ~StoreSnapshot();
     StoreSnapshot(const StoreSnapshot&) = delete;

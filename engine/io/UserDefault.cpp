@@ -6,6 +6,7 @@
 #include "engine/io/StoreRecovery.h"
 #include "engine/io/StoreSnapshot.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -252,51 +253,44 @@ bool UserDefault::isFileGone() const {
 
 bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                                      const std::string& damage, std::string* failure) {
-    // Read before the move, so the file leaves exactly as it was found.
+    // Read before anything moves, so the file leaves exactly as it was found.
     std::vector<StoreRecovery::Row> rows = StoreRecovery::readRows(path);
-    std::string moveFailure;
-    std::string aside = StoreFileCheck::moveAside(path, companions, &moveFailure);
-    if (aside.empty()) {
-        *failure = "settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
-                   moveFailure + ")";
+    const std::string damaged = "settings file " + path + " is damaged (" + damage + "); " +
+                                std::to_string(rows.size()) + " of its settings could still be read";
+    // The damaged file stays where it is until a fresh file holds what it gave, so that a full disk
+    // costs nothing: the next start with room tries again.
+    const std::string fresh = path + ".recovering";
+    removeCreatedFiles(fresh);
+    std::string reason;
+    if (!StoreRecovery::writeFreshStore(fresh, rows, &reason)) {
+        *failure = damaged + ", but no fresh store can be made (" + reason + "); it stays where it is";
         openInMemory();
         return false;
     }
-
-    std::string freshFailure;
-    bool opened = openConnection(path, &freshFailure) == OpenResult::opened;
-    if (opened) {
-        noteOpenedFile(path);
-    } else {
-        closeConnection(false);
+    std::string aside = StoreFileCheck::moveAside(path, companions, &reason);
+    if (aside.empty()) {
+        removeCreatedFiles(fresh);
+        *failure = damaged + ", but it cannot be moved aside (" + reason + ")";
         openInMemory();
+        return false;
     }
-    recoveredRowCount = restoreRows(rows);
-    std::string recovered = std::to_string(recoveredRowCount) + " of its settings could still be read";
-    if (opened) {
-        Log::write(logTag, "settings file " + path + " was damaged (" + damage + "); moved it to " + aside +
-                               " and started a fresh store with the " + recovered);
-        return true;
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+        *failure = damaged + "; it was moved to " + aside + ", but the fresh store " + fresh +
+                   " holding them cannot take its place (" + std::strerror(errno) + ")";
+        openInMemory();
+        return false;
     }
-    *failure = "settings file " + path + " was damaged (" + damage + ") and moved to " + aside + " (" +
-               recovered + "), but a fresh store cannot be opened (" + freshFailure + ")";
-    return false;
-}
-
-int UserDefault::restoreRows(const std::vector<StoreRecovery::Row>& rows) {
-    int failedBefore = failedWriteCount;
-    beginTransaction();
-    for (const StoreRecovery::Row& row : rows) {
-        if (const int64_t* number = std::get_if<int64_t>(&row.value)) {
-            sqlite3_bind_text(upsertStatement, 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(upsertStatement, 2, *number);
-            runWrite(upsertStatement, "recover", row.key);
-        } else {
-            setStringForKey(row.key, std::get<std::string>(row.value));
-        }
+    if (openConnection(path, &reason) != OpenResult::opened) {
+        closeConnection(false);
+        *failure = damaged + "; it was moved to " + aside +
+                   " and a fresh store holds them, but it cannot be opened (" + reason + ")";
+        openInMemory();
+        return false;
     }
-    commitTransaction();
-    return failedWriteCount == failedBefore ? int(rows.size()) : 0;
+    noteOpenedFile(path);
+    recoveredRowCount = int(rows.size());
+    Log::write(logTag, damaged + "; moved it to " + aside + " and started a fresh store with them");
+    return true;
 }
 
 bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {

@@ -139,8 +139,6 @@ private:
     bool openFile(const std::string& path, std::string* failure);
     bool replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                             const std::string& damage, std::string* failure);
-    // Writes the rows read from a damaged file into this store in one commit; how many were written.
-    int restoreRows(const std::vector<StoreRecovery::Row>& rows);
     // The store file that a failed first open made, and its companions.
     static void removeCreatedFiles(const std::string& path);
     // The file opened: what isFileGone compares against.

@@ -1004,6 +1004,14 @@ int countOccurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+// The names in a folder.
+std::set<std::string> listFolder(const std::string& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 // A data folder whose store a first run made, with the prologue read and the first tutorial seen, and
 // a second run that filled the stage's field: nothing covers the field.
 void seedStoreOnTheStage(const std::string& data) {
@@ -1077,23 +1085,19 @@ TEST_F(OrvantaProgramTest, DataFolderDeletedWhilePlayingIsNoticedAndEndsWithStat
     EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
 }
 
-// One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
-// the stage again, the damaged file is moved aside untouched, and the run says what it kept.
-TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
-    const std::string data = path("data");
-    const std::string store = data + "/settings.sqlite3";
-    seedStoreOnTheStage(data);
+// Fills a played store's last pages with another program's rows, then overwrites the leaf that holds its
+// last keys; the damaged file's bytes, or "" when it has too few pages.
+std::string damageTheLastLeafPage(const std::string& store) {
     {
         // Rows of another program's keys that sort after the game's fill the last pages.
         auto writer = engine::UserDefault::openAt(store);
         for (int i = 0; i < 60; ++i)
             writer->setStringForKey("zz note " + std::to_string(100 + i), std::string(200, 'n'));
     }
-    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
     const std::vector<std::pair<int, int>> leaves = testing_support::readStoreLeafPages(store);
-    // The leaf that holds the store's last keys.
     const int page = leaves.empty() ? 0 : leaves.back().first;
-    ASSERT_GT(page, 1);
+    if (page <= 1)
+        return "";
     std::string damaged;
     {
         std::ifstream in(store, std::ios::binary);
@@ -1101,18 +1105,36 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
     }
     damaged.replace(size_t(page - 1) * 4096, 4096, std::string(4096, '\x5a'));
     std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+    return damaged;
+}
 
-    ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
-    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
-    const std::map<std::string, std::string> after = readStoreWithoutTimes(data, true);
+// Every row of the game's own that a damaged store held is there again (the prologue's queue aside, which
+// the recovery's start plays anew), the times included.
+void expectTheGamesRowsKept(const std::map<std::string, std::string>& saved,
+                            const std::map<std::string, std::string>& after) {
     EXPECT_EQ(after.count("SAVED_KEY_PLAY_EVENT_INFO"), 0u) << "back at the prologue";
     for (const auto& [key, value] : saved)
         if (key.starts_with("SAVED_KEY_") && !key.ends_with("_DATE") && !key.ends_with("_TIME") &&
             !key.ends_with("_TIMESTAMP")) {
             EXPECT_EQ(after.count(key) ? after.at(key) : "(lost)", value) << key;
         }
+}
+
+// One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
+// the stage again, the damaged file is moved aside untouched, and the run says what it kept.
+TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    seedStoreOnTheStage(data);
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    const std::string damaged = damageTheLastLeafPage(store);
+    ASSERT_FALSE(damaged.empty());
+
+    ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
+    expectTheGamesRowsKept(saved, readStoreWithoutTimes(data, true));
     int movedAside = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
         if (!entry.path().filename().string().starts_with("settings.sqlite3.damaged-") ||
@@ -1125,6 +1147,37 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
             << "the moved-aside file was changed";
     }
     EXPECT_EQ(movedAside, 1);
+}
+
+// A damaged store on a full disk: the fresh store that would take its readable rows cannot be made, so
+// the damaged file stays where it is, untouched, the start fails with one line, and the next start with
+// room recovers the rows as ever.
+TEST_F(OrvantaProgramTest, ADamagedStoreOnAFullDiskStaysUntilAFreshStoreHoldsItsRows) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    seedStoreOnTheStage(data);
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    const std::string damaged = damageTheLastLeafPage(store);
+    ASSERT_FALSE(damaged.empty());
+    const std::set<std::string> files = listFolder(data);
+
+    ChildSetup full;
+    full.fileSizeLimit = 0;
+    ProgramRun refused = runProgram({"--headless", "--frames", "2", "--data-dir", data}, {}, full);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("of its settings could still be read, but no fresh store can be made"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(listFolder(data), files);
+    std::ifstream in(store, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == damaged)
+        << "the damaged file was changed";
+
+    ProgramRun recovered = runProgram({"--headless", "--frames", "2", "--data-dir", data});
+    ASSERT_EQ(recovered.exitStatus, 0) << recovered.err;
+    EXPECT_EQ(countOccurrences(recovered.err, "on screen: 記録を復元しました"), 1) << recovered.err;
+    expectTheGamesRowsKept(saved, readStoreWithoutTimes(data, true));
 }
 
 // A store left with six products put on its route and no warp begun (killed between the put and the
