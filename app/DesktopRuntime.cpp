@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/EventPreview.h"
 #include "app/FramePacer.h"
+#include "app/PlayableContent.h"
 #include "app/ResourceFolder.h"
 #include "app/TouchRecorder.h"
 #include "app/TouchReplayer.h"
@@ -96,6 +97,15 @@ bool DesktopRuntime::prepareFolders() {
         fail(error);
         return false;
     }
+    engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    // Content the checker faults would be shown wrong (a missing prologue skipped in silence) or, to the
+    // autoplay, count as everything reached. A preview plays its one script whatever the rest holds.
+    if (options.playEvent.empty()) {
+        if (std::string why = PlayableContent::findWhyUnplayable(); !why.empty()) {
+            fail(why + "; nothing played");
+            return false;
+        }
+    }
     if (options.autoplay && options.dataDir.empty() && !makeTemporaryDataFolder())
         return false;
     engine::DataFolder::setOverride(options.dataDir);
@@ -127,7 +137,6 @@ bool DesktopRuntime::prepareFolders() {
 #ifdef __EMSCRIPTEN__
     WebSaveFiles::install();
 #endif
-    engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }
 
@@ -259,11 +268,6 @@ bool DesktopRuntime::makeTemporaryDataFolder() {
 
 int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const auto wallStart = std::chrono::steady_clock::now();
-    // Content that cannot be played through would otherwise count as everything reached.
-    if (std::string why = AutoPlayer::findWhyUnplayable(); !why.empty()) {
-        fail("autoplay: " + why + "; nothing played");
-        return startFailureExitCode;
-    }
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer player;
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);

@@ -478,9 +478,10 @@ TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere)
     }
 }
 
-// Resources the game cannot use end in failure naming why, not in a black screen or an autoplay that
-// claims everything: subfolders linked from outside the folder (the reader refuses what a link takes
-// out of it), a route master without routes, a script with an error.
+// Resources the game cannot use end in failure naming why, not in a black screen, a prologue skipped in
+// silence or an autoplay that claims everything: subfolders linked from outside the folder (the reader
+// refuses what a link takes out of it), a route master without routes, a script with an error, a script
+// the routes play missing.
 TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
     const fs::path packaged = ORVANTA_SOURCE_ROOT "/resources";
     auto linkEverySubfolder = [&](const std::string& folder) {
@@ -492,6 +493,12 @@ TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
         return [=](const std::string& folder) {
             fs::copy(packaged, folder, fs::copy_options::recursive);
             std::ofstream(fs::path(folder) / file, std::ios::app) << content;
+        };
+    };
+    auto copyWithout = [&](const char* file) {
+        return [=](const std::string& folder) {
+            fs::copy(packaged, folder, fs::copy_options::recursive);
+            fs::remove(fs::path(folder) / file);
         };
     };
     auto emptyRouteMaster = [&](const std::string& folder) {
@@ -520,6 +527,18 @@ TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
          copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
          {"--autoplay"},
          "events/e1_start\\.txt:\\d+: error: unknown tag"},
+        {"a script with an error, the game",
+         copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
+         {"--headless", "--frames", "1"},
+         "events/e1_start\\.txt:\\d+: error: unknown tag"},
+        {"a missing prologue",
+         copyWithout("events/e0_enter.txt"),
+         {"--headless", "--frames", "1"},
+         "events/e0_enter\\.txt:0: error: missing: "},
+        {"a missing prologue, autoplay",
+         copyWithout("events/e0_enter.txt"),
+         {"--autoplay"},
+         "events/e0_enter\\.txt:0: error: missing: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
