@@ -147,9 +147,10 @@ SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
     engine::SaveFile::ReadResult file = engine::SaveFile::read(contents);
     if (!file.isValid())
         return {false, path + " was not imported: " + file.error};
+    // The reason names the file's key: its control bytes are shown escaped, so it stays one line.
     std::string foreign = findForeignRow(file.rows);
     if (!foreign.empty())
-        return {false, path + " was not imported: " + foreign};
+        return {false, path + " was not imported: " + engine::SaveFile::escapeControlBytes(foreign)};
     if (!store.isPersistent())
         return {false, path + " was not imported: the settings store is not a file that takes writes"};
     rows = std::move(file.rows);

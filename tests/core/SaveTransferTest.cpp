@@ -112,6 +112,9 @@ TEST_F(SaveTransferTest, DamagedOrForeignFilesChangeNothing) {
          engine::SaveFile::seal("orvanta-save 1\ninteger SAVED_KEY_CURRENT_MONEY 4294967296\n"),
          "out of range"},
         {"a text file", "money=5\n", "not an Orvanta save file"},
+        {"a key with a forged line",
+         engine::SaveFile::seal("orvanta-save 1\ninteger X%0Aimported%20every%00thing 3\n"),
+         "\"X%0Aimported every%00thing\" is not one of this game's"},
     };
     const std::vector<UserDefault::Row> before = newStore->getAllRows();
     for (const Case& each : cases) {
