@@ -91,6 +91,8 @@ UserDefault::~UserDefault() {
         transactionDepth = 1;
         commitTransaction();
     }
+    if (failedWriteCount > 1)
+        Log::format(logTag, "%d writes could not be saved since the store opened", failedWriteCount);
     closeConnection(true);
 }
 
@@ -357,10 +359,8 @@ sqlite3_stmt* UserDefault::findValue(const std::string& key) {
 void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
     if (!statement)
         return;
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        ++failedWriteCount;
-        logFailure(what, key);
-    }
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        noteFailedWrite(std::string("cannot ") + what + " key \"" + key + "\": " + sqlite3_errmsg(database));
     sqlite3_reset(statement);
     if (transactionDepth == 0)
         ++commitCount;
@@ -387,14 +387,19 @@ void UserDefault::commitTransaction() {
     if (--transactionDepth > 0 || !database || sqlite3_get_autocommit(database))
         return;
     if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK) {
-        ++failedWriteCount;
-        Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
+        noteFailedWrite(std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
         // A commit that failed on a full disk may leave the group open: it is dropped, so that later
         // writes commit on their own again.
         if (!sqlite3_get_autocommit(database))
             StoreFileCheck::runStatement(database, "ROLLBACK");
     }
     ++commitCount;
+}
+
+void UserDefault::noteFailedWrite(const std::string& line) {
+    // A full disk fails every write from then on: the first says why, the rest are counted.
+    if (++failedWriteCount == 1)
+        Log::write(logTag, line + " (later failures are counted, not logged)");
 }
 
 void UserDefault::logFailure(const char* what, const std::string& key) {

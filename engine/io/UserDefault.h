@@ -100,7 +100,7 @@ public:
     // opened; -1 when no damaged file was moved aside.
     int getRecoveredRowCount() const { return recoveredRowCount; }
     // Writes and commits that failed since the store opened (a full disk): the caller's change is not
-    // saved, and each one logged a line.
+    // saved. The first one logs its line; the store's close logs how many there were in all.
     int getFailedWriteCount() const { return failedWriteCount; }
     // The file this store opened is no longer at its path (the data folder was deleted or replaced):
     // nothing written from now on is saved where the next run looks. False for a store in memory.
@@ -151,6 +151,8 @@ private:
     sqlite3_stmt* findValue(const std::string& key);
     void runWrite(sqlite3_stmt* statement, const char* what, const std::string& key);
     void logFailure(const char* what, const std::string& key);
+    // Counts a write or commit that failed; only the first one logs its line.
+    void noteFailedWrite(const std::string& line);
 
     sqlite3* database = nullptr;
     sqlite3_stmt* selectStatement = nullptr;

@@ -1077,6 +1077,10 @@ TEST_F(OrvantaProgramTest, AFullDiskIsNoticedAndWhatCouldNotBeSavedIsKept) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("the store cannot take writes (is the disk full?)"), std::string::npos) << run.err;
     EXPECT_EQ(countOccurrences(run.err, "on screen: 記録できませんでした"), 1) << run.err;
+    // Every write fails from then on: the first says why, the close how many.
+    EXPECT_EQ(countOccurrences(run.err, "UserDefault: cannot"), 1) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err, std::regex("UserDefault: \\d+ writes could not be saved")))
+        << run.err;
     const std::map<std::string, std::string> after = readStoreWithoutTimes(data);
     for (const char* key : {"SAVED_KEY_CURRENT_MONEY", "SAVED_KEY_ACTIVE_MATERIAL_LIST"}) {
         ASSERT_EQ(saved.count(key), 1u) << key;
