@@ -105,6 +105,10 @@ bool DesktopRuntime::prepareFolders() {
             fail(why + "; nothing played");
             return false;
         }
+    } else if (const std::string script = "events/" + options.playEvent;
+               !engine::FileUtils::getInstance()->isFileExist(script)) {
+        fail("no script " + script + " in " + *resources + " to play");
+        return false;
     }
     if (options.autoplay && options.dataDir.empty() && !makeTemporaryDataFolder())
         return false;

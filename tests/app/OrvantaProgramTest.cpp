@@ -465,6 +465,15 @@ TEST_F(OrvantaProgramTest, EventPreviewOnAStoreItCannotReadPlaysOnAnEmptyCopy) {
     }
 }
 
+// A preview of a script that is not there plays nothing: one line naming it, exit 1, no data folder made.
+TEST_F(OrvantaProgramTest, EventPreviewOfAMissingScriptExitsWithStatusOne) {
+    ProgramRun run = runProgram({"--headless", "--data-dir", path("data"), "--play-event", "nosuch.txt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+    EXPECT_NE(run.err.find("no script events/nosuch.txt in "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("data")));
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);
