@@ -15,6 +15,11 @@ namespace {
 
 const int failureExitCode = 1;
 
+// The desktop host keeps its unreported purchases in the same store; they travel with the save.
+SaveTransfer makeTransfer() {
+    return SaveTransfer(*engine::UserDefault::getInstance(), {DesktopHostActivity::timedOutPurchasesKey});
+}
+
 int fail(const std::string& line) {
     std::fprintf(stderr, "orvanta: %s\n", line.c_str());
     return failureExitCode;
@@ -51,16 +56,19 @@ int SaveTransferCommand::run(const CommandLine::Options& options) {
         return fail("cannot write the save file " + options.exportSavePath +
                     ": it is a file of the store itself");
     // An export only reads: from a copy of the store, so that a store which cannot take writes (a full
-    // disk) can still be carried to another disk, and a folder without a store stays without one.
-    const bool opened =
-        exporting ? engine::UserDefault::openInstanceCopy(&error) : engine::UserDefault::openInstance(&error);
-    if (!opened)
+    // disk) can still be carried to another disk, and a folder without a store stays without one. An
+    // import checks its file first, on such a copy (or an empty one), so that a refused file changes
+    // nothing either.
+    const bool copied = engine::UserDefault::openInstanceCopy(&error);
+    if (exporting && !copied)
         return fail("unusable data folder: " + error);
-
-    // The desktop host keeps its unreported purchases in the same store; they travel with the save.
-    SaveTransfer transfer(*engine::UserDefault::getInstance(), {DesktopHostActivity::timedOutPurchasesKey});
-    SaveTransfer::Outcome outcome =
-        exporting ? transfer.exportTo(options.exportSavePath) : transfer.importFrom(options.importSavePath);
+    SaveTransfer::Outcome outcome = exporting ? makeTransfer().exportTo(options.exportSavePath)
+                                              : makeTransfer().checkFile(options.importSavePath);
+    if (!exporting && outcome.succeeded) {
+        if (!engine::UserDefault::openInstance(&error))
+            return fail("unusable data folder: " + error);
+        outcome = makeTransfer().importFrom(options.importSavePath);
+    }
     engine::UserDefault::destroyInstance();
     if (!outcome.succeeded)
         return fail(outcome.message);

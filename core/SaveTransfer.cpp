@@ -140,7 +140,8 @@ SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
 }
 
 SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
-                                                std::vector<engine::UserDefault::Row>& rows) {
+                                                std::vector<engine::UserDefault::Row>& rows,
+                                                bool needsWritableStore) {
     std::string contents;
     if (std::string failure = readWhole(path, contents); !failure.empty())
         return {false, "cannot read the save file " + path + " (" + failure + ")"};
@@ -151,7 +152,7 @@ SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
     std::string foreign = findForeignRow(file.rows);
     if (!foreign.empty())
         return {false, path + " was not imported: " + engine::SaveFile::escapeControlBytes(foreign)};
-    if (!store.isPersistent())
+    if (needsWritableStore && !store.isPersistent())
         return {false, path + " was not imported: the settings store is not a file that takes writes"};
     rows = std::move(file.rows);
     return {true, path + " holds " + std::to_string(rows.size()) + " saved values"};
@@ -159,12 +160,17 @@ SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
 
 SaveTransfer::Outcome SaveTransfer::check(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows;
-    return readChecked(path, rows);
+    return readChecked(path, rows, true);
+}
+
+SaveTransfer::Outcome SaveTransfer::checkFile(const std::string& path) {
+    std::vector<engine::UserDefault::Row> rows;
+    return readChecked(path, rows, false);
 }
 
 SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows;
-    Outcome checked = readChecked(path, rows);
+    Outcome checked = readChecked(path, rows, true);
     if (!checked.succeeded)
         return checked;
 

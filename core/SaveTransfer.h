@@ -23,6 +23,9 @@ public:
     Outcome exportTo(const std::string& path);
     // What importFrom would find, changing nothing.
     Outcome check(const std::string& path);
+    // What importFrom would find in the file itself, whatever the store: checked before the store is
+    // opened, so that a refused file leaves even a folder without a store as it was.
+    Outcome checkFile(const std::string& path);
     Outcome importFrom(const std::string& path);
 
     // The keys of SavedKeys: the exact ones, the indexed stems followed by a decimal index, and the
@@ -30,8 +33,10 @@ public:
     static bool isGameKey(const std::string& key);
 
 private:
-    // The rows of a file that may enter the store, or the refusal.
-    Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows);
+    // The rows of a file that may enter the store, or the refusal; needsWritableStore: refused too when
+    // the store is not a file that takes writes.
+    Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows,
+                        bool needsWritableStore);
     // "" when every row may enter the store, else why not.
     std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const;
     // A free "<store>.before-import-<time>[-N]" name beside the store file.

@@ -5,12 +5,14 @@
 #include "engine/io/StoreFileCheck.h"
 #include "engine/io/StoreRecovery.h"
 #include "engine/io/StoreSnapshot.h"
+#include "engine/io/TemporaryFolder.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -514,8 +516,14 @@ bool UserDefault::copyTo(const std::string& path, std::string* failure) {
         *failure = path + " already exists";
         return false;
     }
+    // SQLite opens no path of more than 512 bytes, and the copy's name is longer than the store's: the
+    // copy is made in a private folder and moved into place.
+    std::optional<std::string> folder = TemporaryFolder::create("orvanta-store-copy", failure);
+    if (!folder)
+        return false;
+    const std::string made = *folder + "/copy.sqlite3";
     sqlite3* target = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(made.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
         sqlite3_backup* copy = sqlite3_backup_init(target, "main", database, "main");
         if (copy) {
@@ -528,10 +536,16 @@ bool UserDefault::copyTo(const std::string& path, std::string* failure) {
     if (result != SQLITE_OK)
         *failure = target ? sqlite3_errmsg(target) : sqlite3_errstr(result);
     sqlite3_close_v2(target);
-    // Half a copy would pass for a store.
-    if (result != SQLITE_OK)
-        unlink(path.c_str());
-    return result == SQLITE_OK;
+    std::error_code moveFailure;
+    if (result == SQLITE_OK && std::rename(made.c_str(), path.c_str()) != 0) {
+        // Another file system: copied, never over a file that took the name meanwhile.
+        std::filesystem::copy_file(made, path, moveFailure);
+        if (moveFailure)
+            *failure = moveFailure.message();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(*folder, ignored);
+    return result == SQLITE_OK && !moveFailure;
 }
 
 void UserDefault::checkpoint() {

@@ -859,6 +859,42 @@ TEST_F(OrvantaProgramTest, AnImportThatIsNotARegularFileIsRefusedForWhatItIs) {
     }
 }
 
+// A save can be rescued and carried wherever the store opens: a refused import leaves a folder without a
+// store without one, an export from a full disk (it only reads) writes elsewhere, and an import into a
+// store whose path is near SQLite's limit keeps the old store aside all the same.
+TEST_F(OrvantaProgramTest, SavesTravelFromFullDisksAndLongPathsAndRefusalsMakeNothing) {
+    const std::string played = path("played");
+    openStoreAfterFirstLaunch(played)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const auto rows = engine::UserDefault::openAt(played + "/settings.sqlite3")->getAllRows();
+    const std::string save = path("carried.save");
+    {
+        std::ofstream(save) << "orvanta-save 1\ninteger SAVED_KEY_CURRENT_MONEY 9\ncrc32 00000000\n";
+        const std::string empty = path("empty");
+        ProgramRun refused = runProgram({"--data-dir", empty, "--import-save", save});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_NE(refused.err.find("checksum"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(empty + "/settings.sqlite3"));
+    }
+    // Room for the save on another disk, none for the store's shared-memory index (32 KB) on its own.
+    ChildSetup full;
+    full.fileSizeLimit = 16384;
+    fs::remove(save);
+    ProgramRun rescued = runProgram({"--data-dir", played, "--export-save", save}, {}, full);
+    ASSERT_EQ(rescued.exitStatus, 0) << rescued.err;
+
+    // 488 bytes with the store's name: the old store's copy aside is longer than SQLite opens.
+    std::string deep = path("deep");
+    while (deep.size() < 488 - 17 - 61)
+        deep += "/" + std::string(60, 'd');
+    deep += "/" + std::string(488 - 17 - deep.size() - 1, 'e');
+    ASSERT_EQ((deep + "/settings.sqlite3").size(), 488u);
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", deep}).exitStatus, 0);
+    ProgramRun imported = runProgram({"--data-dir", deep, "--import-save", save});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(engine::UserDefault::openAt(deep + "/settings.sqlite3")->getAllRows(), rows);
+    EXPECT_NE(imported.out.find(".before-import-"), std::string::npos) << imported.out;
+}
+
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
 // folder, promptly (a FIFO is never opened for reading) and without touching what is there.
 TEST_F(OrvantaProgramTest, DataFolderWhoseStoreCannotBeOpenedExitsWithStatusOne) {
