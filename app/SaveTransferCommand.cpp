@@ -4,7 +4,6 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/UserDefault.h"
-#include "host/DesktopHostActivity.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,9 +14,8 @@ namespace {
 
 const int failureExitCode = 1;
 
-// The desktop host keeps its unreported purchases in the same store; they travel with the save.
 SaveTransfer makeTransfer() {
-    return SaveTransfer(*engine::UserDefault::getInstance(), {DesktopHostActivity::timedOutPurchasesKey});
+    return SaveTransfer(*engine::UserDefault::getInstance());
 }
 
 int fail(const std::string& line) {
