@@ -407,15 +407,20 @@ void DesktopRuntime::watchStore(int frame, bool forced) {
              std::to_string(savingFailureExitCode));
         showNotice(SystemMessageIds::SAVE_FAILED_TITLE, SystemMessageIds::SAVE_FAILED_MESSAGE);
     }
-    if (!storeGone && (forced || frame % storeWatchFrames == 0) && store->isFileGone()) {
-        storeGone = true;
-        fail("the store " + store->getFilePath() +
-             " is gone (was the data folder deleted?): nothing from now on is saved, and the run ends "
-             "with "
-             "exit status " +
-             std::to_string(savingFailureExitCode));
-        showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
-    }
+    if (storeGone || (!forced && frame % storeWatchFrames != 0))
+        return;
+    const engine::UserDefault::FileFate fate = store->checkFileFate();
+    if (fate == engine::UserDefault::FileFate::kept)
+        return;
+    storeGone = true;
+    const bool replaced = fate == engine::UserDefault::FileFate::replaced;
+    fail("the store " + store->getFilePath() +
+         (replaced ? " was replaced by another file" : " is gone (was the data folder deleted?)") +
+         ": nothing from now on is saved, and the run ends with exit status " +
+         std::to_string(savingFailureExitCode));
+    showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, replaced
+                                                             ? SystemMessageIds::STORE_REPLACED_MESSAGE
+                                                             : SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
 }
 
 void DesktopRuntime::showNotice(int titleId, int messageId, int number) {

@@ -240,19 +240,31 @@ void UserDefault::removeCreatedFiles(const std::string& path) {
 
 void UserDefault::noteOpenedFile(const std::string& path) {
     filePath = path;
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
-        fileDevice = uint64_t(status.st_dev);
-        fileInode = uint64_t(status.st_ino);
-    }
+    noteFileAsWritten();
 }
 
-bool UserDefault::isFileGone() const {
-    if (filePath.empty())
-        return false;
+void UserDefault::noteFileAsWritten() {
     struct stat status {};
-    return stat(filePath.c_str(), &status) != 0 || uint64_t(status.st_dev) != fileDevice ||
-           uint64_t(status.st_ino) != fileInode;
+    if (filePath.empty() || stat(filePath.c_str(), &status) != 0)
+        return;
+    fileDevice = uint64_t(status.st_dev);
+    fileInode = uint64_t(status.st_ino);
+    fileSize = int64_t(status.st_size);
+    fileModified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+UserDefault::FileFate UserDefault::checkFileFate() const {
+    if (filePath.empty())
+        return FileFate::kept;
+    struct stat status {};
+    if (stat(filePath.c_str(), &status) != 0)
+        return FileFate::gone;
+    // The store writes its file only at its own checkpoints (automatic ones are off): any other change
+    // is another program's.
+    const int64_t modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    bool same = uint64_t(status.st_dev) == fileDevice && uint64_t(status.st_ino) == fileInode &&
+                int64_t(status.st_size) == fileSize && modified == fileModified;
+    return same ? FileFate::kept : FileFate::replaced;
 }
 
 bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
@@ -553,6 +565,7 @@ void UserDefault::checkpoint() {
     if (!database || !isPersistent())
         return;
     int result = sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    noteFileAsWritten();
     if (result != SQLITE_OK && (result & 0xff) != SQLITE_BUSY)
         Log::write(logTag, std::string("checkpoint failed: ") + sqlite3_errmsg(database));
 }

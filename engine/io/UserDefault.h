@@ -102,9 +102,12 @@ public:
     // Writes and commits that failed since the store opened (a full disk): the caller's change is not
     // saved. The first one logs its line; the store's close logs how many there were in all.
     int getFailedWriteCount() const { return failedWriteCount; }
-    // The file this store opened is no longer at its path (the data folder was deleted or replaced):
-    // nothing written from now on is saved where the next run looks. False for a store in memory.
-    bool isFileGone() const;
+    // What became of the file this store opened: still its own, gone from its path (the data folder was
+    // deleted), or another file in its place (replaced, or overwritten in place by another program).
+    // Either way but the first, nothing written from now on is saved where the next run looks. Kept for
+    // a store in memory.
+    enum class FileFate { kept, gone, replaced };
+    FileFate checkFileFate() const;
     // One stored row as the store holds it: an integer (any 64-bit value SQLite keeps) or a text.
     struct Row {
         std::string key;
@@ -141,8 +144,9 @@ private:
                             const std::string& damage, std::string* failure);
     // The store file that a failed first open made, and its companions.
     static void removeCreatedFiles(const std::string& path);
-    // The file opened: what isFileGone compares against.
+    // The file opened, and as the store's own checkpoint left it: what checkFileFate compares against.
     void noteOpenedFile(const std::string& path);
+    void noteFileAsWritten();
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
     // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);
@@ -162,6 +166,9 @@ private:
     // The opened file's identity, so a new file at the same path counts as gone too.
     uint64_t fileDevice = 0;
     uint64_t fileInode = 0;
+    int64_t fileSize = 0;
+    // Nanoseconds since the epoch.
+    int64_t fileModified = 0;
     int recoveredRowCount = -1;
     int failedWriteCount = 0;
     int writesSinceCheckpoint = 0;

@@ -1188,6 +1188,51 @@ void expectTheGamesRowsKept(const std::map<std::string, std::string>& saved,
         }
 }
 
+// The store replaced while the game runs, by a rename onto it or by another file's bytes written into
+// it: the run says the store was replaced (not that the data folder was deleted), shows it once and ends
+// with status 1.
+TEST_F(OrvantaProgramTest, AStoreReplacedWhilePlayingIsNoticedAndEndsWithStatusOne) {
+    const std::string other = path("other");
+    openStoreAfterFirstLaunch(other)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const std::string otherStore = other + "/settings.sqlite3";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& store)> replace;
+    } cases[] = {
+        {"renamed onto it",
+         [&](const std::string& store) {
+             fs::copy_file(otherStore, store + ".new");
+             fs::rename(store + ".new", store);
+         }},
+        {"overwritten in place",
+         [&](const std::string& store) {
+             std::ifstream in(otherStore, std::ios::binary);
+             std::ofstream(store, std::ios::binary | std::ios::in | std::ios::out) << in.rdbuf();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        const std::string store = data + "/settings.sqlite3";
+        bool replaced = false;
+        ChildSetup setup;
+        setup.whileRunning = [&](const ProgramRun& sofar, pid_t) {
+            if (!replaced && sofar.err.find("native start") != std::string::npos && fs::exists(store)) {
+                c.replace(store);
+                replaced = true;
+            }
+        };
+        ProgramRun run = runProgram(
+            {"--headless", "--frames", "300", "--window", "270x480", "--data-dir", data}, {}, setup);
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.err.find("the store " + store + " was replaced by another file"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("deleted"), std::string::npos) << run.err;
+        EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
+    }
+}
+
 // One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
 // the stage again, the damaged file is moved aside untouched, and the run says what it kept.
 TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
