@@ -1233,15 +1233,33 @@ TEST_F(OrvantaProgramTest, AStoreReplacedWhilePlayingIsNoticedAndEndsWithStatusO
     }
 }
 
-// One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
-// the stage again, the damaged file is moved aside untouched, and the run says what it kept.
-TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
+// One damaged page of a player's store costs only the rows on it. On a full disk the fresh store that
+// would take its readable rows cannot be made, so the damaged file stays where it is, untouched, and the
+// start fails with one line. The next start with room moves it aside untouched, starts on the stage
+// again and says what it kept.
+TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgressEvenOnAFullDisk) {
     const std::string data = path("data");
     const std::string store = data + "/settings.sqlite3";
     seedStoreOnTheStage(data);
     const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
     const std::string damaged = damageTheLastLeafPage(store);
     ASSERT_FALSE(damaged.empty());
+    const std::set<std::string> files = listFolder(data);
+    auto readWhole = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    ChildSetup full;
+    full.fileSizeLimit = 0;
+    ProgramRun refused = runProgram({"--headless", "--frames", "2", "--data-dir", data}, {}, full);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("of its settings could still be read, but no fresh store can be made"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(listFolder(data), files);
+    EXPECT_TRUE(readWhole(store) == damaged) << "the damaged file was changed";
 
     ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -1254,43 +1272,9 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
             entry.path().string().ends_with("-wal") || entry.path().string().ends_with("-shm"))
             continue;
         ++movedAside;
-        std::ifstream in(entry.path(), std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
-                    damaged)
-            << "the moved-aside file was changed";
+        EXPECT_TRUE(readWhole(entry.path()) == damaged) << "the moved-aside file was changed";
     }
     EXPECT_EQ(movedAside, 1);
-}
-
-// A damaged store on a full disk: the fresh store that would take its readable rows cannot be made, so
-// the damaged file stays where it is, untouched, the start fails with one line, and the next start with
-// room recovers the rows as ever.
-TEST_F(OrvantaProgramTest, ADamagedStoreOnAFullDiskStaysUntilAFreshStoreHoldsItsRows) {
-    const std::string data = path("data");
-    const std::string store = data + "/settings.sqlite3";
-    seedStoreOnTheStage(data);
-    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
-    const std::string damaged = damageTheLastLeafPage(store);
-    ASSERT_FALSE(damaged.empty());
-    const std::set<std::string> files = listFolder(data);
-
-    ChildSetup full;
-    full.fileSizeLimit = 0;
-    ProgramRun refused = runProgram({"--headless", "--frames", "2", "--data-dir", data}, {}, full);
-    EXPECT_EQ(refused.exitStatus, 1);
-    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
-    EXPECT_NE(refused.err.find("of its settings could still be read, but no fresh store can be made"),
-              std::string::npos)
-        << refused.err;
-    EXPECT_EQ(listFolder(data), files);
-    std::ifstream in(store, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == damaged)
-        << "the damaged file was changed";
-
-    ProgramRun recovered = runProgram({"--headless", "--frames", "2", "--data-dir", data});
-    ASSERT_EQ(recovered.exitStatus, 0) << recovered.err;
-    EXPECT_EQ(countOccurrences(recovered.err, "on screen: 記録を復元しました"), 1) << recovered.err;
-    expectTheGamesRowsKept(saved, readStoreWithoutTimes(data, true));
 }
 
 // A store left with six products put on its route and no warp begun (killed between the put and the
