@@ -137,7 +137,9 @@ bool DesktopRuntime::prepareFolders() {
         fail("unusable data folder: " + error);
         return false;
     }
-    // A save the settings panel queued is imported now, before anything reads the store.
+    engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    // A save the settings panel queued is imported now, before anything reads the store; it is checked
+    // against the masters of these resources.
     SaveFileShelf::setUp(dataFolder);
 #ifdef __EMSCRIPTEN__
     WebSaveFiles::install();

@@ -1,8 +1,11 @@
 #include "app/SaveTransferCommand.h"
 
+#include "app/ResourceFolder.h"
+#include "core/Masters.h"
 #include "core/SaveTransfer.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 
 #include <cstdio>
@@ -13,10 +16,6 @@
 namespace {
 
 const int failureExitCode = 1;
-
-SaveTransfer makeTransfer() {
-    return SaveTransfer(*engine::UserDefault::getInstance());
-}
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "orvanta: %s\n", line.c_str());
@@ -60,6 +59,17 @@ int SaveTransferCommand::run(const CommandLine::Options& options) {
     const bool copied = engine::UserDefault::openInstanceCopy(&error);
     if (exporting && !copied)
         return fail("unusable data folder: " + error);
+
+    // An import is checked against the game's own masters: the routes, products and tutorials it names.
+    std::optional<std::string> resources = ResourceFolder::resolve(&error);
+    if (!resources && !exporting)
+        return fail(error);
+    if (resources)
+        engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    const Masters masters = Masters::load();
+    auto makeTransfer = [&] {
+        return SaveTransfer(*engine::UserDefault::getInstance(), resources ? &masters : nullptr);
+    };
     SaveTransfer::Outcome outcome = exporting ? makeTransfer().exportTo(options.exportSavePath)
                                               : makeTransfer().checkFile(options.importSavePath);
     if (!exporting && outcome.succeeded) {

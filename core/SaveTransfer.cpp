@@ -60,7 +60,8 @@ bool writeNewFile(std::string& path, const std::string& contents) {
 
 } // namespace
 
-SaveTransfer::SaveTransfer(engine::UserDefault& store) : store(store) {}
+SaveTransfer::SaveTransfer(engine::UserDefault& store, const Masters* masters)
+    : store(store), masters(masters) {}
 
 SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
     const std::string refused = "cannot write the save file " + path;
@@ -136,7 +137,7 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
                       "; the old store is kept as " + aside};
 }
 
-std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) {
+std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const {
     for (const engine::UserDefault::Row& row : rows) {
         std::optional<SavedSlot> slot = SavedKeyTable::findSlot(row.key);
         if (!slot)
@@ -144,6 +145,8 @@ std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::
         const int64_t* number = std::get_if<int64_t>(&row.value);
         std::string wrong = number ? SavedKeyTable::checkInteger(*slot, *number)
                                    : SavedKeyTable::checkText(*slot, std::get<std::string>(row.value));
+        if (wrong.empty() && number && masters)
+            wrong = SavedKeyTable::checkAgainstMasters(*slot, *number, *masters);
         if (!wrong.empty())
             return "\"" + row.key + "\" " + wrong;
     }
