@@ -15,6 +15,7 @@
 class BottomTabView;
 class FanView;
 class UpperTabView;
+struct MainSceneEvent;
 
 namespace engine {
 class Touch;
@@ -41,6 +42,8 @@ public:
     // Every frame, from setUp; dt is not used.
     void mainLoop(float dt);
     void eventFromView(const char* eventName, void* param) override;
+    // The views' events, typed (MainSceneEvent::read).
+    void onEvent(const MainSceneEvent& event);
     void onTabButton(int button);
     void onInitFadeDone();
     void onGoToInActive() override;
@@ -102,10 +105,9 @@ private:
     void showBoost(bool on);
 
     // Handlers.
-    bool handleWarpGuard(const char* eventName);
     void onMaterialPicked(void* param);
     void onTextEventFinish();
-    void onSomeThingPowerUp(void* param);
+    void onSomeThingPowerUp(const MainSceneEvent& event);
     void onStartAdMovie();
     // The warp of the sixth product: the strip goes down and the route's warp begins.
     void startProductWarp();
