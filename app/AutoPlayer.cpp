@@ -1,12 +1,10 @@
 #include "app/AutoPlayer.h"
 
 #include "core/GameIds.h"
-#include "core/MasterDataCheck.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
-#include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Menu.h"
@@ -25,7 +23,6 @@
 #include "powerup/PowerUpProductView.h"
 #include "powerup/PowerUpView.h"
 #include "story/EndingEventView.h"
-#include "story/EventScriptCheck.h"
 #include "story/EventSelectView.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
@@ -143,26 +140,6 @@ std::vector<int> getRouteIds() {
 } // namespace
 
 AutoPlayer::AutoPlayer() : unreachedAtLastLook(getUnreached().size()) {}
-
-std::string AutoPlayer::findWhyUnplayable() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<ContentProblem> errors;
-    auto keepErrors = [&](const std::vector<ContentProblem>& problems) {
-        for (const ContentProblem& problem : problems)
-            if (problem.isError)
-                errors.push_back(problem);
-    };
-    keepErrors(checkMasterData(files->getResourceRoot()));
-    EventScriptCheck scripts;
-    const std::string eventFolder = "events/";
-    for (const std::string& path : files->listFiles("events"))
-        keepErrors(scripts.checkFile(path.substr(eventFolder.size()), path));
-    // An empty route master is one of them: it would leave nothing to reach, which reads as all reached.
-    if (errors.empty())
-        return "";
-    return "the content has " + std::to_string(errors.size()) + " error(s), the first " +
-           errors.front().toString();
-}
 
 void AutoPlayer::playFrame(engine::GLView& view) {
     if (!steps.empty()) {

@@ -62,6 +62,12 @@ void SaveFileShelf::setUp(const std::string& dataFolder) {
     std::error_code ignored;
     if (!std::filesystem::exists(pending, ignored))
         return;
+    // The player confirmed this import: a run that cannot save it (a preview on a copy, a read-only
+    // store) leaves it for the next one that can.
+    if (!engine::UserDefault::getInstance()->isPersistent()) {
+        engine::Log::write(logTag, pending + " stays queued: this run's store does not take writes");
+        return;
+    }
     SaveTransfer::Outcome outcome = makeTransfer().importFrom(pending);
     engine::Log::write(logTag, outcome.message);
     if (outcome.succeeded)

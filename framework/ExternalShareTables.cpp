@@ -34,6 +34,8 @@ const ExternalShareTables::MessageRow messageRows[] = {
     {SystemMessageIds::DATA_FOLDER_GONE_TITLE, "記録先が見つかりません"},
     {SystemMessageIds::DATA_FOLDER_GONE_MESSAGE,
      "データフォルダが消えたため、\nこれからの進行状況は\n記録されません。"},
+    {SystemMessageIds::STORE_REPLACED_MESSAGE,
+     "記録ファイルが書きかえられ、\nこれからの進行状況は\n記録されません。"},
     {SystemMessageIds::STORE_RECOVERED_TITLE, "記録を復元しました"},
     {SystemMessageIds::STORE_RECOVERED_MESSAGE,
      "記録データの一部が読めませんでした。\n読み取れた%d件の記録で\n続きから遊べます。"},
