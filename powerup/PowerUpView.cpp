@@ -45,8 +45,8 @@ constexpr float fadeDuration = 0.2f;
 
 // Indexed by level − 1; the two empty entries follow the ten ranks.
 const char* const fanRankNames[] = {
-    "普通のファン", "濃いめのファン", "熱心なファン", "痛いファン", "重度のオタ", "給料は全額寄付",
-    "過激派レベル", "ほぼストーカー", "敬虔な信者",   "真のファン", "",           ""};
+    "普通のファン", "濃いめのファン", "熱心なファン", "痛いファン", "重度のオタ", "遠征の常連",
+    "過激派レベル", "全通の猛者",     "敬虔な信者",   "真のファン", "",           ""};
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, float x, float y,
                         int tag = engine::Node::INVALID_TAG) {
