@@ -136,13 +136,14 @@ bool GameMainScene::setUp(BaseScene* parent) {
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
     addInitFade();
-    if (!eventViewShown)
-        showWelcomeBack();
+    bool welcomeShown = !eventViewShown && showWelcomeBack();
     if (boostClock.resume(VelmUtil::getCurrentTime32()))
         showBoost(true);
 
     soundSchedule.start(engine::Director::getInstance()->getClock().getSeconds(), lastStageMode);
-    tutorials.onSetUpDone();
+    // One window at a time: a tutorial of the arrival waits until the welcome back is read.
+    if (!welcomeShown)
+        tutorials.onSetUpDone();
     // Six stars and no warp: a store from before the put and its warp were one group, killed between them.
     if (!eventViewShown && isExpMax()) {
         engine::Log::write(logTag, "six products put and no warp begun; the warp begins now");
@@ -343,16 +344,19 @@ void GameMainScene::openSettings() {
         addChild(view, settingsZOrder, SettingsView::viewTag);
 }
 
-void GameMainScene::showWelcomeBack() {
+bool GameMainScene::showWelcomeBack() {
     int freePlaces = 0;
     for (int slot = 0; slot < MaterialField::slotCount; ++slot)
         freePlaces += !materialField.isSlotTaken(slot);
     std::optional<AwayReport> report = AwayReport::take(VelmUtil::getCurrentTime32(), freePlaces);
     if (!report)
-        return;
-    if (CommonDialogView* dialog =
-            CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this))
-        addChild(dialog, settingsZOrder);
+        return false;
+    CommonDialogView* dialog =
+        CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this);
+    if (!dialog)
+        return false;
+    addChild(dialog, settingsZOrder);
+    return true;
 }
 
 void GameMainScene::eventFromView(const char* eventName, void* param) {
@@ -397,9 +401,12 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
         }
     } else if (is(ViewEvents::START_AD_MOVIE_EVENT)) {
         onStartAdMovie();
-    } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
-        if (readDialogId(eventName, param) == boostDialogId)
+    } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES) || is(ViewEvents::COMMON_DIALOG_DONE)) {
+        int dialogId = readDialogId(eventName, param);
+        if (dialogId == boostDialogId && is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES))
             execBoost();
+        else if (dialogId == welcomeBackDialogId)
+            tutorials.onSetUpDone();
     } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
         if (ViewEventParam::readInt(eventName, param, &value))
             reportToRoot(eventName, value);

@@ -117,7 +117,8 @@ private:
     void startProductWarp();
     void startTimeTravel(int mode);
     void openSettings();
-    void showWelcomeBack();
+    // Opens the welcome back after a time away; true when it opened.
+    bool showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 
