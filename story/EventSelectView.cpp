@@ -116,14 +116,7 @@ void EventSelectView::drawRow(int index, float y) {
     ViewHelper::setOrigin(button, 160, y + 40);
     layer->addChild(button);
 
-    std::string text = hiddenRow;
-    if (visited) {
-        int year = VelmUtil::getColumnInt(VelmGlobalData::getRouteInfoFromId(from), 1);
-        const char* format = index % rowsPerPage == 0 ? "%d年 %s" : "%d年「%s」を選択";
-        std::vector<char> buffer(VelmUtil::getColumnText(row, 5).size() + 64);
-        std::snprintf(buffer.data(), buffer.size(), format, year, VelmUtil::getColumnText(row, 5).c_str());
-        text = buffer.data();
-    }
+    std::string text = visited ? describeRow(index) : hiddenRow;
     engine::Label* label = ViewHelper::createBMLabel(text, StoryFiles::TM_FONT, white, 0.9f);
     ViewHelper::setCenter(label, 160, y);
     if (label)
@@ -137,23 +130,33 @@ void EventSelectView::drawRow(int index, float y) {
     } else {
         MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
         if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
-            // The row's text moves up and the ending's bar takes the button's lower half, so both stay
-            // inside the row and clear of the next.
-            ViewHelper::setCenter(label, 160, y + 8);
             if (engine::Sprite* mark = ViewHelper::createSimpleSprite(
-                    StoryFiles::WHITE_RECT, engine::Size(180, 15), engine::Vec2(70, y - 3), false)) {
+                    StoryFiles::WHITE_RECT, engine::Size(200, 20), engine::Vec2(100, y - 12), false)) {
                 mark->setColor(endingMarkTint);
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
             engine::Label* title = ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3),
-                                                             StoryFiles::TM_FONT, white, 0.65f);
-            ViewHelper::setCenter(title, 160, y - 10.5f);
+                                                             StoryFiles::TM_FONT, white, 0.8f);
+            ViewHelper::setCenter(title, 200, y - 22);
             if (title)
                 layer->addChild(title);
         }
     }
     button->setEnabled(enabled);
+}
+
+std::string EventSelectView::describeRow(int index) const {
+    const MasterRow& row = rows[size_t(index)];
+    int fromYear = VelmGlobalData::getGameDateYearFromRouteId(VelmUtil::getColumnInt(row, 2));
+    std::string choice = VelmUtil::getColumnText(row, 5);
+    // The prologue has no choice before it; every other row names the year it leaves, the year whose
+    // scene it plays and the choice between them, so two ways into one year stay apart.
+    if (index == 0)
+        return std::to_string(fromYear) + "年 " + choice;
+    int toYear = VelmGlobalData::getGameDateYearFromRouteId(VelmUtil::getColumnInt(row, 3));
+    std::string years = std::to_string(fromYear) + "年" + (toYear ? "→" + std::to_string(toYear) + "年" : "");
+    return years + "「" + choice + "」";
 }
 
 void EventSelectView::reDrawPage() {
