@@ -122,7 +122,7 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     // A save the settings panel queued is imported now, before anything reads the store.
-    SaveFileShelf::setUp(dataFolder, {DesktopHostActivity::timedOutPurchasesKey});
+    SaveFileShelf::setUp(dataFolder);
 #ifdef __EMSCRIPTEN__
     WebSaveFiles::install();
 #endif

@@ -1,9 +1,8 @@
 #include "app/EventPreview.h"
 
 #include "core/ContentProblem.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
-#include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "framework/RootScene.h"
@@ -48,7 +47,7 @@ bool EventPreview::start(const std::string& eventFileName, int eventType) {
     int endingRoute = 0;
     if (eventType == endingEventType &&
         std::sscanf(eventFileName.c_str(), "e%d_enter.txt", &endingRoute) == 1)
-        VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, endingRoute);
+        PlayerProgress::setRouteId(endingRoute);
     VelmGlobalData::saveEventInfoForCrossScene(RootScene::mainGameSceneId, eventType, eventFileName);
     root->changeScene(RootScene::eventSceneId);
     return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Stateless helpers the whole game shares: the saved-state store and its text encodings, the master
@@ -61,8 +62,17 @@ public:
     static std::string getColumnText(const MasterRow& row, int column);
     // The text of textColumn with a line break after as many characters as breakColumn says (0: none).
     static std::string getColumnBrokenText(const MasterRow& row, int textColumn, int breakColumn);
-    // Appends the rows of table to *out, then orders all of *out by the integer in column.
+    // Appends the rows of table to *out, then orders all of *out by the integer in column (exchangeSort).
     static void sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out);
+    // The exchange sort the product list was tuned with: equal keys are never swapped, but items with
+    // equal keys may still change places, and that order is what players see.
+    template <typename Item, typename Key>
+    static void exchangeSort(std::vector<Item>& items, bool ascending, Key keyOf) {
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t j = i + 1; j < items.size(); ++j)
+                if (ascending ? keyOf(items[i]) > keyOf(items[j]) : keyOf(items[i]) < keyOf(items[j]))
+                    std::swap(items[i], items[j]);
+    }
 
     // Texts, counted in UTF-8 characters.
     static std::string joinArray(const std::vector<std::string>& items, const std::string& separator);

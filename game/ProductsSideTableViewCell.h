@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
-#include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/TableViewCell.h"
 
@@ -31,12 +31,12 @@ public:
     // Creates the five children; reDrawCell places and fills them.
     void initCell();
     // Fills the card for a product row; the card's area is always 80 × 170 design units.
-    void reDrawCell(const MasterRow& row, const engine::Size& size, bool lastStageMode);
+    void reDrawCell(const Product& product, const engine::Size& size, bool lastStageMode);
     void eventFromView(const char* eventName, void* param) override;
 
 protected:
     ProductsSideTableViewCell() = default;
 
 private:
-    void drawIcon(const MasterRow& row, int cost, bool lastStageMode);
+    void drawIcon(const Product& product, int cost, bool lastStageMode);
 };

@@ -1,5 +1,7 @@
 #include "story/EventSelectView.h"
 
+#include "core/GameIds.h"
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -28,7 +30,6 @@ constexpr engine::Color3B backdropTint{0, 40, 10};
 constexpr engine::Color3B endingMarkTint{255, 40, 40};
 constexpr int previousTag = 1;
 constexpr int nextTag = 2;
-constexpr int beta = 60;
 constexpr float firstRowY = 420;
 constexpr float rowStep = 53;
 const char* const hiddenRow = "？？？？？";
@@ -57,8 +58,9 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
         backdrop->setColor(backdropTint);
         addChild(backdrop);
     }
-    rows = {{"0", "0", "0", "0", "0", "Prologue", "0"}};
-    const MasterTable& stages = VelmGlobalData::sharedManager()->getStageTable();
+    // The prologue heads the list as the branch from route 0 to route 0.
+    rows = {Stage{.choice = {"Prologue", 0}}};
+    const std::vector<Stage>& stages = Masters::shared().getStages();
     rows.insert(rows.end(), stages.begin(), stages.end());
     pageCount = int(rows.size()) / rowsPerPage + (rows.size() % rowsPerPage ? 1 : 0);
 
@@ -104,9 +106,9 @@ void EventSelectView::drawList() {
 }
 
 void EventSelectView::drawRow(int index, float y) {
-    const MasterRow& row = rows[size_t(index)];
-    int from = VelmUtil::getColumnInt(row, 2);
-    int to = VelmUtil::getColumnInt(row, 3);
+    const Stage& row = rows[size_t(index)];
+    const int from = row.routeId;
+    const int to = row.destination;
     bool visited = VelmGlobalData::checkRoute(from);
     engine::Node* layer = getChildByTag(rowLayerTag);
 
@@ -128,16 +130,16 @@ void EventSelectView::drawRow(int index, float y) {
             label->setColor(grey);
         enabled = false;
     } else {
-        MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
-        if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
+        const Route& destination = Masters::shared().getRoute(to);
+        if (destination.isEnding() && to != RouteIds::LAST_STAGE) {
             if (engine::Sprite* mark = ViewHelper::createSimpleSprite(
                     StoryFiles::WHITE_RECT, engine::Size(200, 20), engine::Vec2(100, y - 12), false)) {
                 mark->setColor(endingMarkTint);
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
-            engine::Label* title = ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3),
-                                                             StoryFiles::TM_FONT, white, 0.8f);
+            engine::Label* title =
+                ViewHelper::createBMLabel(destination.title.text, StoryFiles::TM_FONT, white, 0.8f);
             ViewHelper::setCenter(title, 200, y - 22);
             if (title)
                 layer->addChild(title);
@@ -147,16 +149,15 @@ void EventSelectView::drawRow(int index, float y) {
 }
 
 std::string EventSelectView::describeRow(int index) const {
-    const MasterRow& row = rows[size_t(index)];
-    int fromYear = VelmGlobalData::getGameDateYearFromRouteId(VelmUtil::getColumnInt(row, 2));
-    std::string choice = VelmUtil::getColumnText(row, 5);
+    const Stage& row = rows[size_t(index)];
+    int fromYear = Masters::shared().getRoute(row.routeId).year;
     // The prologue has no choice before it; every other row names the year it leaves, the year whose
     // scene it plays and the choice between them, so two ways into one year stay apart.
     if (index == 0)
-        return std::to_string(fromYear) + "年 " + choice;
-    int toYear = VelmGlobalData::getGameDateYearFromRouteId(VelmUtil::getColumnInt(row, 3));
+        return std::to_string(fromYear) + "年 " + row.choice.text;
+    int toYear = Masters::shared().getRoute(row.destination).year;
     std::string years = std::to_string(fromYear) + "年" + (toYear ? "→" + std::to_string(toYear) + "年" : "");
-    return years + "「" + choice + "」";
+    return years + "「" + row.choice.text + "」";
 }
 
 void EventSelectView::reDrawPage() {
@@ -179,8 +180,8 @@ void EventSelectView::onPage(engine::Ref* sender) {
 
 void EventSelectView::onButton(engine::Ref* sender) {
     VelmSoundManager::playCommandButtonSound();
-    const MasterRow& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
-    std::vector<int> choice{1, VelmUtil::getColumnInt(row, 3)};
+    const Stage& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
+    std::vector<int> choice{1, row.destination};
     parent->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
 }
 

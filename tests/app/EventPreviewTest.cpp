@@ -1,7 +1,6 @@
 #include "app/EventPreview.h"
 
-#include "core/SavedKeys.h"
-#include "core/VelmUtil.h"
+#include "core/PlayerProgress.h"
 #include "engine/scene/Label.h"
 #include "framework/RootScene.h"
 #include "story/StorySandbox.h"
@@ -48,13 +47,13 @@ TEST(EventPreviewTest, AnEndingsPreviewEndsOnItsOwnCard) {
     RootScene* root = RootScene::create();
     ASSERT_NE(root, nullptr);
     sandbox.harness().getScene()->addChild(root);
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, 7);
+    PlayerProgress::setRouteId(7);
     sandbox.writeScript("e5_enter.txt", "<PAGE>\n一頁目\n");
     ASSERT_TRUE(EventPreview::start("e5_enter.txt", 2));
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), 7);
+    EXPECT_EQ(PlayerProgress::getRouteId(), 7);
     sandbox.writeScript("e103_enter.txt", "<PAGE>\n一頁目\n");
     ASSERT_TRUE(EventPreview::start("e103_enter.txt", 3));
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), 103);
+    EXPECT_EQ(PlayerProgress::getRouteId(), 103);
 }
 
 } // namespace
