@@ -1,8 +1,11 @@
 #include "app/SaveTransferCommand.h"
 
+#include "app/ResourceFolder.h"
+#include "core/Masters.h"
 #include "core/SaveTransfer.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 
 #include <cstdio>
@@ -32,8 +35,14 @@ int SaveTransferCommand::run(const CommandLine::Options& options) {
     if (!engine::UserDefault::openInstance(&error))
         return fail("unusable data folder: " + error);
 
-    // The desktop host keeps its unreported purchases in the same store; they travel with the save.
-    SaveTransfer transfer(*engine::UserDefault::getInstance());
+    // An import is checked against the game's own masters: the routes, products and tutorials it names.
+    std::optional<std::string> resources = ResourceFolder::resolve(&error);
+    if (!resources && !options.importSavePath.empty())
+        return fail(error);
+    if (resources)
+        engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    const Masters masters = Masters::load();
+    SaveTransfer transfer(*engine::UserDefault::getInstance(), resources ? &masters : nullptr);
     SaveTransfer::Outcome outcome = options.exportSavePath.empty()
                                         ? transfer.importFrom(options.importSavePath)
                                         : transfer.exportTo(options.exportSavePath);

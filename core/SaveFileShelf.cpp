@@ -1,5 +1,6 @@
 #include "core/SaveFileShelf.h"
 
+#include "core/Masters.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/UserDefault.h"
@@ -31,8 +32,14 @@ std::string getPickedPath() {
     return getFolder() + "/" + SaveFileShelf::pickedFileName;
 }
 
+// The packaged masters, which a save's routes, products and tutorials must be of.
+const Masters& getMasters() {
+    static const Masters masters = Masters::load();
+    return masters;
+}
+
 SaveTransfer makeTransfer() {
-    return SaveTransfer(*engine::UserDefault::getInstance());
+    return SaveTransfer(*engine::UserDefault::getInstance(), &getMasters());
 }
 
 SaveTransfer::Outcome queueImportFrom(const std::string& source) {

@@ -23,7 +23,8 @@ bool readWhole(const std::string& path, std::string& contents) {
 
 } // namespace
 
-SaveTransfer::SaveTransfer(engine::UserDefault& store) : store(store) {}
+SaveTransfer::SaveTransfer(engine::UserDefault& store, const Masters* masters)
+    : store(store), masters(masters) {}
 
 SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows = store.getAllRows();
@@ -91,7 +92,7 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
                       "; the old store is kept as " + aside};
 }
 
-std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) {
+std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const {
     for (const engine::UserDefault::Row& row : rows) {
         std::optional<SavedSlot> slot = SavedKeyTable::findSlot(row.key);
         if (!slot)
@@ -99,6 +100,8 @@ std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::
         const int64_t* number = std::get_if<int64_t>(&row.value);
         std::string wrong = number ? SavedKeyTable::checkInteger(*slot, *number)
                                    : SavedKeyTable::checkText(*slot, std::get<std::string>(row.value));
+        if (wrong.empty() && number && masters)
+            wrong = SavedKeyTable::checkAgainstMasters(*slot, *number, *masters);
         if (!wrong.empty())
             return "\"" + row.key + "\" " + wrong;
     }

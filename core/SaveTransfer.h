@@ -2,6 +2,8 @@
 
 #include "engine/io/UserDefault.h"
 
+class Masters;
+
 #include <string>
 #include <vector>
 
@@ -17,8 +19,9 @@ public:
         std::string message;
     };
 
-    // store must outlive the transfer.
-    explicit SaveTransfer(engine::UserDefault& store);
+    // store, and masters when given, must outlive the transfer. With masters an import also checks that
+    // what the save names (routes, products, tutorials, the amplifier level) is the game's.
+    explicit SaveTransfer(engine::UserDefault& store, const Masters* masters = nullptr);
 
     Outcome exportTo(const std::string& path);
     // What importFrom would find, changing nothing.
@@ -30,10 +33,11 @@ private:
     Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows);
     // "" when every row may enter the store (a key of SavedKeyTable holding a value of its kind and
     // range), else why not.
-    static std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows);
+    std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const;
     // A free "<store>.before-import-<time>[-N]" name beside the store file.
     std::string makeAsideName() const;
 
     // Not owned.
     engine::UserDefault& store;
+    const Masters* masters;
 };

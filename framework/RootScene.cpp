@@ -1,6 +1,7 @@
 #include "framework/RootScene.h"
 
 #include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
 #include "core/PlayerProgress.h"
 #include "core/TutorialIds.h"
@@ -65,7 +66,7 @@ engine::Scene* RootScene::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (RootScene* root = create())
         scene->addChild(root);
-    srand48(long(VelmUtil::getCurrentTime()));
+    GameRandom::seedAtLaunch(long(VelmUtil::getCurrentTime()));
     return scene;
 }
 

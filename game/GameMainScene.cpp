@@ -1,6 +1,7 @@
 #include "game/GameMainScene.h"
 
 #include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
 #include "core/GameStore.h"
 #include "core/MusicFiles.h"
@@ -425,14 +426,7 @@ void GameMainScene::onTabButton(int button) {
 }
 
 void GameMainScene::onStartAdMovie() {
-    // A request that never went out gets the answers of a host without a movie, so the shop's waiting
-    // overlay does not stay up for ever.
-    if (ImobileMaioBridge::exec())
-        return;
-    for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
-        NativeCallBacker::onSingletonCallBack(
-            NativeCallBacker::getCallBackObjNumber(),
-            (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "", 0);
+    ImobileMaioBridge::exec();
 }
 
 void GameMainScene::onTextEventFinish() {
@@ -504,12 +498,13 @@ void GameMainScene::execPutProduct(int productId) {
 
     engine::Node* effects = getLayer(effectLayerName);
     size_t shown = effects ? effects->getChildrenCount() : 0;
-    size_t place = shown == 0 ? 0 : 1 + size_t(lrand48() % 5);
+    size_t place = shown == 0 ? 0 : 1 + size_t(GameRandom::nextBelow(5));
     addBanner(productId, MainStage::getBannerPos(place, baseY));
 
     if (isExpMax())
         startProductWarp();
-    VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::SHOT1 : SoundFiles::SHOT2);
+    VelmSoundManager::playGlobalSoundDirectly(GameRandom::nextBelow(2) ? SoundFiles::SHOT1
+                                                                       : SoundFiles::SHOT2);
     tutorials.onProductPut();
 }
 

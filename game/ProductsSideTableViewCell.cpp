@@ -109,5 +109,3 @@ void ProductsSideTableViewCell::drawIcon(const Product& product, int cost, bool 
         icon->setTexture(state == PlayerProgress::LastStagePut::SHORT_OF_FUEL ? shortOfFuelImage
                                                                               : invalidImage);
 }
-
-void ProductsSideTableViewCell::eventFromView(const char*, void*) {}

@@ -1,6 +1,7 @@
 #include "story/TextEventView.h"
 
 #include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
@@ -631,7 +632,7 @@ void TextEventView::mainLoop(float) {
     case overlayCheering:
         if (overlayCounter == 0) {
             CheeringComment::sendTo(getLayer(overlayLayerTag));
-            overlayCounter = int(lrand48() % 20) + 10;
+            overlayCounter = GameRandom::nextBelow(20) + 10;
         }
         --overlayCounter;
         break;

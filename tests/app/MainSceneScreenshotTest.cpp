@@ -1,4 +1,5 @@
 #include "OffscreenSceneTest.h"
+#include "core/GameRandom.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -49,7 +50,7 @@ TEST_F(MainSceneScreenshotTest, TheStageOnRouteZeroMatchesTheReference) {
     Variant clock(std::string("0"));
     VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), &clock,
                                     VelmUtil::KIND_TEXT);
-    srand48(8);
+    GameRandom::seed(8);
 
     RecordingParentScene* parent = RecordingParentScene::create();
     harness->getScene()->addChild(parent);

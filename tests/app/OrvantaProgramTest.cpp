@@ -3,6 +3,7 @@
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/SaveFile.h"
 #include "engine/io/UserDefault.h"
 #include "framework/ExternalShareManager.h"
 #include "story/EventScript.h"
@@ -587,6 +588,36 @@ TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChange
     EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
     EXPECT_NE(refused.err.find("was not imported"), std::string::npos) << refused.err;
     EXPECT_EQ(engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows(), before);
+}
+
+// A save naming what the game never makes would leave a player stuck (no material at amplifier level 99,
+// 西暦 0年 on a black stage for route 13): the program refuses it whole, with one line naming the key.
+TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKey) {
+    const std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
+    const auto before = engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows();
+    const struct {
+        const char* row;
+        const char* key;
+    } cases[] = {
+        {"integer SAVED_KEY_ARCHIVE1 99", "SAVED_KEY_ARCHIVE1"},
+        {"integer SAVED_KEY_ARCHIVE1 2147483647", "SAVED_KEY_ARCHIVE1"},
+        {"integer SAVED_KEY_FOUND_ROUTE_LIST13 1", "SAVED_KEY_FOUND_ROUTE_LIST13"},
+        {"integer SAVED_KEY_CURRENT_ROUTE_ID 13", "SAVED_KEY_CURRENT_ROUTE_ID"},
+        {"integer SAVED_KEY_PURCHAED_PRODUCT_LIST999 1", "SAVED_KEY_PURCHAED_PRODUCT_LIST999"},
+        {"integer SAVED_KEY_CURRENT_EXP 9", "SAVED_KEY_CURRENT_EXP"},
+    };
+    const std::string save = path("forged.save");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << engine::SaveFile::seal(
+            std::string("orvanta-save 1\ninteger SAVED_KEY_GAME_INIT 1\n") + c.row + "\n");
+        ProgramRun refused = runProgram({"--data-dir", data, "--import-save", save});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+        EXPECT_NE(refused.err.find(std::string("\"") + c.key + "\""), std::string::npos) << refused.err;
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
+    }
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable

@@ -1,6 +1,7 @@
 #include "story/TextEventView.h"
 
 #include "StorySandbox.h"
+#include "core/GameRandom.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/UserDefault.h"
@@ -354,7 +355,7 @@ TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
 
 TEST_F(TextEventViewTest, CheeringCommentsStartNextFrameAndCrossTheScreen) {
     sandbox.writeScript(scriptName, "<PAGE>\n<NIKO>\n<PAGE>\n<END_NIKO>\n");
-    srand48(7);
+    GameRandom::seed(7);
     TextEventView* view = openView(sandbox);
     Node* overlay = layer(view, TextEventView::overlayLayerTag);
     EXPECT_TRUE(overlay->getChildren().empty());
