@@ -120,13 +120,14 @@ bool GameMainScene::setUp(BaseScene* parent) {
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
     addInitFade();
-    if (!eventViewShown)
-        showWelcomeBack();
+    bool welcomeShown = !eventViewShown && showWelcomeBack();
     if (boostClock.resume(VelmUtil::getCurrentTime32()))
         showBoost(true);
 
     soundSchedule.start(engine::Director::getInstance()->getClock().getSeconds(), lastStageMode);
-    tutorials.onSetUpDone();
+    // One window at a time: a tutorial of the arrival waits until the welcome back is read.
+    if (!welcomeShown)
+        tutorials.onSetUpDone();
     // Six stars and no warp: a store from before the put and its warp were one group, killed between them.
     if (!eventViewShown && isExpMax()) {
         engine::Log::write(logTag, "six products put and no warp begun; the warp begins now");
@@ -310,16 +311,19 @@ void GameMainScene::openSettings() {
         addChild(view, settingsZOrder, SettingsView::viewTag);
 }
 
-void GameMainScene::showWelcomeBack() {
+bool GameMainScene::showWelcomeBack() {
     int freePlaces = 0;
     for (int slot = 0; slot < MaterialField::slotCount; ++slot)
         freePlaces += !materialField.isSlotTaken(slot);
     std::optional<AwayReport> report = AwayReport::take(VelmUtil::getCurrentTime32(), freePlaces);
     if (!report)
-        return;
-    if (CommonDialogView* dialog =
-            CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this))
-        addChild(dialog, settingsZOrder);
+        return false;
+    CommonDialogView* dialog =
+        CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this);
+    if (!dialog)
+        return false;
+    addChild(dialog, settingsZOrder);
+    return true;
 }
 
 void GameMainScene::eventFromView(const char* eventName, void* param) {
@@ -379,8 +383,8 @@ void GameMainScene::onEvent(const MainSceneEvent& event) {
         onStartAdMovie();
         break;
     case Kind::COMMON_DIALOG_YES:
-        if (event.value == boostDialogId)
-            execBoost();
+    case Kind::COMMON_DIALOG_DONE:
+        onCommonDialogAnswer(event);
         break;
     case Kind::TUTORIAL_DIALOG_YES:
         tutorials.onDialogYes(event.value);
@@ -396,6 +400,14 @@ void GameMainScene::onEvent(const MainSceneEvent& event) {
     case Kind::IGNORED:
         break;
     }
+}
+
+void GameMainScene::onCommonDialogAnswer(const MainSceneEvent& event) {
+    if (event.value == boostDialogId && event.kind == MainSceneEvent::Kind::COMMON_DIALOG_YES)
+        execBoost();
+    else if (event.value == welcomeBackDialogId)
+        // The welcome back is one window at a time with the tutorials: they wait until it closes.
+        tutorials.onSetUpDone();
 }
 
 void GameMainScene::onTabButton(int button) {

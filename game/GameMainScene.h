@@ -108,13 +108,15 @@ private:
     void onMaterialPicked(void* param);
     void onTextEventFinish();
     void onSomeThingPowerUp(const MainSceneEvent& event);
+    void onCommonDialogAnswer(const MainSceneEvent& event);
     void onStartAdMovie();
     // The warp of the sixth product: the strip goes down and the route's warp begins.
     void startProductWarp();
     // kind: WarpKinds; chosenRoute: the time line's choice.
     void startTimeTravel(int kind, int chosenRoute = 0);
     void openSettings();
-    void showWelcomeBack();
+    // Opens the welcome back after a time away; true when it opened.
+    bool showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 

@@ -37,6 +37,7 @@ const Entry entries[] = {
     {TimeTravelEvents::EXEC_TIME_TRAVEL, Kind::TRAVEL, Payload::INTEGER},
     {ViewEvents::START_AD_MOVIE_EVENT, Kind::START_MOVIE, Payload::NONE},
     {ViewEvents::COMMON_DIALOG_DONE_WITH_YES, Kind::COMMON_DIALOG_YES, Payload::DIALOG_ANSWER},
+    {ViewEvents::COMMON_DIALOG_DONE, Kind::COMMON_DIALOG_DONE, Payload::DIALOG_ANSWER},
     {ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES, Kind::TUTORIAL_DIALOG_YES, Payload::DIALOG_ANSWER},
     {ViewEvents::DIALOG_MSG, Kind::FOR_ROOT, Payload::INTEGER},
     {ViewEvents::TUTORIAL_EVENT, Kind::FOR_ROOT, Payload::INTEGER},

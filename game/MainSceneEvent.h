@@ -20,6 +20,7 @@ struct MainSceneEvent {
         TRAVEL,
         START_MOVIE,
         COMMON_DIALOG_YES,
+        COMMON_DIALOG_DONE,
         TUTORIAL_DIALOG_YES,
         // A tutorial or message for the root to show: passed up under its own name.
         FOR_ROOT,

@@ -200,8 +200,7 @@ void TextEventView::drawOnePage() {
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
     skipPending = skipping;
-    pageHasText = !text.empty();
-    if (pageHasText) {
+    if (!text.empty()) {
         showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
         // The plate starts as one blank, which names nobody.
@@ -576,13 +575,6 @@ void TextEventView::onChangeSceneFadeOut() {
     messageLabel->setString("");
     showSpeaker("");
     removeRouteWindows();
-    // A curtain page with no words of its own would leave an empty window to tap through: the next
-    // page opens under the white instead and shows as it lifts.
-    if (!pageHasText && !script.getPage(currentPage + 1).lines.empty()) {
-        readPages.add(currentPage);
-        ++currentPage;
-        drawOnePage();
-    }
 }
 
 void TextEventView::onChangeSceneFadeDone() {

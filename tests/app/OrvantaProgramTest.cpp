@@ -1048,12 +1048,18 @@ TEST_F(OrvantaProgramTest, AutoplayOnATallPhoneReachesEverythingWithEveryTouchOn
 }
 
 // A keyboard player: Space alone, pressed every 7 frames (just past the 0.1 s guard against double
-// taps), reads the prologue through to its last page; the recording holds the same presses.
+// taps), a press for each page of the prologue and a few more for the touch wait and its white-out,
+// reads it through to its last page; the recording holds the same presses.
 TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpace) {
+    const std::string prologue = "e0_enter.txt";
+    std::ifstream file(ORVANTA_SOURCE_ROOT "/resources/events/" + prologue);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int pageCount = EventScript::createFromText(text).getPageCount();
+    ASSERT_GT(pageCount, 1);
     std::string input = path("space.txt");
     std::string recorded = path("recorded.txt");
     std::vector<std::string> presses;
-    for (int frame = 20; frame < 480; frame += 7)
+    for (int frame = 20; int(presses.size()) < pageCount + 10; frame += 7)
         presses.push_back(std::to_string(frame) + " key space");
     {
         std::ofstream file(input);
@@ -1066,11 +1072,6 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
     EXPECT_EQ(readTouchLines(recorded), presses);
 
     auto store = engine::UserDefault::openAt(path("data") + "/settings.sqlite3");
-    const std::string prologue = "e0_enter.txt";
-    std::ifstream file(ORVANTA_SOURCE_ROOT "/resources/events/" + prologue);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int pageCount = EventScript::createFromText(text).getPageCount();
-    ASSERT_GT(pageCount, 1);
     // A page counts as read once turned: the last one too, so the prologue has ended.
     std::string everyPage;
     for (int page = 1; page <= pageCount; ++page)

@@ -537,22 +537,24 @@ TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite
     EXPECT_EQ(view->getCurrentPage(), 2);
 }
 
-TEST_F(TextEventViewTest, ACurtainPageWithoutWordsOpensTheNextPageUnderTheWhite) {
+TEST_F(TextEventViewTest, ACurtainPageWithoutWordsWaitsForATapLikeEveryPage) {
     sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\n前の場面\n<PAGE>\n<CHANGE_SCENE>\n<PAGE>\n"
                                     "<SPEAKER=>\n次の場面\n<PAGE>\n最後\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(30);
     sandbox.harness().tap(anywhere);
     EXPECT_EQ(view->getCurrentPage(), 2);
-    EXPECT_EQ(messageText(view), "前の場面\n");
-    sandbox.harness().step(30); // 0.5 s: full white
+    sandbox.harness().step(30); // 0.5 s: full white, the old words gone
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "");
+    sandbox.harness().step(90); // the white has lifted, and the curtain page is still the page shown
+    EXPECT_EQ(view->getChildByTag(TextEventView::curtainTag), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().step(60);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().tap(anywhere);
     EXPECT_EQ(view->getCurrentPage(), 3);
     EXPECT_EQ(messageText(view), "次の場面\n");
-    EXPECT_EQ(speakerText(view), "");
-    sandbox.harness().step(90); // the white has lifted on the new page: one tap goes on
-    EXPECT_EQ(view->getChildByTag(TextEventView::curtainTag), nullptr);
-    sandbox.harness().tap(anywhere);
-    EXPECT_EQ(view->getCurrentPage(), 4);
 }
 
 // --- The end of the event ---

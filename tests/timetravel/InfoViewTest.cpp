@@ -9,10 +9,14 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "framework/CommonDialogView.h"
+#include "story/StoryEvents.h"
+#include "story/TextEventView.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -297,6 +301,46 @@ TEST_F(InfoViewTest, TravelButtonAsksAndOnlyOkReportsTheRoute) {
         EXPECT_EQ(view->isVisible(), answer.visible);
         EXPECT_EQ(view->getParent(), parent);
         EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 3);
+    }
+}
+
+// A replay plays the route's scene between routes and then the words its stage had on arrival; the last
+// stage goes on with its own event, and with the return's words only after the dawn.
+TEST_F(InfoViewTest, AReplayGoesOnWithWhatTheStageSaidOnArrival) {
+    const struct {
+        int route;
+        bool dawnSeen;
+        std::vector<std::string> played;
+    } cases[] = {
+        {3, false, {"e3_enter.txt", "e3_start.txt"}},
+        {101, false, {"e101_enter.txt"}},
+        {60, false, {"e60_enter.txt", "e60_beta.txt"}},
+        {60, true, {"e60_enter.txt", "e60_beta.txt", "e60_start.txt"}},
+    };
+    const std::filesystem::path events = std::filesystem::path(sandbox.core.getResourceFolder()) / "events";
+    std::filesystem::create_directories(events);
+    for (const char* name :
+         {"e3_enter.txt", "e3_start.txt", "e101_enter.txt", "e60_enter.txt", "e60_beta.txt", "e60_start.txt"})
+        std::ofstream(events / name) << "<PAGE>\n一頁\n";
+    InfoView* view = openWindow(0);
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        if (c.dawnSeen)
+            findRoutes({202});
+        std::vector<int> choice{1, c.route};
+        view->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
+        std::vector<std::string> played;
+        for (int step = 0; step < 5; ++step) {
+            auto* event = dynamic_cast<TextEventView*>(view->getChildren().back());
+            if (!event)
+                break;
+            played.push_back(event->getEventFileName());
+            sandbox.harness.stepSeconds(0.5);
+            sandbox.harness.tap(Vec2(160, 240));
+            sandbox.harness.step();
+        }
+        EXPECT_EQ(played, c.played);
     }
 }
 

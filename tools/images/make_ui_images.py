@@ -1088,12 +1088,12 @@ def story():
     p.paint(p.rrect(240, 301.5, 296, 304.5, 1.5), (120, 230, 255, 160))
     out.append(("event/p_future_monitor.png", p.finish()))
 
-    # the person from the future (150 x 250): a dark upper-body silhouette with a cyan rim light
+    # the person from the future (150 x 250): a dark upper-body silhouette with a cyan rim light; her
+    # hair drawn up in a bun, as the old つむぎ wears it
     p = Pic(150, 250)
     head = p.ellipse(50, 34, 100, 96)
-    hair = p.add(p.ellipse(44, 22, 106, 80), p.poly([(44, 56), (40, 96), (54, 84), (52, 60)]))
-    hair = p.add(hair, p.poly([(106, 56), (110, 96), (96, 84), (98, 60)]))
-    hair = p.add(hair, p.lines([(74, 24), (80, 12), (90, 8)], 4))
+    hair = p.add(p.ellipse(47, 28, 103, 74), p.ellipse(58, 4, 92, 36))
+    hair = p.add(hair, p.lines([(62, 30), (75, 24), (88, 30)], 3))
     neck = p.rrect(65, 86, 85, 126, 6)
     body = p.add(p.ellipse(-8, 116, 158, 262), p.rrect(-8, 190, 158, 250, 0))
     collar = p.poly([(52, 118), (75, 140), (98, 118), (104, 128), (75, 158), (46, 128)])
