@@ -1,6 +1,7 @@
 #include "story/EventScriptCheck.h"
 
 #include "core/GameIds.h"
+#include "core/Masters.h"
 #include "core/TextValidity.h"
 #include "core/VelmUtil.h"
 #include "engine/io/BMFontConfiguration.h"
@@ -447,12 +448,7 @@ void ScriptPass::checkSpeakerOnStage(const std::string& name, int line) {
     auto member = memberBySpeaker.find(name);
     if (stageRoute < 0 || member == memberBySpeaker.end())
         return;
-    int stage = 0;
-    for (const MasterRow& row : check.getStageTable())
-        if (VelmUtil::getColumnInt(row, 2) == stageRoute) {
-            stage = VelmUtil::getColumnInt(row, 1);
-            break;
-        }
+    const int stage = Masters::parse({}, {}, check.getStageTable(), {}, {}).getStageId(stageRoute);
     std::vector<int> members = MainStage::getMemberIds(stage, stageRoute);
     if (std::find(members.begin(), members.end(), member->second) == members.end())
         report(line, true,
