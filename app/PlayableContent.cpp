@@ -4,6 +4,7 @@
 #include "core/MasterDataCheck.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "story/EventScriptCheck.h"
 #include "tools/check/RouteEventFiles.h"
@@ -16,6 +17,9 @@ std::string PlayableContent::findWhyUnplayable() {
     engine::Log::Sink previous = engine::Log::setSink([](const std::string&, const std::string&) {});
     std::string why = findFirstError();
     engine::Log::setSink(previous);
+    // The check runs before the first frame, whose end would let go of what it autoreleased (the glyph
+    // atlases of the fonts it measured with): let go of it here, so a start that stops now leaks nothing.
+    engine::AutoreleasePool::getInstance().clear();
     return why;
 }
 
