@@ -206,7 +206,9 @@ const settingsPanel = {
   openButton: (visible) => [158, visible - 97],
   exportButton: (visible) => [60, visible / 2 + 215 - 342],
   importButton: (visible) => [160, visible / 2 + 215 - 342],
-  yesButton: () => [260, 212],
+  // The import's confirmation has three lines and its title (a window 170 high); OK hangs half a button
+  // (80 × 43) left of and below its centre at (300, 275 − height / 2).
+  yesButton: () => [300 - 40, 275 - 170 / 2 - 43 / 2],
 };
 
 async function pressOnPanel(page, which) {
@@ -258,7 +260,8 @@ async function listSavedFolder(page) {
 }
 
 // Opens the import's confirmation, says yes and gives the file picker the file; the console lines the
-// game wrote until the picked file was checked and the data folder saved.
+// game wrote until the picked file was checked and, when it was queued, the data folder saved (a refused
+// file changes nothing, so nothing needs saving).
 async function importThroughPicker(page, lines, file) {
   await pressOnPanel(page, 'importButton');
   await playTurns(page, 60);
@@ -266,7 +269,12 @@ async function importThroughPicker(page, lines, file) {
   const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }), pressOnPanel(page, 'yesButton')]);
   const from = lines.length;
   await chooser.accept([file]);
-  await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
+  const answered = (line) => /was not imported|will replace the save at the next start/.test(line);
+  const deadline = Date.now() + patience;
+  while (!lines.slice(from).some(answered) && Date.now() < deadline)
+    await playTurns(page, 10);
+  if (lines.slice(from).some((line) => /will replace the save at the next start/.test(line)))
+    await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
   return lines.slice(from);
 }
 
