@@ -15,7 +15,7 @@ using engine::UserDefault;
 
 namespace {
 
-// A slot of the spec's family, with an index of the kind it takes.
+// A slot of the key's family, with an index of the kind it takes.
 SavedSlot makeSlot(const SavedKeySpec& spec) {
     switch (spec.index) {
     case SavedIndex::NONE:
@@ -27,7 +27,7 @@ SavedSlot makeSlot(const SavedKeySpec& spec) {
     }
 }
 
-// The highest value the game makes under the spec, stored as its kind.
+// The highest value the game makes under the key, stored as its kind.
 void storeHighest(UserDefault& store, const SavedKeySpec& spec) {
     const std::string key = makeSlot(spec).getText();
     switch (spec.kind) {
