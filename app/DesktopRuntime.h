@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class AutoPlayer;
 class GameApplication;
 class TouchRecorder;
 class TouchReplayer;
@@ -34,9 +35,9 @@ class SdlWindow;
 // --autoplay plays the whole game off screen (AutoPlayer) on the manual clock, skipping the clock ahead
 // while the game only waits, and draws nothing unless --screenshot asks for the last frame.
 //
-// --seed N: the root scene seeds srand48 from the clock while the launch runs, so the runtime seeds with N
-// just before the launch (for draws made while the scenes are built) and again right after it; the clock
-// itself stays real, because the game also keeps wall times in its saved state.
+// --seed N: every draw of the run follows from N (GameRandom::setFixedSeed, which the root scene's seeding at
+// the launch then keeps); the clock itself stays real, because the game also keeps wall times in its
+// saved state.
 class DesktopRuntime {
 public:
     // The exit status of a run that could not start (resources, data folder, display) or could not write
@@ -78,8 +79,10 @@ private:
     int runHeadless();
     // --autoplay without --data-dir plays in a new folder under the system's temporary one.
     bool makeTemporaryDataFolder();
-    // Plays until everything is reached or the frame limit; 0 when everything was, else 1.
+    // Plays until everything is reached, the frame limit or a stall; 0 when everything was, else 1.
     int runAutoPlay(engine::GLView& view);
+    // What an autoplay that did not finish missed, for its failure line.
+    static std::string describeUnfinished(const AutoPlayer& player, int frame, bool stalled);
     // Notices, once each, writes the store refused and its file gone, in the log and on screen; the
     // file is looked for every storeWatchFrames frames and when forced.
     void watchStore(int frame, bool forced = false);
@@ -95,6 +98,8 @@ private:
 
     CommandLine::Options options;
     std::string dataFolder;
+    // The autoplay's own data folder when no --data-dir was given: removed when the run ends.
+    std::string temporaryDataFolder;
     // Held for the whole run, so a second program on the same folder is refused at its start.
     std::unique_ptr<engine::DataFolderLock> dataFolderLock;
     std::unique_ptr<GameApplication> application;

@@ -5,6 +5,7 @@
 // renderer: the stage alone, and the time line and the replay list over it with every route found; and
 // the stage in a window of the display in $DISPLAY (skipped without one), presented every frame.
 #include "BenchFolder.h"
+#include "core/GameRandom.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
@@ -80,7 +81,7 @@ public:
         storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 1), 1);
         storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 1), 1);
         storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1), 1);
-        srand48(8);
+        GameRandom::seed(8);
     }
 
     ~BenchStage() {

@@ -10,7 +10,7 @@
 
 // The game's one way into the settings store: every read and write names a slot of SavedKeyTable, and the
 // value goes through the encoding of the slot's kind (the VelmUtil store operations). A missing key, a
-// negative integer and an empty text read as missing. Every write is flushed before it returns; hold a
+// negative integer and an empty text read as missing. Every write is committed before it returns; hold a
 // Group to make several writes one commit. Main thread only.
 class GameStore {
 public:

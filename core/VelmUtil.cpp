@@ -86,7 +86,6 @@ void VelmUtil::setValueToUserDefault(const std::string& key, const void* value, 
     } else if (kind == KIND_MAP) {
         store->setStringForKey(key, serializeHashToString(*static_cast<const VariantMap*>(value)));
     }
-    store->flush();
 }
 
 bool VelmUtil::getValueFromUserDefault(const std::string& key, int kind, void* out) {
@@ -117,7 +116,6 @@ bool VelmUtil::getValueFromUserDefault(const std::string& key, int kind, void* o
 
 void VelmUtil::removeValueFromUserDefault(const std::string& key, int) {
     getStore()->deleteValueForKey(key);
-    getStore()->flush();
 }
 
 int VelmUtil::getIntValueUserDefault(const std::string& key) {

@@ -18,7 +18,8 @@ public:
     static constexpr int KIND_TEXT_LIST = 2;
     static constexpr int KIND_MAP = 3;
 
-    // Saved state. Every write is flushed before it returns; an unknown kind stores nothing.
+    // Saved state. Every write is committed before it returns (the store's own rule, so no flush is
+    // needed); an unknown kind stores nothing.
     static void setValueToUserDefault(const std::string& key, const void* value, int kind);
     // False, with *out untouched, when the key is missing, holds a negative integer or an empty text.
     static bool getValueFromUserDefault(const std::string& key, int kind, void* out);

@@ -12,6 +12,8 @@ namespace engine {
 class Scene;
 }
 
+struct RootSceneEvent;
+
 // The one node the engine runs for the life of the app. It shows exactly one child scene at a time
 // (1 the main game, 2 the story event) and replaces it on request, and it holds what must survive a
 // scene change: the bottom advertisement banner, the tutorial and message dialogs, the registration of
@@ -56,8 +58,8 @@ public:
     // The hooks every root set up from now on gets; empty hooks bring back a root of nothing.
     static void setHooks(Hooks hooks);
 
-    // An engine scene holding a new root scene; seeds the game's random numbers (srand48) with the
-    // current time. The launch runs it.
+    // An engine scene holding a new root scene; seeds the game's random numbers (GameRandom::seedAtLaunch)
+    // with the current time. The launch runs it.
     static engine::Scene* scene();
     // A new root scene, set up: it has opened its first child scene, registered for native events and
     // asked the store for the purchase items. Null if set-up fails.
@@ -78,6 +80,8 @@ public:
     BaseScene* getCurrentChild() const { return currentChild; }
 
     void eventFromView(const char* eventName, void* param) override;
+    // The events, typed (RootSceneEvent::read).
+    void onEvent(const RootSceneEvent& event);
     // "Category_Result" from the host activity, through the bridge (NativeCallBacker).
     void eventFromNative(const char* name, const char* data, int value) override;
 

@@ -1,5 +1,6 @@
 #include "game/HuntMaterialView.h"
 
+#include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
@@ -55,7 +56,7 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
 
     const Material& material = Masters::shared().getMaterial(materialId);
     fuel = ExternalShareManager::sharedManager()->getLevelValue(material.level);
-    floatPhase = int(lrand48() % phaseDraws) * slot * phaseStep;
+    floatPhase = GameRandom::nextBelow(phaseDraws) * slot * phaseStep;
     setSize(engine::Size(100, 40));
 
     for (const char* picture : {bubbleBackground, bubbleFrame})

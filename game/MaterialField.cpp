@@ -1,5 +1,6 @@
 #include "game/MaterialField.h"
 
+#include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
@@ -23,8 +24,8 @@ constexpr const char* logTag = "MaterialField";
 constexpr float fadeDuration = 0.2f;
 constexpr float hitRadius = 80;
 constexpr const char* fuelFont = "app_fonts/arial_bold_font.fnt";
-// A warm near-white: read at a glance over the brick wall, the floor and the crowd alike.
-const engine::Color3B fuelColor{255, 244, 150};
+// The fuel a material gives rises in green.
+const engine::Color3B fuelColor{80, 160, 130};
 
 bool isAllDigits(const std::string& text) {
     if (text.empty())
@@ -79,7 +80,7 @@ void MaterialField::spawn(uint32_t now, bool boosting) {
         }
         int slot = 0;
         do
-            slot = int(lrand48() % slotCount);
+            slot = GameRandom::nextBelow(slotCount);
         while (slots[slot]);
         slots[slot] = 1;
         spawned = true;
@@ -98,7 +99,7 @@ int MaterialField::getSomeMaterialId() {
     std::vector<const Material*> candidates = Masters::shared().getMaterialsOfLevel(emotionLevel);
     if (candidates.empty())
         return 0;
-    return candidates[size_t(static_cast<unsigned long>(lrand48()) % candidates.size())]->id;
+    return candidates[size_t(GameRandom::nextBelow(int(candidates.size())))]->id;
 }
 
 bool MaterialField::createSomeMaterial(int materialId, int slot, unsigned, bool isNew) {

@@ -1,6 +1,7 @@
 #include "story/TextEventView.h"
 
 #include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
@@ -76,8 +77,12 @@ constexpr int routeGroupOfTheChange = 100;
 
 constexpr int monitorBlinkFrames = 100;
 
+// Scripts place pictures on a screen 480 high. Up to 9:16 the places stretch with the screen; a taller
+// screen keeps the 9:16 places, as the message window and its name plate keep theirs above the bottom,
+// so a bust-up stands on the name plate on every phone instead of floating above it.
 float toScreenHeight(float y480) {
-    return VelmUtil::convert480HeightToScreenHeight(y480);
+    constexpr float nineBySixteenHeight = ViewHelper::screenWidth * 16 / 9;
+    return y480 * std::min(ViewHelper::getVisibleHeight(), nineBySixteenHeight) / 480;
 }
 
 using Arguments = EventTagParser::Arguments;
@@ -195,8 +200,7 @@ void TextEventView::drawOnePage() {
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
     skipPending = skipping;
-    pageHasText = !text.empty();
-    if (pageHasText) {
+    if (!text.empty()) {
         showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
         // The plate starts as one blank, which names nobody.
@@ -571,13 +575,6 @@ void TextEventView::onChangeSceneFadeOut() {
     messageLabel->setString("");
     showSpeaker("");
     removeRouteWindows();
-    // A curtain page with no words of its own would leave an empty window to tap through: the next
-    // page opens under the white instead and shows as it lifts.
-    if (!pageHasText && !script.getPage(currentPage + 1).lines.empty()) {
-        readPages.add(currentPage);
-        ++currentPage;
-        drawOnePage();
-    }
 }
 
 void TextEventView::onChangeSceneFadeDone() {
@@ -639,7 +636,7 @@ void TextEventView::mainLoop(float) {
     case overlayCheering:
         if (overlayCounter == 0) {
             CheeringComment::sendTo(getLayer(overlayLayerTag));
-            overlayCounter = int(lrand48() % 20) + 10;
+            overlayCounter = GameRandom::nextBelow(20) + 10;
         }
         --overlayCounter;
         break;

@@ -1,4 +1,5 @@
 #include "OffscreenSceneTest.h"
+#include "core/GameRandom.h"
 #include "core/SavedKeyTable.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/runtime/Director.h"
@@ -52,7 +53,7 @@ protected:
         GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), 90);
         GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 2);
         GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 3);
-        srand48(1);
+        GameRandom::seed(1);
     }
 
     void TearDown() override {

@@ -2,6 +2,7 @@
 
 #include "FrameworkSandbox.h"
 #include "core/GameApplication.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
@@ -452,9 +453,9 @@ TEST(RootSceneLaunchTest, TheLaunchRunsTheRootSceneAndSeedsTheRandomNumbers) {
     EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
     EXPECT_NE(root->getCurrentChild(), nullptr);
 
-    long drawn = lrand48();
-    srand48(long(engine::Director::getInstance()->getClock().getWallSeconds()));
-    EXPECT_EQ(drawn, lrand48());
+    long drawn = GameRandom::next();
+    GameRandom::seed(long(engine::Director::getInstance()->getClock().getWallSeconds()));
+    EXPECT_EQ(drawn, GameRandom::next());
 }
 
 TEST(RootSceneLaunchTest, BackgroundAndForegroundTellTheRootOnlyWhileItIsOnTop) {

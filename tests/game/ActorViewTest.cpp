@@ -1,4 +1,5 @@
 #include "GameViewSandbox.h"
+#include "core/GameRandom.h"
 #include "core/SavedKeyTable.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -129,7 +130,7 @@ TEST_F(ActorViewTest, LastStageMembersStayBlackThroughEveryPose) {
 
 TEST_F(ActorViewTest, TheCrowdChangesEveryTenthFrameNeverToTheSamePictureAndFreezesRedInABoost) {
     GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 1);
-    srand48(7);
+    GameRandom::seed(7);
     FanView* crowd = FanView::createWithParam(nullptr);
     sandbox.show(crowd);
     auto* sprite = getSprite(crowd, FanView::crowdTag);
