@@ -139,6 +139,12 @@ engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path,
     return item;
 }
 
+void ViewHelper::extendTouchArea(engine::Menu* button) {
+    if (button)
+        button->setMinimumTouchSize(
+            engine::Size(minimumTouchSize * getScale(), minimumTouchSize * getScale()));
+}
+
 engine::Menu* ViewHelper::createImageButtonAsSingle(const std::string& path, const ButtonCallback& callback,
                                                     const engine::Size& size) {
     engine::MenuItemSprite* item = createImageButton(path, callback);

@@ -82,6 +82,7 @@ engine::Node* SettingsView::createOpenButton(VelmCallBack* scene) {
         ImageFiles::BUTTON_EMPTY,
         [scene](engine::Ref*) { scene->eventFromView(ViewEvents::OPEN_SETTINGS, nullptr); }, size);
     centrePicture(button, 0, 0, size);
+    ViewHelper::extendTouchArea(button);
     holder->addChild(button);
     engine::Label* label = createCentredLabel("設定", buttonTextColor, 12);
     holder->addChild(label, 1);

@@ -100,6 +100,9 @@ bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
 }
 
 void TutorialTriggers::drawReviewDialog() {
+    // A build without a store page has nowhere to send a review: it never asks for one.
+    if (GameSettings::getInstance().storePageUrl.empty())
+        return;
     int count = VelmUtil::getIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT);
     if (count > 9 || VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID) <= 1)
         return;

@@ -27,6 +27,7 @@ const int writesBetweenCheckpoints = 1000;
 
 std::unique_ptr<UserDefault> sharedInstance;
 bool synchronousFullRequested = false;
+bool rollbackJournalRequested = false;
 
 bool isSynchronousFull() {
     const char* variable = std::getenv("ORVANTA_STORE_SYNC_FULL");
@@ -83,6 +84,10 @@ void UserDefault::setSynchronousFull(bool full) {
     synchronousFullRequested = full;
 }
 
+void UserDefault::setRollbackJournal(bool rollback) {
+    rollbackJournalRequested = rollback;
+}
+
 UserDefault::~UserDefault() {
     // A group still open when the store closes keeps its writes, as they would have without the group.
     if (transactionDepth > 0) {
@@ -117,12 +122,16 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         return OpenResult::damaged;
     }
 
+    // Switching a WAL store to the rollback journal checkpoints it and removes its -wal and -shm.
+    const char* wantedMode = rollbackJournalRequested ? "delete" : "wal";
     std::string journalMode;
-    result = StoreFileCheck::runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
+    result = StoreFileCheck::runStatement(
+        database, (std::string("PRAGMA journal_mode=") + wantedMode).c_str(), &journalMode);
     if (result != SQLITE_OK)
         return classify(result);
-    if (journalMode != "wal" && path != ":memory:")
-        Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not WAL");
+    if (journalMode != wantedMode && path != ":memory:")
+        Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not " +
+                               wantedMode);
     result = prepareStore();
     if (result != SQLITE_OK)
         return classify(result);
