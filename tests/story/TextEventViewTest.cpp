@@ -6,6 +6,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/ScreenReader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -456,6 +457,26 @@ TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
     EXPECT_EQ(view->getCurrentPage(), 2);
     EXPECT_EQ(messageText(view), "正確には二十八人です。\n");
     EXPECT_EQ(speakerText(view), "しずく");
+}
+
+// A screen reader hears each page once, with its speaker when it has one; a page of tags alone says
+// nothing new.
+TEST_F(TextEventViewTest, EachPageWithWordsIsAnnouncedWithItsSpeaker) {
+    std::vector<std::string> heard;
+    engine::ScreenReader::Reader previous =
+        engine::ScreenReader::setReader([&](const std::string& words) { heard.push_back(words); });
+    sandbox.writeScript(scriptName,
+                        "<PAGE>\nステージの幕が上がる。\n<PAGE>\n<SPEAKER=しずく>\n正確には二十八人です。\n"
+                        "<PAGE>\n<BG=stage.png>\n");
+    openView(sandbox);
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    sandbox.harness().step(6);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"ステージの幕が上がる。", "しずく「正確には二十八人です。」"}));
+    engine::ScreenReader::setReader(previous);
 }
 
 // On a screen taller than 9:16 the backdrop stretches to the visible top and a background grows from its
