@@ -140,9 +140,11 @@ engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path,
 }
 
 void ViewHelper::extendTouchArea(engine::Menu* button) {
-    if (button)
-        button->setMinimumTouchSize(
-            engine::Size(minimumTouchSize * getScale(), minimumTouchSize * getScale()));
+    // In the menu's own units, which its scale to the picture's size stretches.
+    if (!button || button->getScaleX() <= 0 || button->getScaleY() <= 0)
+        return;
+    const float points = minimumTouchSize * getScale();
+    button->setMinimumTouchSize(engine::Size(points / button->getScaleX(), points / button->getScaleY()));
 }
 
 engine::Menu* ViewHelper::createImageButtonAsSingle(const std::string& path, const ButtonCallback& callback,

@@ -110,6 +110,7 @@ bool SettingsView::setUp() {
     engine::Menu* closeButton = ViewHelper::createImageButtonAsSingleWithTag(
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { close(); }, closeButtonTag, closeSize);
     centrePicture(closeButton, 294, windowTop - titleBelowTop, closeSize);
+    ViewHelper::extendTouchArea(closeButton);
     addChild(closeButton, 0, closeButtonTag);
     ButtonKeys::attachCloseButton(this, closeButton);
 

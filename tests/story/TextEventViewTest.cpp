@@ -921,6 +921,27 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt)
     EXPECT_EQ(view->getCurrentPage(), 5);
 }
 
+// The backlog button's picture is 22 units high; a finger gets 40: taps 19 units above and below its
+// centre (world points are units times the screen scale) open the backlog, one 25 units below turns
+// the page.
+TEST_F(TextEventViewTest, TheBacklogButtonTakesAFingerSizedTouch) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    const Vec2 centre = centreOf(backlogButtonItem(view));
+    const float scale = ViewHelper::getScale();
+    for (float offset : {19.0f, -19.0f}) {
+        SCOPED_TRACE(offset);
+        sandbox.harness().step(6);
+        sandbox.harness().tap({centre.x, centre.y + offset * scale});
+        ASSERT_NE(view->getBacklog(), nullptr);
+        view->getBacklog()->close();
+    }
+    sandbox.harness().step(6);
+    sandbox.harness().tap({centre.x, centre.y - 25 * scale});
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
 TEST_F(TextEventViewTest, AutoAdvanceWaitsWhileTheBacklogIsOpen) {
     storeInt(SavedKeys::AUTO_ADVANCE, 1);
     storeInt(SavedKeys::AUTO_ADVANCE_DELAY, 500);

@@ -518,12 +518,15 @@ test('one tab plays at a time: a second tab waits with a word, and starts once t
   await second.goto(`${origin}/index.html?seed=7&mute`);
   await second.waitForFunction(() => window.Module && Module.orvantaTabWaiting === true, { timeout: patience });
   assert.match(await coverText(second), /別のタブで開いています/);
+  await shoot(second, 'second-tab-waiting');
+  // A tab behind another gets no frames in the headless browser.
+  await first.bringToFront();
   await playTurns(first, 60);
   assert.equal(await second.evaluate(() => Boolean(Module.calledRun || Module.orvantaTurns)), false,
     'the second tab started while the first plays');
-  await shoot(second, 'second-tab-waiting');
 
   await first.close();
+  await second.bringToFront();
   await waitForTurns(second, 30);
   assert.equal(await coverText(second), '');
   await context.close();
@@ -557,9 +560,23 @@ test('without Web Locks, a tab that another tab saved after stops at its next sa
   await context.close();
 });
 
+// The DevTools protocol's quota override changes nothing in this Chromium, so a spent quota is the
+// browser's answer to it: each write transaction is given up once its first write lands, as Chromium
+// gives up one whose commit would pass the quota.
+function fillQuotaOnDemand() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    const request = put.apply(this, args);
+    if (window.orvantaQuotaFull)
+      request.addEventListener('success', () => this.transaction.abort());
+    return request;
+  };
+}
+
 test('a save on a full storage quota shows the game\'s dialog, keeps the last good save, and saves again with room', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument(fillQuotaOnDemand);
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
   await openGame(page, { width: 270, height: 480 });
@@ -570,8 +587,7 @@ test('a save on a full storage quota shows the game\'s dialog, keeps the last go
   const bytes = await page.evaluate(() => Module.orvantaSavedBytes);
   assert.ok(bytes > 0 && bytes <= good['settings.sqlite3'].size + 1024, `a save copied ${bytes} bytes`);
 
-  const cdp = await page.createCDPSession();
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await page.evaluate(() => { window.orvantaQuotaFull = true; });
   await setVisibility(page, 'hidden');
   await page.waitForFunction(() => Module.orvantaSaveFailures > 0 && !Module.orvantaSaving, { timeout: patience });
   await setVisibility(page, 'visible');
@@ -580,7 +596,7 @@ test('a save on a full storage quota shows the game\'s dialog, keeps the last go
   await shoot(page, 'save-failed');
   assert.deepEqual(await readSavedEntries(page), good, 'the failed save changed the last good one');
 
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+  await page.evaluate(() => { window.orvantaQuotaFull = false; });
   const saves = await page.evaluate(() => Module.orvantaSaves);
   await setVisibility(page, 'hidden');
   await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
