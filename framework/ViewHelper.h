@@ -30,9 +30,9 @@ public:
     static constexpr float screenHeight = 568;
     // The curtains that fade a whole screen in or out stand a little over it.
     static constexpr float curtainHeight = 600;
-    // The least a control takes touches over, each way: 45 CSS pixels on a 360-wide phone, above the 44
-    // a finger needs.
-    static constexpr float minimumTouchSize = 40;
+    // The least a control takes touches over, each way: 47 CSS pixels on a 360-wide phone, a little
+    // over the 44 a finger needs.
+    static constexpr float minimumTouchSize = 42;
 
     // The screen scale s.
     static float getScale();

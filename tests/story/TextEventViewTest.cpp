@@ -921,7 +921,7 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt)
     EXPECT_EQ(view->getCurrentPage(), 5);
 }
 
-// The backlog button's picture is 22 units high; a finger gets 40: taps 19 units above and below its
+// The backlog button's picture is 22 units high; a finger gets 42: taps 19 units above and below its
 // centre (world points are units times the screen scale) open the backlog, one 25 units below turns
 // the page.
 TEST_F(TextEventViewTest, TheBacklogButtonTakesAFingerSizedTouch) {

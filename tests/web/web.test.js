@@ -628,21 +628,22 @@ test('only the game\'s own address flags count: ?utm_source=x&seed=7 plays with 
   await context.close();
 });
 
-// On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches 44 CSS
-// px high: presses 22 px above and below its centre open the backlog, which leaves the page's words as
-// they are; a press 33 px below, in the message window, turns the page.
+// On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches over at
+// least 44 CSS px: presses 22 px above and 23 px below its centre open the backlog, which leaves the
+// page's words as they are; a press 33 px below, in the message window, turns the page.
 test('a touch target measures at least 44 CSS px on a 360 × 800 phone', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await openGame(page, { width: 360, height: 800 });
-  await playTurns(page, 60);
+  // The event's entrance is over and the ログ button takes presses.
+  await playTurns(page, 120);
   const scale = 360 / 320;
   const centre = { x: 280 * scale, y: 800 - 185 * scale };
   const words = () => page.evaluate(() => document.getElementById('story-words').textContent);
   const first = await words();
   assert.equal(first, prologueFirstPage());
   const before = await shoot(page, 'touch-target-before');
-  for (const offset of [-22, 22]) {
+  for (const offset of [-22, 23]) {
     await page.mouse.click(centre.x, centre.y + offset);
     await playTurns(page, 30);
     const opened = await compare(before, await shoot(page, `touch-target-${offset}`));
@@ -667,8 +668,9 @@ async function showsColour(picture, { left, top, width, height }, colour) {
     context.drawImage(bitmap, 0, 0);
     const { data } = context.getImageData(left * bitmap.width, top * bitmap.height, width * bitmap.width, height * bitmap.height);
     const is = {
-      blue: (r, g, b) => b > r + 60 && b > g + 20,
-      pink: (r, g, b) => r > 180 && r - g > 60 && b > g,
+      // Under a dialog's veil too.
+      blue: (r, g, b) => b > r + 25 && b > g + 8,
+      pink: (r, g, b) => r > 180 && r - g > 60 && r - b > 60,
     }[colour];
     let matching = 0;
     for (let i = 0; i < data.length; i += 4)
