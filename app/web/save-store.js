@@ -76,8 +76,8 @@
       }
       console.log('orvanta: the game is open in another tab; waiting for it to close');
       Module['orvantaTabWaiting'] = true;
-      Module['orvantaFailure']('このゲームは別のタブで開いています。\n' +
-        'そちらで遊ぶか、そのタブを閉じてください。閉じると、ここで続きから始まります。');
+      Module['orvantaFailure']('このゲームは\n別のタブで開いています。\n' +
+        'そのタブを閉じると、\nここで続きから始まります。');
       navigator.locks.request(lockName, function () {
         Module['orvantaTabWaiting'] = false;
         onClaimed();
@@ -133,8 +133,8 @@
     console.error('orvanta: another tab saved the game after this one opened it; this tab saves nothing more');
     if (Module['pauseMainLoop'])
       Module['pauseMainLoop']();
-    Module['orvantaFailure']('このゲームは別のタブで進められました。\n' +
-      'このタブの内容は記録しません。読み込み直すと、最新の記録から続けられます。');
+    Module['orvantaFailure']('別のタブで記録が進みました。\n' +
+      'このタブの内容は記録しません。\n読み込み直すと、\n最新の記録から続けられます。');
   }
 
   function reportOutcome(error) {

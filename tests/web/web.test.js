@@ -553,7 +553,7 @@ test('without Web Locks, a tab that another tab saved after stops at its next sa
   await setVisibility(stale, 'hidden');
   await stale.waitForFunction(() => !Module.orvantaSaving && document.getElementById('cover').classList.contains('failed'),
     { timeout: patience });
-  assert.match(await coverText(stale), /別のタブで進められました/);
+  assert.match(await coverText(stale), /別のタブで記録が進みました/);
   assert.equal(await stale.evaluate(() => Module.orvantaSaves), saves, 'the stale tab counted a save');
   assert.deepEqual(await readSavedEntries(fresh), newer, 'the stale tab wrote over the newer save');
   await shoot(stale, 'stale-tab-stopped');
