@@ -1,8 +1,9 @@
 #include "app/AutoPlayer.h"
 
+#include "core/GameIds.h"
 #include "core/MasterDataCheck.h"
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/io/FileUtils.h"
@@ -23,7 +24,6 @@
 #include "platform/PurchaseItemView.h"
 #include "powerup/PowerUpProductView.h"
 #include "powerup/PowerUpView.h"
-#include "powerup/ProductColumns.h"
 #include "story/EndingEventView.h"
 #include "story/EventScriptCheck.h"
 #include "story/EventSelectView.h"
@@ -38,12 +38,9 @@
 
 namespace {
 
-constexpr int lastStageRouteId = 60;
-constexpr int lastStageKeyProduct = 20;
-constexpr int trueEndingRouteId = 202;
 // The last stage's own script, which plays only when the stage is entered again after the dawn.
 constexpr const char* lastStageAfterDawnEvent = "e60_start.txt";
-constexpr int maxPuts = 6;
+constexpr int maxPuts = PlayerLimits::MAX_EXP;
 // Frames a drag takes, and the frames left for a scroll view to come to rest after it.
 constexpr int dragFrames = 6;
 constexpr int dragSettleFrames = 40;
@@ -101,10 +98,6 @@ bool isOnScreen(const engine::Vec2& point) {
     return point.x > 4 && point.y > 4 && point.x < screen.width - 4 && point.y < screen.height - 4;
 }
 
-int readStored(const char* stem, int index) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(stem, index));
-}
-
 // The menus that are direct children of the view, in the order they were added.
 std::vector<engine::Node*> getDirectMenus(engine::Node* view) {
     std::vector<engine::Node*> menus;
@@ -114,10 +107,15 @@ std::vector<engine::Node*> getDirectMenus(engine::Node* view) {
     return menus;
 }
 
+// A found module not bought yet.
+bool isBuyable(const Product& product) {
+    return PlayerProgress::isProductFound(product.id) && !PlayerProgress::isProductBought(product.id);
+}
+
 std::vector<int> getRouteIds() {
     std::vector<int> ids;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
-        ids.push_back(VelmUtil::getColumnInt(row, 0));
+    for (const Route& route : Masters::shared().getRoutes())
+        ids.push_back(route.id);
     return ids;
 }
 
@@ -310,8 +308,8 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
         return false;
     }
     // The shop once, when the first steps are behind: a purchase, a movie to its end and a share.
-    if (!purchaseTried && VelmGlobalData::getTutorialState(1) != 0 && pressButton(5)) {
-        boostItemsBeforeShop = VelmGlobalData::getCurrentPurchaseItemValue();
+    if (!purchaseTried && PlayerProgress::getTutorialState(1) != 0 && pressButton(5)) {
+        boostItemsBeforeShop = PlayerProgress::getBoostItems();
         return true;
     }
     if (wantsPowerUp())
@@ -323,9 +321,9 @@ bool AutoPlayer::onMainScene(engine::Node* root, GameMainScene* main) {
     }
     Pick pick = choosePut();
     if (pick.productId != 0) {
-        if (VelmGlobalData::checkIsEnoughMoney(pick.cost))
+        if (PlayerProgress::hasFuel(pick.cost))
             return pressButton(2);
-    } else if (VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) == 0) {
+    } else if (PlayerProgress::getExperience() == 0) {
         travelRoute = chooseTravelRoute();
         if (travelRoute >= 0)
             return pressButton(3);
@@ -363,7 +361,7 @@ bool AutoPlayer::onShop(engine::Node* shop) {
         pressCoolDown(PurchaseItemView::shareButtonTag, shared))
         return true;
     purchaseTried = true;
-    if (boostItemsBeforeShop >= 0 && VelmGlobalData::getCurrentPurchaseItemValue() > boostItemsBeforeShop)
+    if (boostItemsBeforeShop >= 0 && PlayerProgress::getBoostItems() > boostItemsBeforeShop)
         ++purchases;
     boostItemsBeforeShop = -1;
     // The close button is the shop's last button, after the packs.
@@ -375,20 +373,20 @@ bool AutoPlayer::onShop(engine::Node* shop) {
 }
 
 bool AutoPlayer::onPowerUp(engine::Node* panel) {
-    int level = VelmGlobalData::checkArchive(1);
+    int level = PlayerProgress::getAmplifierLevel();
     engine::Node* amplifier = panel->getChildByTag(PowerUpView::powerUpButtonTag);
     if (level < PowerUpView::maxLevel && amplifier && isEnabledButton(amplifier) &&
-        VelmGlobalData::checkIsEnoughMoney(ExternalShareManager::sharedManager()->getAmplifierCost(level))) {
+        PlayerProgress::hasFuel(ExternalShareManager::sharedManager()->getAmplifierCost(level))) {
         tap(amplifier);
         return true;
     }
     std::vector<PowerUpProductView*> cards;
     findAll(panel, cards);
     for (PowerUpProductView* card : cards) {
-        bool bought = readStored(SavedKeys::PURCHAED_PRODUCT_LIST, card->getProductId()) != 0;
+        bool bought = PlayerProgress::isProductBought(card->getProductId());
         std::vector<engine::Menu*> menus;
         findAll(card, menus);
-        if (!bought && !menus.empty() && VelmGlobalData::checkIsEnoughMoney(card->getPrice())) {
+        if (!bought && !menus.empty() && PlayerProgress::hasFuel(card->getPrice())) {
             tap(menus.front());
             return true;
         }
@@ -409,15 +407,14 @@ bool AutoPlayer::onPowerUp(engine::Node* panel) {
 
 bool AutoPlayer::onProducts(ProductsSideTableView* strip) {
     Pick pick = choosePut();
-    if (pick.productId != 0 && VelmGlobalData::checkIsEnoughMoney(pick.cost) &&
-        VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) < maxPuts) {
+    if (pick.productId != 0 && PlayerProgress::hasFuel(pick.cost) &&
+        PlayerProgress::getExperience() < maxPuts) {
         std::vector<ProductsSideTableViewCell*> cells;
         findAll(strip, cells);
-        const MasterTable& rows = strip->getProductRows();
+        const std::vector<const Product*>& cards = strip->getProducts();
         for (ProductsSideTableViewCell* cell : cells) {
             ssize_t index = cell->getIdx();
-            if (index < 0 || size_t(index) >= rows.size() ||
-                VelmUtil::getColumnInt(rows[size_t(index)], 0) != pick.productId)
+            if (index < 0 || size_t(index) >= cards.size() || cards[size_t(index)]->id != pick.productId)
                 continue;
             // Cells have no size of their own: the strip knows it.
             engine::Size size = strip->tableCellSizeForIndex(nullptr, index);
@@ -434,8 +431,7 @@ bool AutoPlayer::onProducts(ProductsSideTableView* strip) {
             for (ProductsSideTableViewCell* cell : cells)
                 firstDrawn = std::min(firstDrawn, cell->getIdx());
             ssize_t wanted = 0;
-            while (size_t(wanted) < rows.size() &&
-                   VelmUtil::getColumnInt(rows[size_t(wanted)], 0) != pick.productId)
+            while (size_t(wanted) < cards.size() && cards[size_t(wanted)]->id != pick.productId)
                 ++wanted;
             engine::Vec2 centre = getCentre(tableNode);
             bool before = wanted < firstDrawn;
@@ -502,27 +498,21 @@ bool AutoPlayer::onReplayList(engine::Node* list) {
 }
 
 bool AutoPlayer::isLastStageMode() const {
-    return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID) == lastStageRouteId &&
-           readStored(SavedKeys::FOUND_PRODUCT_LIST, lastStageKeyProduct) != 0 &&
-           !VelmGlobalData::checkRoute(trueEndingRouteId);
+    return PlayerProgress::getRouteId() == RouteIds::LAST_STAGE &&
+           PlayerProgress::isProductFound(ProductIds::LAST_STAGE_KEY) &&
+           !PlayerProgress::isRouteFound(RouteIds::TRUE_ENDING);
 }
 
 std::vector<AutoPlayer::Pick> AutoPlayer::getPuttable() const {
     bool lastStage = isLastStageMode();
     std::vector<Pick> picks;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        int id = VelmUtil::getColumnInt(row, 0);
-        if (readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0)
+    for (const Product& product : Masters::shared().getProducts()) {
+        if (!PlayerProgress::isProductBought(product.id))
             continue;
-        int slot = VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn);
-        Pick pick{id, VelmUtil::getColumnInt(row, int(ProductColumns::PUT_COST)),
-                  VelmUtil::getColumnInt(row, int(ProductColumns::WORLD_LINE_POINTS))};
-        if (lastStage) {
-            if (slot == 0 || readStored(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot) != 0)
-                continue;
-            pick.cost = ProductsSideTableView::lastStageCost;
-        }
-        picks.push_back(pick);
+        if (lastStage &&
+            (product.lastStageSlot == 0 || PlayerProgress::isLastStageSlotPut(product.lastStageSlot)))
+            continue;
+        picks.push_back(Pick{product.id, product.getPutCost(lastStage), product.alpha});
     }
     return picks;
 }
@@ -533,9 +523,9 @@ int AutoPlayer::chooseTargetRoute(int routeId, int divergence, int putsLeft) con
         return -1;
     auto [low, high] = std::minmax_element(picks.begin(), picks.end(),
                                            [](const Pick& a, const Pick& b) { return a.points < b.points; });
-    for (const MasterRow& row : RouteMaster::getBranches(routeId)) {
-        int destination = VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn));
-        RouteMaster::Band band = RouteMaster::getBand(row);
+    for (const Stage* branch : Masters::shared().getBranches(routeId)) {
+        const int destination = branch->destination;
+        const Band& band = branch->band;
         bool reachable = divergence + putsLeft * low->points <= band.high &&
                          divergence + putsLeft * high->points >= band.low;
         if (isWanted(destination) && reachable)
@@ -545,9 +535,9 @@ int AutoPlayer::chooseTargetRoute(int routeId, int divergence, int putsLeft) con
 }
 
 AutoPlayer::Pick AutoPlayer::choosePut() const {
-    int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    int divergence = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
-    int putsLeft = maxPuts - VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP);
+    int routeId = PlayerProgress::getRouteId();
+    int divergence = PlayerProgress::getDivergence();
+    int putsLeft = maxPuts - PlayerProgress::getExperience();
     if (putsLeft <= 0)
         return {};
     int target = chooseTargetRoute(routeId, divergence, putsLeft);
@@ -555,10 +545,10 @@ AutoPlayer::Pick AutoPlayer::choosePut() const {
     if (target < 0 && !midway)
         return {};
     // Midway with nothing unseen left in reach: finish the route towards any band.
-    RouteMaster::Band band{INT_MIN / 4, INT_MAX / 4};
-    for (const MasterRow& row : RouteMaster::getBranches(routeId))
-        if (VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn)) == target)
-            band = RouteMaster::getBand(row);
+    Band band{INT_MIN / 4, INT_MAX / 4};
+    for (const Stage* branch : Masters::shared().getBranches(routeId))
+        if (branch->destination == target)
+            band = branch->band;
     std::vector<Pick> picks = getPuttable();
     if (picks.empty())
         return {};
@@ -577,25 +567,20 @@ AutoPlayer::Pick AutoPlayer::choosePut() const {
 }
 
 bool AutoPlayer::wantsPowerUp() const {
-    int level = VelmGlobalData::checkArchive(1);
+    int level = PlayerProgress::getAmplifierLevel();
     if (level < PowerUpView::maxLevel &&
-        VelmGlobalData::checkIsEnoughMoney(ExternalShareManager::sharedManager()->getAmplifierCost(level)))
+        PlayerProgress::hasFuel(ExternalShareManager::sharedManager()->getAmplifierCost(level)))
         return true;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        int id = VelmUtil::getColumnInt(row, 0);
-        if (readStored(SavedKeys::FOUND_PRODUCT_LIST, id) != 0 &&
-            readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0 &&
-            VelmGlobalData::checkIsEnoughMoney(
-                VelmUtil::getColumnInt(row, int(ProductColumns::MODULE_PRICE))))
+    for (const Product& product : Masters::shared().getProducts())
+        if (isBuyable(product) && PlayerProgress::hasFuel(product.modulePrice))
             return true;
-    }
     return false;
 }
 
 int AutoPlayer::chooseTravelRoute() const {
-    int current = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    int current = PlayerProgress::getRouteId();
     for (int id : getRouteIds()) {
-        if (id == current || id >= RouteMaster::firstEndingRouteId || !VelmGlobalData::checkRoute(id))
+        if (id == current || id >= RouteIds::FIRST_ENDING || !PlayerProgress::isRouteFound(id))
             continue;
         if (hasWantedBranch(id) && chooseTargetRoute(id, 0, maxPuts) >= 0)
             return id;
@@ -604,29 +589,24 @@ int AutoPlayer::chooseTravelRoute() const {
 }
 
 bool AutoPlayer::isLastStageAfterDawnPending() const {
-    return VelmGlobalData::checkRoute(trueEndingRouteId) && !seenEvents.count(lastStageAfterDawnEvent);
+    return PlayerProgress::isRouteFound(RouteIds::TRUE_ENDING) && !seenEvents.count(lastStageAfterDawnEvent);
 }
 
 bool AutoPlayer::isWanted(int destination) const {
-    return !VelmGlobalData::checkRoute(destination) ||
-           (destination == lastStageRouteId && isLastStageAfterDawnPending());
+    return !PlayerProgress::isRouteFound(destination) ||
+           (destination == RouteIds::LAST_STAGE && isLastStageAfterDawnPending());
 }
 
 bool AutoPlayer::hasWantedBranch(int routeId) const {
-    for (const MasterRow& row : RouteMaster::getBranches(routeId))
-        if (isWanted(VelmUtil::getColumnInt(row, int(RouteMaster::stageDestinationColumn))))
+    for (const Stage* branch : Masters::shared().getBranches(routeId))
+        if (isWanted(branch->destination))
             return true;
     return false;
 }
 
 bool AutoPlayer::isSavingForModule() const {
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        int id = VelmUtil::getColumnInt(row, 0);
-        if (readStored(SavedKeys::FOUND_PRODUCT_LIST, id) != 0 &&
-            readStored(SavedKeys::PURCHAED_PRODUCT_LIST, id) == 0)
-            return true;
-    }
-    return false;
+    const std::vector<Product>& products = Masters::shared().getProducts();
+    return std::any_of(products.begin(), products.end(), isBuyable);
 }
 
 bool AutoPlayer::hasReachedAll() const {
@@ -636,7 +616,7 @@ bool AutoPlayer::hasReachedAll() const {
 std::vector<int> AutoPlayer::getUnreached() const {
     std::vector<int> missing;
     for (int id : getRouteIds())
-        if (!VelmGlobalData::checkRoute(id))
+        if (!PlayerProgress::isRouteFound(id))
             missing.push_back(id);
     return missing;
 }
@@ -644,19 +624,17 @@ std::vector<int> AutoPlayer::getUnreached() const {
 AutoPlayReport AutoPlayer::makeReport() const {
     AutoPlayReport report;
     for (int id : getRouteIds()) {
-        if (!VelmGlobalData::checkRoute(id))
+        if (!PlayerProgress::isRouteFound(id))
             continue;
-        (id >= RouteMaster::firstEndingRouteId ? report.endingsReached : report.routesReached).push_back(id);
+        (id >= RouteIds::FIRST_ENDING ? report.endingsReached : report.routesReached).push_back(id);
     }
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getTutorialTable()) {
-        int id = VelmUtil::getColumnInt(row, 0);
-        if (VelmGlobalData::getTutorialState(id) != 0)
-            report.tutorialsShown.push_back(id);
-    }
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable())
-        if (readStored(SavedKeys::PURCHAED_PRODUCT_LIST, VelmUtil::getColumnInt(row, 0)) != 0)
+    for (const Tutorial& tutorial : Masters::shared().getTutorials())
+        if (PlayerProgress::getTutorialState(tutorial.id) != 0)
+            report.tutorialsShown.push_back(tutorial.id);
+    for (const Product& product : Masters::shared().getProducts())
+        if (PlayerProgress::isProductBought(product.id))
             ++report.modulesBought;
-    report.amplifierLevel = VelmGlobalData::checkArchive(1);
+    report.amplifierLevel = PlayerProgress::getAmplifierLevel();
     report.eventsPlayed = eventsPlayed;
     report.timeLineTravels = timeLineTravels;
     report.replays = replays;

@@ -8,6 +8,7 @@
 #include "app/TouchReplayer.h"
 #include "app/TouchScript.h"
 #include "core/GameApplication.h"
+#include "core/GameRandom.h"
 #include "core/SaveFileShelf.h"
 #include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
@@ -127,7 +128,7 @@ bool DesktopRuntime::prepareFolders() {
         return false;
     }
     // A save the settings panel queued is imported now, before anything reads the store.
-    SaveFileShelf::setUp(dataFolder, {DesktopHostActivity::timedOutPurchasesKey});
+    SaveFileShelf::setUp(dataFolder);
 #ifdef __EMSCRIPTEN__
     WebSaveFiles::install();
 #endif
@@ -194,18 +195,14 @@ void DesktopRuntime::startNativeLibrary() {
 
 void DesktopRuntime::launchGame() {
     application->initGLContextAttrs();
-    // The root scene seeds from the clock inside the launch; seeding on both sides of it makes every
-    // draw of the run follow from --seed.
-    if (options.seed)
-        srand48(long(*options.seed));
+    // The root scene seeds at the launch: with --seed it takes that seed instead of the clock.
+    GameRandom::setFixedSeed(options.seed ? std::optional<long>(long(*options.seed)) : std::nullopt);
     application->applicationDidFinishLaunching();
     if (!options.playEvent.empty())
         EventPreview::start(options.playEvent, options.eventType);
     if (int recovered = engine::UserDefault::getInstance()->getRecoveredRowCount(); recovered >= 0)
         showNotice(SystemMessageIds::STORE_RECOVERED_TITLE, SystemMessageIds::STORE_RECOVERED_MESSAGE,
                    recovered);
-    if (options.seed)
-        srand48(long(*options.seed));
 }
 
 int DesktopRuntime::runHeadless() {

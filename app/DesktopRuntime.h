@@ -34,9 +34,9 @@ class SdlWindow;
 // --autoplay plays the whole game off screen (AutoPlayer) on the manual clock, skipping the clock ahead
 // while the game only waits, and draws nothing unless --screenshot asks for the last frame.
 //
-// --seed N: the root scene seeds srand48 from the clock while the launch runs, so the runtime seeds with N
-// just before the launch (for draws made while the scenes are built) and again right after it; the clock
-// itself stays real, because the game also keeps wall times in its saved state.
+// --seed N: every draw of the run follows from N (GameRandom::setFixedSeed, which the root scene's seeding at
+// the launch then keeps); the clock itself stays real, because the game also keeps wall times in its
+// saved state.
 class DesktopRuntime {
 public:
     // The exit status of a run that could not start (resources, data folder, display) or could not write

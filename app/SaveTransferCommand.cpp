@@ -4,7 +4,6 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/UserDefault.h"
-#include "host/DesktopHostActivity.h"
 
 #include <cstdio>
 #include <memory>
@@ -34,7 +33,7 @@ int SaveTransferCommand::run(const CommandLine::Options& options) {
         return fail("unusable data folder: " + error);
 
     // The desktop host keeps its unreported purchases in the same store; they travel with the save.
-    SaveTransfer transfer(*engine::UserDefault::getInstance(), {DesktopHostActivity::timedOutPurchasesKey});
+    SaveTransfer transfer(*engine::UserDefault::getInstance());
     SaveTransfer::Outcome outcome = options.exportSavePath.empty()
                                         ? transfer.importFrom(options.importSavePath)
                                         : transfer.exportTo(options.exportSavePath);

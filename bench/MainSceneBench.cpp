@@ -5,7 +5,8 @@
 // renderer: the stage alone, and the time line and the replay list over it with every route found; and
 // the stage in a window of the display in $DISPLAY (skipped without one), presented every frame.
 #include "BenchFolder.h"
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -74,13 +75,13 @@ public:
         view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NO_BORDER);
         director->setOpenGLView(view);
         director->runWithScene(engine::Scene::create());
-        storeInt(SavedKeys::GAME_INIT, 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
-        storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 1);
-        srand48(8);
+        storeInt(SavedKeyTable::getText(SavedKey::GAME_INIT), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 1);
+        storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1), 1);
+        GameRandom::seed(8);
     }
 
     ~BenchStage() {
@@ -125,7 +126,7 @@ private:
 
 void mainSceneFrameStep(benchmark::State& state) {
     BenchStage stage;
-    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), 0);
     stage.showScene();
     // The field fills on the first frame; the white cover and the fade-ins end within half a second.
     for (int frame = 0; frame < 30; ++frame)
@@ -139,9 +140,10 @@ void mainSceneBoostRefillFrame(benchmark::State& state) {
     for (auto _ : state) {
         // An empty field, the last spawn a second ago and a boost running: the next frame spawns six.
         std::vector<std::string> empty;
-        VelmUtil::setValueToUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, &empty, VelmUtil::KIND_TEXT_LIST);
-        storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, stage.now() - 1);
-        storeTime(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, stage.now() + 4);
+        VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::ACTIVE_MATERIAL_LIST), &empty,
+                                        VelmUtil::KIND_TEXT_LIST);
+        storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), stage.now() - 1);
+        storeTime(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP), stage.now() + 4);
         stage.showScene();
         SteadyClock::time_point start = SteadyClock::now();
         stage.stepFrame();
@@ -167,7 +169,7 @@ void mainSceneStartup(benchmark::State& state) {
         state.SkipWithError("no off-screen target");
         return;
     }
-    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, stage.now());
+    storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), stage.now());
     for (auto _ : state) {
         // Cold: the masters, pictures and fonts load again.
         VelmGlobalData::destroyInstance();
@@ -193,7 +195,7 @@ void drawnFrame(benchmark::State& state, Screen screen) {
     }
     for (const MasterRow& row : VelmGlobalData::sharedManager()->getRouteTable())
         VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
-    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), 0);
     GameMainScene* scene = stage.showScene();
     auto* parent = static_cast<QuietParent*>(scene->getParent());
     Variant unused(0);
@@ -224,7 +226,7 @@ void stageFrameInAWindow(benchmark::State& state) {
     stage.director->setFrameRenderer([&window](const engine::DrawList& list) {
         window->renderFrame(list, engine::Color4B{0, 0, 0, 255});
     });
-    storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), 0);
     stage.showScene();
     auto frame = [&] {
         window->pumpEvents();

@@ -2,6 +2,7 @@
 // (two thirds sprites, some turned and tinted, one third Japanese labels) over a full-screen backdrop,
 // drawn off screen the way headless screenshots are. As in the game, pictures are made for a
 // 1080-pixel-wide phone (3.375 pixels a point), so on this frame they are drawn at half size.
+#include "core/GameRandom.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture2D.h"
 #include "engine/runtime/Clock.h"
@@ -62,7 +63,7 @@ struct RenderedScene {
         scene->addChild(backdrop);
         Texture2D* textures[] = {createTexture({255, 120, 180, 255}), createTexture({255, 255, 255, 255}),
                                  createTexture({120, 200, 255, 255})};
-        srand48(5);
+        GameRandom::seed(5);
         for (int index = 0; index < nodeCount; ++index) {
             Node* node;
             if (index % 3 == 2) {
@@ -71,11 +72,11 @@ struct RenderedScene {
             } else {
                 node = Sprite::createWithTexture(textures[index % 3]);
                 if (index % 4 == 0)
-                    node->setRotation(float(lrand48() % 360));
+                    node->setRotation(float(GameRandom::next() % 360));
                 if (index % 5 == 0)
                     node->setColor(Color3B{255, 200, 80});
             }
-            node->setPosition(float(25 + lrand48() % 270), float(lrand48() % 480));
+            node->setPosition(float(25 + GameRandom::next() % 270), float(GameRandom::next() % 480));
             scene->addChild(node);
         }
         director->setFrameRenderer([this, view](const DrawList& list) {

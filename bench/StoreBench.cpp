@@ -54,7 +54,6 @@ void runStoreWrites(benchmark::State& state, bool synchronousFull) {
         int value = 0;
         for (auto _ : state) {
             store->setIntegerForKey(key, ++value);
-            store->flush();
             // The program checkpoints every few seconds off the frame path; so does the loop, untimed.
             if (value % checkpointInterval == 0) {
                 state.PauseTiming();

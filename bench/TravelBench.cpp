@@ -5,7 +5,7 @@
 // 540 × 960. All run on the packaged pictures and fonts with generated masters, in a private data
 // folder, on a manual clock.
 #include "BenchFolder.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Variant.h"
@@ -151,7 +151,8 @@ void warpFrameOfKindOne(benchmark::State& state) {
             state.PauseTiming();
             if (view)
                 view->removeFromParent();
-            VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_DIVERGENCE, &kind, VelmUtil::KIND_INTEGER);
+            VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), &kind,
+                                            VelmUtil::KIND_INTEGER);
             view = TimeTravelEffectView::createWithParamParent(&kind, nullptr);
             world.scene->addChild(view);
             if (!view->getChildByTag(TimeTravelEffectView::noiseTag) ||
@@ -171,7 +172,8 @@ BENCHMARK(warpFrameOfKindOne)->Unit(benchmark::kMicrosecond);
 void timeOpeningAndFirstFrame(benchmark::State& state, TravelWorld& world, int routes,
                               const std::function<engine::Node*()>& create) {
     Variant current(routes / 2);
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &current, VelmUtil::KIND_INTEGER);
+    VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), &current,
+                                    VelmUtil::KIND_INTEGER);
     for (auto _ : state) {
         engine::Node* view = create();
         world.scene->addChild(view);
@@ -204,7 +206,8 @@ void timeLineFrameOfAHundredTimesTheStory(benchmark::State& state) {
         return;
     }
     Variant current(largeRouteCount / 2);
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &current, VelmUtil::KIND_INTEGER);
+    VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), &current,
+                                    VelmUtil::KIND_INTEGER);
     world.scene->addChild(TimeLineView::createWithParamParent(nullptr, nullptr));
     // Past the fade and the opening scroll.
     for (int frame = 0; frame < 60; ++frame)

@@ -1,6 +1,6 @@
 #include "core/GameApplication.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameStore.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
@@ -74,7 +74,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     // The welcome back at the next start measures the absence from here.
-    VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_SEEN_DATE, VelmUtil::getCurrentTime32());
+    GameStore::setTime(SavedKey::LAST_SEEN_DATE, VelmUtil::getCurrentTime32());
     if (hooks.onEnterBackground)
         hooks.onEnterBackground();
 }
@@ -88,17 +88,17 @@ void GameApplication::applicationWillEnterForeground() {
 void GameApplication::writeFirstRunDefaults() {
     // A missing, zero or negative flag is a first run. The flag goes first and every write is flushed
     // on its own, so a launch cut short in here keeps what it wrote and does not start over.
-    if (VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT) != 0)
+    if (GameStore::getInt(SavedKey::GAME_INIT) != 0)
         return;
-    VelmUtil::setIntValueUserDefault(SavedKeys::GAME_INIT, 1);
+    GameStore::setInt(SavedKey::GAME_INIT, 1);
     VelmGlobalData::setArchive(1, 1);
-    VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, 0);
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_MONEY, 0);
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_EXP, 0);
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE, 0);
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, 0);
+    GameStore::setInt(SavedKey::REVIEW_ALERT_COUNT, 0);
+    GameStore::setInt(SavedKey::CURRENT_MONEY, 0);
+    GameStore::setInt(SavedKey::CURRENT_EXP, 0);
+    GameStore::setInt(SavedKey::CURRENT_DIVERGENCE, 0);
+    GameStore::setInt(SavedKey::CURRENT_ROUTE_ID, 0);
     VelmGlobalData::setRoute(0);
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, VelmGlobalData::createEventFileName(0, 2));
-    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
-    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
+    GameStore::setInt({SavedKey::FOUND_PRODUCT_LIST, 1}, 1);
+    GameStore::setInt({SavedKey::PURCHAED_PRODUCT_LIST, 1}, 1);
 }

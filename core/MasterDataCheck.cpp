@@ -1,5 +1,6 @@
 #include "core/MasterDataCheck.h"
 
+#include "core/GameIds.h"
 #include "core/TextValidity.h"
 #include "core/TutorialIds.h"
 #include "core/VelmTypes.h"
@@ -43,18 +44,17 @@ const MasterShape stageShape{"csv/stage_master.csv", 7, {0, 1, 2, 3, 6}};
 const MasterShape routeShape{"csv/route_master.csv", 6, {0, 1, 4, 5}};
 const MasterShape tutorialShape{"csv/tutorial_master.csv", 4, {0, 1}, true};
 
-constexpr int firstAmplifierLevel = 1;
-constexpr int lastAmplifierLevel = 10;
-constexpr int firstStageId = 1;
-constexpr int lastStageId = 6;
-constexpr size_t maxBandsPerRoute = 3;
+constexpr int firstAmplifierLevel = PlayerLimits::FIRST_AMPLIFIER_LEVEL;
+constexpr int lastAmplifierLevel = PlayerLimits::LAST_AMPLIFIER_LEVEL;
+constexpr int firstStageId = PlayerLimits::FIRST_STAGE_LOOK;
+constexpr int lastStageId = PlayerLimits::LAST_STAGE_LOOK;
+constexpr size_t maxBandsPerRoute = PlayerLimits::MAX_BANDS_PER_ROUTE;
 // Routes from this id up are endings or the last stage, except the last stage itself.
-constexpr int firstSpecialRouteId = 50;
-constexpr int lastStageRouteId = 60;
+constexpr int firstSpecialRouteId = RouteIds::FIRST_LAST_STAGE;
+constexpr int lastStageRouteId = RouteIds::LAST_STAGE;
 // The warp plays every destination above this as an ending.
-constexpr int endingRouteAbove = 99;
-// Where a divergence outside every band of a route leads.
-constexpr int noBandRouteId = 666;
+constexpr int endingRouteAbove = RouteIds::FIRST_ENDING - 1;
+constexpr int noBandRouteId = RouteIds::NO_BAND;
 // The tutorials and messages the game raises.
 constexpr int firstTutorialId = TutorialIds::FIRST_STEPS;
 constexpr int lastTutorialId = TutorialIds::PURCHASE_UNAVAILABLE_MESSAGE;

@@ -1,6 +1,6 @@
 #include "core/PlayerSettings.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameStore.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmUtil.h"
 #include "engine/io/UserDefault.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct Spec {
     PlayerSettings::Setting setting;
-    const char* key;
+    SavedKey key;
     int defaultValue;
     // In the order "up" moves through; on/off settings have {0, 1}.
     std::vector<int> choices;
@@ -22,24 +22,24 @@ struct Spec {
 // Text speed 0 shows a page at once: the fastest, so it is the last choice.
 const Spec specs[] = {
     {PlayerSettings::Setting::MUSIC_VOLUME,
-     SavedKeys::MUSIC_VOLUME,
+     SavedKey::MUSIC_VOLUME,
      100,
      {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100},
      "音楽の音量"},
     {PlayerSettings::Setting::EFFECTS_VOLUME,
-     SavedKeys::EFFECTS_VOLUME,
+     SavedKey::EFFECTS_VOLUME,
      100,
      {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100},
      "効果音の音量"},
-    {PlayerSettings::Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 0, {10, 20, 40, 80, 0}, "文字の速さ"},
-    {PlayerSettings::Setting::AUTO_ADVANCE, SavedKeys::AUTO_ADVANCE, 0, {0, 1}, "自動で進む"},
+    {PlayerSettings::Setting::TEXT_SPEED, SavedKey::TEXT_SPEED, 0, {10, 20, 40, 80, 0}, "文字の速さ"},
+    {PlayerSettings::Setting::AUTO_ADVANCE, SavedKey::AUTO_ADVANCE, 0, {0, 1}, "自動で進む"},
     {PlayerSettings::Setting::AUTO_ADVANCE_DELAY,
-     SavedKeys::AUTO_ADVANCE_DELAY,
+     SavedKey::AUTO_ADVANCE_DELAY,
      1500,
      {500, 1000, 1500, 2000, 3000, 4000, 5000},
      "進むまでの間"},
-    {PlayerSettings::Setting::SKIP_READ_PAGES, SavedKeys::SKIP_READ_PAGES, 0, {0, 1}, "既読を飛ばす"},
-    {PlayerSettings::Setting::SOUND, SavedKeys::SOUND_STATE, 1, {0, 1}, "サウンド"},
+    {PlayerSettings::Setting::SKIP_READ_PAGES, SavedKey::SKIP_READ_PAGES, 0, {0, 1}, "既読を飛ばす"},
+    {PlayerSettings::Setting::SOUND, SavedKey::SOUND_STATE, 1, {0, 1}, "サウンド"},
 };
 
 const Spec& findSpec(PlayerSettings::Setting setting) {
@@ -63,7 +63,7 @@ int PlayerSettings::getValue(Setting setting) {
     if (setting == Setting::SOUND)
         return VelmSoundManager::sharedManager()->isSoundEnabled() ? 1 : 0;
     const Spec& spec = findSpec(setting);
-    return engine::UserDefault::getInstance()->getIntegerForKey(spec.key, spec.defaultValue);
+    return GameStore::getInt(spec.key, spec.defaultValue);
 }
 
 bool PlayerSettings::isOnOff(Setting setting) {
@@ -99,7 +99,7 @@ void PlayerSettings::step(Setting setting, int direction) {
             VelmSoundManager::disableSound();
         return;
     }
-    VelmUtil::setIntValueUserDefault(spec.key, next);
+    GameStore::setInt(spec.key, next);
     // A loop already playing takes its new gain at once.
     if (setting == Setting::MUSIC_VOLUME || setting == Setting::EFFECTS_VOLUME)
         VelmSoundManager::sharedManager()->refreshVolumes();

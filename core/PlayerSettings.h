@@ -5,7 +5,7 @@
 // The player's comfort settings as the settings panel shows and changes them: each one's stored value
 // (its default while the key is missing, so an untouched store plays exactly as before), the choices
 // the panel steps through, and the text it shows. The music player and the script reader read the same
-// keys (SavedKeys) on their own. Main thread only.
+// keys (SavedKeyTable) on their own. Main thread only.
 class PlayerSettings {
 public:
     enum class Setting {

@@ -13,7 +13,6 @@ namespace {
 const char* const logTag = "SaveFileShelf";
 
 std::string shelfFolder;
-std::vector<std::string> knownBesideTheGame;
 SaveFileShelf::PlayerFiles playerFiles;
 const void* pickListenerOwner = nullptr;
 SaveFileShelf::PickListener pickListener;
@@ -33,7 +32,7 @@ std::string getPickedPath() {
 }
 
 SaveTransfer makeTransfer() {
-    return SaveTransfer(*engine::UserDefault::getInstance(), knownBesideTheGame);
+    return SaveTransfer(*engine::UserDefault::getInstance());
 }
 
 SaveTransfer::Outcome queueImportFrom(const std::string& source) {
@@ -50,9 +49,8 @@ SaveTransfer::Outcome queueImportFrom(const std::string& source) {
 
 } // namespace
 
-void SaveFileShelf::setUp(const std::string& dataFolder, std::vector<std::string> otherKnownKeys) {
+void SaveFileShelf::setUp(const std::string& dataFolder) {
     shelfFolder = dataFolder;
-    knownBesideTheGame = std::move(otherKnownKeys);
     const std::string pending = getPendingPath();
     std::error_code ignored;
     if (!std::filesystem::exists(pending, ignored))

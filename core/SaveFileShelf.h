@@ -29,10 +29,9 @@ public:
     };
     using PickListener = std::function<void(const SaveTransfer::Outcome&)>;
 
-    // Called by the program once the store is open: remembers the folder and the keys kept beside the
-    // game's, then imports a queued file (one log line either way; the queued file is removed, or kept
-    // as ".refused" when it was refused).
-    static void setUp(const std::string& dataFolder, std::vector<std::string> otherKnownKeys);
+    // Called by the program once the store is open: remembers the folder, then imports a queued file (one log
+    // line either way; the queued file is removed, or kept as ".refused" when it was refused).
+    static void setUp(const std::string& dataFolder);
 
     // Empty hooks (the default) remove them.
     static void installPlayerFiles(PlayerFiles files);

@@ -1,10 +1,8 @@
 #include "core/SaveTransfer.h"
 
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/SaveFile.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -12,49 +10,6 @@
 #include <sstream>
 
 namespace {
-
-const char* const exactKeys[] = {
-    SavedKeys::GAME_INIT,
-    SavedKeys::CURRENT_MONEY,
-    SavedKeys::CURRENT_EXP,
-    SavedKeys::CURRENT_DIVERGENCE,
-    SavedKeys::CURRENT_ROUTE_ID,
-    SavedKeys::REVIEW_ALERT_COUNT,
-    SavedKeys::BOOST_ITEM,
-    SavedKeys::IS_BOOST_DONE,
-    SavedKeys::SOUND_STATE,
-    SavedKeys::ACTIVE_MATERIAL_LIST,
-    SavedKeys::LAST_MATERIAL_APPEAR_DATE,
-    SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP,
-    SavedKeys::LAST_AD_MOVIE_DATE,
-    SavedKeys::BOOST_TIME,
-    SavedKeys::PLAY_EVENT_INFO,
-    SavedKeys::MUSIC_VOLUME,
-    SavedKeys::EFFECTS_VOLUME,
-    SavedKeys::TEXT_SPEED,
-    SavedKeys::AUTO_ADVANCE,
-    SavedKeys::AUTO_ADVANCE_DELAY,
-    SavedKeys::SKIP_READ_PAGES,
-    SavedKeys::LAST_SEEN_DATE,
-};
-
-const char* const indexedStems[] = {
-    SavedKeys::FOUND_ROUTE_LIST,
-    SavedKeys::ARCHIVE,
-    SavedKeys::TUTORIAL,
-    SavedKeys::FOUND_PRODUCT_LIST,
-    SavedKeys::PURCHAED_PRODUCT_LIST,
-    SavedKeys::LAST_STAGE_PRODUCT_FLAG,
-};
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool isDecimalIndex(const std::string& text) {
-    return !text.empty() && text.size() <= 9 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool readWhole(const std::string& path, std::string& contents) {
     std::ifstream file(path, std::ios::binary);
@@ -68,18 +23,7 @@ bool readWhole(const std::string& path, std::string& contents) {
 
 } // namespace
 
-SaveTransfer::SaveTransfer(engine::UserDefault& store, std::vector<std::string> otherKnownKeys)
-    : store(store), otherKnownKeys(std::move(otherKnownKeys)) {}
-
-bool SaveTransfer::isGameKey(const std::string& key) {
-    for (const char* exact : exactKeys)
-        if (key == exact)
-            return true;
-    for (const char* stem : indexedStems)
-        if (startsWith(key, stem) && isDecimalIndex(key.substr(std::string(stem).size())))
-            return true;
-    return startsWith(key, SavedKeys::READ_PAGES);
-}
+SaveTransfer::SaveTransfer(engine::UserDefault& store) : store(store) {}
 
 SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows = store.getAllRows();
@@ -147,16 +91,16 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
                       "; the old store is kept as " + aside};
 }
 
-std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const {
+std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) {
     for (const engine::UserDefault::Row& row : rows) {
-        bool known = isGameKey(row.key) ||
-                     std::find(otherKnownKeys.begin(), otherKnownKeys.end(), row.key) != otherKnownKeys.end();
-        if (!known)
+        std::optional<SavedSlot> slot = SavedKeyTable::findSlot(row.key);
+        if (!slot)
             return "the key \"" + row.key + "\" is not one of this game's";
         const int64_t* number = std::get_if<int64_t>(&row.value);
-        // The game reads integers outside int as missing: such a value cannot be the game's own.
-        if (number && (*number < INT_MIN || *number > INT_MAX))
-            return "the integer of \"" + row.key + "\" is out of range";
+        std::string wrong = number ? SavedKeyTable::checkInteger(*slot, *number)
+                                   : SavedKeyTable::checkText(*slot, std::get<std::string>(row.value));
+        if (!wrong.empty())
+            return "\"" + row.key + "\" " + wrong;
     }
     return "";
 }

@@ -1,6 +1,8 @@
 #include "core/VelmGlobalData.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/GameStore.h"
+#include "core/PlayerProgress.h"
 #include "core/ScreenLayout.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
@@ -25,15 +27,6 @@ constexpr const char* logTag = "VelmGlobalData";
 constexpr const char* shareBoostDoneEvent = "onShareBoostDone";
 // A first start behaves as if the last material appeared this long ago.
 constexpr int64_t firstMaterialAge = 1200;
-
-void storeText(const std::string& key, const std::string& value) {
-    Variant stored(value);
-    VelmUtil::setValueToUserDefault(key, &stored, VelmUtil::KIND_TEXT);
-}
-
-int getColumn(const MasterRow& row, size_t column) {
-    return column < row.size() ? VelmUtil::getIntFromText(row[column]) : 0;
-}
 
 MasterRow findRow(int id, const MasterTable& table) {
     if (id < 0)
@@ -74,11 +67,8 @@ bool VelmGlobalData::setUp() {
     // A share posted while the game was not running is granted at start; no root scene hears of it yet.
     pollingShareBoost();
 
-    Variant lastAppear;
-    if (!VelmUtil::getValueFromUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, VelmUtil::KIND_TEXT,
-                                           &lastAppear))
-        storeText(SavedKeys::LAST_MATERIAL_APPEAR_DATE,
-                  VelmUtil::createTimeString(VelmUtil::getCurrentTime() - firstMaterialAge));
+    if (!PlayerProgress::hasLastMaterialTime())
+        PlayerProgress::setLastMaterialTime(uint32_t(VelmUtil::getCurrentTime() - firstMaterialAge));
 
     billingItemIds = {{5, "boost_5"}, {11, "boost_11"}, {18, "boost_18"}};
     initData();
@@ -91,6 +81,7 @@ void VelmGlobalData::initData() {
     stageTable = VelmUtil::loadSomeCSV(stageMasterFile);
     routeTable = VelmUtil::loadSomeCSV(routeMasterFile);
     tutorialTable = VelmUtil::loadSomeCSV(tutorialMasterFile);
+    masters = Masters::parse(productTable, materialTable, stageTable, routeTable, tutorialTable);
 }
 
 engine::Size VelmGlobalData::getWinSize() {
@@ -98,97 +89,86 @@ engine::Size VelmGlobalData::getWinSize() {
 }
 
 int VelmGlobalData::getMoney() {
-    return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_MONEY);
+    return PlayerProgress::getFuel();
 }
 
 void VelmGlobalData::addMoney(int delta) {
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_MONEY,
-                                     int(std::clamp<int64_t>(int64_t(getMoney()) + delta, INT_MIN, INT_MAX)));
+    PlayerProgress::addFuel(delta);
 }
 
 bool VelmGlobalData::checkIsEnoughMoney(int amount) {
-    return getMoney() >= amount;
+    return PlayerProgress::hasFuel(amount);
 }
 
 int VelmGlobalData::getCurrentPurchaseItemValue() {
-    return VelmUtil::getIntValueUserDefault(SavedKeys::BOOST_ITEM);
+    return PlayerProgress::getBoostItems();
 }
 
 void VelmGlobalData::addPurchaseItemValue(int delta) {
-    VelmUtil::setIntValueUserDefault(
-        SavedKeys::BOOST_ITEM,
-        int(std::clamp<int64_t>(int64_t(getCurrentPurchaseItemValue()) + delta, 0, INT_MAX)));
+    PlayerProgress::addBoostItems(delta);
 }
 
 int VelmGlobalData::checkArchive(int slot) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, slot));
+    return GameStore::getInt({SavedKey::ARCHIVE, slot});
 }
 
 void VelmGlobalData::setArchive(int slot, int value) {
-    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, slot), value);
+    GameStore::setInt({SavedKey::ARCHIVE, slot}, value);
 }
 
 int VelmGlobalData::getTutorialState(int id) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id));
+    return PlayerProgress::getTutorialState(id);
 }
 
 void VelmGlobalData::setTutorialState(int id) {
-    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id), id);
+    PlayerProgress::markTutorialDone(id);
 }
 
 bool VelmGlobalData::checkRoute(int id) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, id)) != 0;
+    return PlayerProgress::isRouteFound(id);
 }
 
 void VelmGlobalData::setRoute(int id) {
-    VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, id), 1);
+    PlayerProgress::markRouteFound(id);
 }
 
 int VelmGlobalData::getCurrentStageId() {
-    return calcCurrentStageIdFromRouteId(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID));
+    return calcCurrentStageIdFromRouteId(PlayerProgress::getRouteId());
 }
 
 int VelmGlobalData::calcCurrentStageIdFromRouteId(int routeId) {
-    for (const MasterRow& row : sharedManager()->stageTable) {
-        if (row.size() > 2 && getColumn(row, 2) == routeId)
-            return getColumn(row, 1);
-    }
-    return 0;
+    return sharedManager()->masters.getStageId(routeId);
 }
 
 int VelmGlobalData::getGameDateYearFromRouteId(int routeId) {
-    return getColumn(getRouteInfoFromId(routeId), 1);
+    return sharedManager()->masters.getRoute(routeId).year;
 }
 
 std::string VelmGlobalData::createEventFileName(int id, int kind) {
     std::string name = "e";
     name += std::to_string(id);
-    name += kind == 1 ? "_start.txt" : "_enter.txt";
+    name += kind == EventTypes::START ? "_start.txt" : "_enter.txt";
     return name;
 }
 
 void VelmGlobalData::saveEventInfoForCrossScene(int invokeScene, int eventType, const std::string& fileName) {
-    VariantMap info = {{"invokeScene", Variant(invokeScene)},
-                       {"eventType", Variant(eventType)},
-                       {"eventFileName", Variant(fileName)}};
-    VelmUtil::setValueToUserDefault(SavedKeys::PLAY_EVENT_INFO, &info, VelmUtil::KIND_MAP);
+    PlayerProgress::queueEvent({invokeScene, eventType, fileName});
 }
 
 bool VelmGlobalData::pollingShareBoost() {
-    int64_t now = VelmUtil::getCurrentTime();
-    if (VelmUtil::getIntValueUserDefault(SavedKeys::IS_BOOST_DONE) == 0)
+    uint32_t now = VelmUtil::getCurrentTime32();
+    if (!PlayerProgress::isShareReported())
         return false;
-    VelmUtil::setIntValueUserDefault(SavedKeys::IS_BOOST_DONE, 0);
     // Unsigned, as the share button counts it: a stored time later than now counts as long past.
-    uint32_t sinceLastGrant = uint32_t(now) - VelmUtil::getTimeValueUserDefault(SavedKeys::BOOST_TIME);
-    if (sinceLastGrant < shareCoolDownSeconds) {
+    uint32_t sinceLastGrant = now - PlayerProgress::getLastShareGrantTime();
+    bool grant = sinceLastGrant >= shareCoolDownSeconds;
+    PlayerProgress::settleShareReport(grant, now);
+    if (!grant) {
         engine::Log::format(logTag,
                             "share reported %u s after the last grant: no second item in the cool-down",
                             sinceLastGrant);
         return false;
     }
-    storeText(SavedKeys::BOOST_TIME, VelmUtil::createTimeString(now));
-    addPurchaseItemValue(1);
     if (sharedInstance && sharedInstance->rootScene)
         sharedInstance->rootScene->eventFromView(shareBoostDoneEvent, nullptr);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Masters.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -36,6 +37,8 @@ public:
     const MasterTable& getStageTable() const { return stageTable; }
     const MasterTable& getRouteTable() const { return routeTable; }
     const MasterTable& getTutorialTable() const { return tutorialTable; }
+    // The same five masters as typed records.
+    const Masters& getMasters() const { return masters; }
     // Loads the five masters: product, material, stage, route, tutorial.
     void initData();
 
@@ -100,6 +103,7 @@ private:
     MasterTable stageTable;
     MasterTable routeTable;
     MasterTable tutorialTable;
+    Masters masters;
     std::map<int, std::string> billingItemPrices;
     std::map<int, std::string> billingItemIds;
     float scaleX = 1;

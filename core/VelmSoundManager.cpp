@@ -1,6 +1,6 @@
 #include "core/VelmSoundManager.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameStore.h"
 #include "core/SoundFiles.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -13,8 +13,7 @@ namespace {
 VelmSoundManager* sharedInstance = nullptr;
 
 void storeSoundState(int state) {
-    Variant stored(state);
-    VelmUtil::setValueToUserDefault(SavedKeys::SOUND_STATE, &stored, VelmUtil::KIND_INTEGER);
+    GameStore::setInt(SavedKey::SOUND_STATE, state);
 }
 
 } // namespace
@@ -35,25 +34,18 @@ void VelmSoundManager::destroyInstance() {
 
 void VelmSoundManager::setUp() {
     // A missing key means on; nothing is preloaded here, the player loads effects on their first play.
-    Variant stored;
-    if (VelmUtil::getValueFromUserDefault(SavedKeys::SOUND_STATE, VelmUtil::KIND_INTEGER, &stored))
-        soundEnabled = stored.asInt() != 0 ? 1 : 0;
-    else
-        soundEnabled = 1;
+    soundEnabled = GameStore::getInt(SavedKey::SOUND_STATE, 1) != 0 ? 1 : 0;
     refreshVolumes();
 }
 
-float VelmSoundManager::readVolume(const char* key) {
+float VelmSoundManager::readVolume(SavedKey key) {
     constexpr int fullVolume = 100;
-    Variant stored;
-    if (!VelmUtil::getValueFromUserDefault(key, VelmUtil::KIND_INTEGER, &stored))
-        return 1.0f;
-    return float(std::clamp(stored.asInt(), 0, fullVolume)) / fullVolume;
+    return float(std::clamp(GameStore::getInt(key, fullVolume), 0, fullVolume)) / fullVolume;
 }
 
 void VelmSoundManager::refreshVolumes() {
-    musicGain = readVolume(SavedKeys::MUSIC_VOLUME);
-    effectsGain = readVolume(SavedKeys::EFFECTS_VOLUME);
+    musicGain = readVolume(SavedKey::MUSIC_VOLUME);
+    effectsGain = readVolume(SavedKey::EFFECTS_VOLUME);
     if (musicStarted)
         engine::AudioEngine::getInstance()->setMusicGain(musicGain);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SavedKeyTable.h"
 #include "engine/base/Ref.h"
 
 #include <string>
@@ -50,7 +51,7 @@ protected:
 private:
     void setUp();
     void startMusic();
-    static float readVolume(const char* key);
+    static float readVolume(SavedKey key);
 
     // 1 on, 0 off; plays happen only when it is exactly 1.
     int soundEnabled = 1;

@@ -86,7 +86,6 @@ void VelmUtil::setValueToUserDefault(const std::string& key, const void* value, 
     } else if (kind == KIND_MAP) {
         store->setStringForKey(key, serializeHashToString(*static_cast<const VariantMap*>(value)));
     }
-    store->flush();
 }
 
 bool VelmUtil::getValueFromUserDefault(const std::string& key, int kind, void* out) {
@@ -117,7 +116,6 @@ bool VelmUtil::getValueFromUserDefault(const std::string& key, int kind, void* o
 
 void VelmUtil::removeValueFromUserDefault(const std::string& key, int) {
     getStore()->deleteValueForKey(key);
-    getStore()->flush();
 }
 
 int VelmUtil::getIntValueUserDefault(const std::string& key) {
@@ -302,21 +300,7 @@ void VelmUtil::sortInfoArray(const MasterTable& table, int column, bool ascendin
     MasterTable added = table;
     out->insert(out->end(), added.begin(), added.end());
 
-    std::vector<int> keys;
-    keys.reserve(out->size());
-    for (const MasterRow& row : *out)
-        keys.push_back(getColumnInt(row, column));
-    // The exchange sort the product list was tuned with: equal keys are never swapped, but rows with
-    // equal keys may still change places, and that order is what players see.
-    for (size_t i = 0; i < out->size(); ++i) {
-        for (size_t j = i + 1; j < out->size(); ++j) {
-            bool swap = ascending ? keys[i] > keys[j] : keys[i] < keys[j];
-            if (swap) {
-                std::swap(keys[i], keys[j]);
-                std::swap((*out)[i], (*out)[j]);
-            }
-        }
-    }
+    exchangeSort(*out, ascending, [column](const MasterRow& row) { return getColumnInt(row, column); });
 }
 
 std::string VelmUtil::joinArray(const std::vector<std::string>& items, const std::string& separator) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Stateless helpers the whole game shares: the saved-state store and its text encodings, the master
@@ -17,7 +18,8 @@ public:
     static constexpr int KIND_TEXT_LIST = 2;
     static constexpr int KIND_MAP = 3;
 
-    // Saved state. Every write is flushed before it returns; an unknown kind stores nothing.
+    // Saved state. Every write is committed before it returns (the store's own rule, so no flush is
+    // needed); an unknown kind stores nothing.
     static void setValueToUserDefault(const std::string& key, const void* value, int kind);
     // False, with *out untouched, when the key is missing, holds a negative integer or an empty text.
     static bool getValueFromUserDefault(const std::string& key, int kind, void* out);
@@ -61,8 +63,17 @@ public:
     static std::string getColumnText(const MasterRow& row, int column);
     // The text of textColumn with a line break after as many characters as breakColumn says (0: none).
     static std::string getColumnBrokenText(const MasterRow& row, int textColumn, int breakColumn);
-    // Appends the rows of table to *out, then orders all of *out by the integer in column.
+    // Appends the rows of table to *out, then orders all of *out by the integer in column (exchangeSort).
     static void sortInfoArray(const MasterTable& table, int column, bool ascending, MasterTable* out);
+    // The exchange sort the product list was tuned with: equal keys are never swapped, but items with
+    // equal keys may still change places, and that order is what players see.
+    template <typename Item, typename Key>
+    static void exchangeSort(std::vector<Item>& items, bool ascending, Key keyOf) {
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t j = i + 1; j < items.size(); ++j)
+                if (ascending ? keyOf(items[i]) > keyOf(items[j]) : keyOf(items[i]) < keyOf(items[j]))
+                    std::swap(items[i], items[j]);
+    }
 
     // Texts, counted in UTF-8 characters.
     static std::string joinArray(const std::vector<std::string>& items, const std::string& separator);

@@ -1,7 +1,9 @@
 #include "framework/RootScene.h"
 
+#include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/TutorialIds.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -64,7 +66,7 @@ engine::Scene* RootScene::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (RootScene* root = create())
         scene->addChild(root);
-    srand48(long(VelmUtil::getCurrentTime()));
+    GameRandom::seedAtLaunch(long(VelmUtil::getCurrentTime()));
     return scene;
 }
 
@@ -101,10 +103,7 @@ bool RootScene::setUp() {
     currentSceneId = -1;
     currentChild = nullptr;
     // A story event queued by the last run (the opening one on a first run) starts in the event scene.
-    VariantMap eventInfo;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &eventInfo);
-    auto invokeScene = eventInfo.find("invokeScene");
-    bool eventQueued = invokeScene != eventInfo.end() && invokeScene->second.asInt() == 1;
+    bool eventQueued = PlayerProgress::getQueuedEvent().invokeScene == SceneIds::MAIN_GAME;
     changeScene(eventQueued ? eventSceneId : mainGameSceneId);
 
     purchaseCallBack = nullptr;

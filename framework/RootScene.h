@@ -56,8 +56,8 @@ public:
     // The hooks every root set up from now on gets; empty hooks bring back a root of nothing.
     static void setHooks(Hooks hooks);
 
-    // An engine scene holding a new root scene; seeds the game's random numbers (srand48) with the
-    // current time. The launch runs it.
+    // An engine scene holding a new root scene; seeds the game's random numbers (GameRandom::seedAtLaunch)
+    // with the current time. The launch runs it.
     static engine::Scene* scene();
     // A new root scene, set up: it has opened its first child scene, registered for native events and
     // asked the store for the purchase items. Null if set-up fails.

@@ -1,5 +1,6 @@
 #include "game/AmbientSoundSchedule.h"
 
+#include "core/GameRandom.h"
 #include "core/SoundFiles.h"
 #include "core/VelmSoundManager.h"
 
@@ -44,12 +45,12 @@ void AmbientSoundSchedule::playCrowd(double t) {
     }
     if (sinceA >= cheerPeriod) {
         cheerTimerA = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_2
-                                                                : SoundFiles::KANSEI_3SEC_1);
+        VelmSoundManager::playGlobalSoundDirectly(GameRandom::nextBelow(2) ? SoundFiles::KANSEI_3SEC_2
+                                                                           : SoundFiles::KANSEI_3SEC_1);
     }
     if (sinceB >= cheerPeriod) {
         cheerTimerB = t;
-        VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::KANSEI_3SEC_3
-                                                                : SoundFiles::KANSEI_3SEC_2);
+        VelmSoundManager::playGlobalSoundDirectly(GameRandom::nextBelow(2) ? SoundFiles::KANSEI_3SEC_3
+                                                                           : SoundFiles::KANSEI_3SEC_2);
     }
 }

@@ -1,16 +1,13 @@
 #include "game/AwayReport.h"
 
-#include "core/SavedKeys.h"
-#include "core/VelmUtil.h"
-#include "engine/io/UserDefault.h"
+#include "core/PlayerProgress.h"
 #include "platform/AdMovieWatchButtonView.h"
 #include "platform/SNSShareButtonView.h"
 
 namespace {
 
 // A cool-down that ended after the player left and by now.
-bool endedWhileAway(const char* startKey, uint32_t coolDown, uint32_t leftAt, uint32_t now) {
-    uint32_t start = VelmUtil::getTimeValueUserDefault(startKey);
+bool endedWhileAway(uint32_t start, uint32_t coolDown, uint32_t leftAt, uint32_t now) {
     if (start == 0)
         return false;
     uint64_t readyAt = uint64_t(start) + coolDown;
@@ -20,21 +17,19 @@ bool endedWhileAway(const char* startKey, uint32_t coolDown, uint32_t leftAt, ui
 } // namespace
 
 std::optional<AwayReport> AwayReport::take(uint32_t now, int freePlaces) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    if (!store->hasKey(SavedKeys::LAST_SEEN_DATE))
+    uint32_t leftAt = 0;
+    if (!PlayerProgress::takeLastSeenTime(&leftAt))
         return std::nullopt;
-    uint32_t leftAt = VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_SEEN_DATE);
-    store->deleteValueForKey(SavedKeys::LAST_SEEN_DATE);
     // A clock set back, or a moment that is no time at all, tells nothing.
     if (leftAt == 0 || now < leftAt || now - leftAt < minimumAbsenceSeconds)
         return std::nullopt;
     AwayReport report;
     report.awaySeconds = now - leftAt;
     report.newMaterials = freePlaces;
-    report.movieBecameReady =
-        endedWhileAway(SavedKeys::LAST_AD_MOVIE_DATE, AdMovieWatchButtonView::coolDownSeconds, leftAt, now);
-    report.shareBecameReady =
-        endedWhileAway(SavedKeys::BOOST_TIME, SNSShareButtonView::coolDownSeconds, leftAt, now);
+    report.movieBecameReady = endedWhileAway(PlayerProgress::getLastMovieTime(),
+                                             AdMovieWatchButtonView::coolDownSeconds, leftAt, now);
+    report.shareBecameReady = endedWhileAway(PlayerProgress::getLastShareGrantTime(),
+                                             SNSShareButtonView::coolDownSeconds, leftAt, now);
     return report;
 }
 

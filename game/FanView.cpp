@@ -1,5 +1,6 @@
 #include "game/FanView.h"
 
+#include "core/GameRandom.h"
 #include "core/VelmGlobalData.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewFactory.h"
@@ -73,7 +74,7 @@ void FanView::onFrameCallBack(unsigned, double) {
     // Never the same crowd twice in a row; the draws go on during a boost so the sequence stays the same.
     int picture = imageNumber;
     while (picture == imageNumber)
-        picture = 1 + int(lrand48() % pictureCount);
+        picture = 1 + GameRandom::nextBelow(pictureCount);
     changeImage(picture);
     frameCounter = 0;
 }

@@ -1,8 +1,11 @@
 #include "game/GameMainScene.h"
 
+#include "core/GameIds.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
+#include "core/GameStore.h"
 #include "core/MusicFiles.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
 #include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
@@ -69,22 +72,8 @@ constexpr const char* bottomTabName = "bottomTab";
 constexpr const char* initFadeName = "initFadeSprite";
 constexpr const char* travelEffectName = "travelEffect";
 
-constexpr int lastStageRouteId = 60;
-constexpr int firstLastStageRouteId = 50;
-constexpr int lastStageKeyProduct = 20;
-constexpr int lastStageEndingRoute = 202;
-
 constexpr float fadeDuration = 0.2f;
 constexpr float initFadeDuration = 0.22f;
-
-int readRoute() {
-    return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-}
-
-bool isProductFound(int productId) {
-    return VelmUtil::getIntValueUserDefault(
-               VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId)) != 0;
-}
 
 // The dialog id of a dialog answer ([dialog id, context]); 0, with a log line, without an answer.
 int readDialogId(const char* eventName, void* param) {
@@ -104,7 +93,7 @@ bool GameMainScene::setUp(BaseScene* parent) {
 
     readRouteAndMode();
     stageId = VelmGlobalData::getCurrentStageId();
-    int routeAtStart = readRoute();
+    int routeAtStart = PlayerProgress::getRouteId();
     eventViewShown = false;
     float screenHeight = VelmUtil::convert480HeightToScreenHeight(480);
     baseY = MainStage::calcBaseY(screenHeight);
@@ -114,7 +103,7 @@ bool GameMainScene::setUp(BaseScene* parent) {
     engine::Node* members = addObjectLayer(idleLayerName);
     engine::Node* materials = addObjectLayer(materialLayerName);
     addObjectLayer(effectLayerName);
-    materialField.setUp(this, materials, baseY, VelmGlobalData::checkArchive(1));
+    materialField.setUp(this, materials, baseY, PlayerProgress::getAmplifierLevel());
     MainStage::addMembers(members, this, stageId, routeAtStart, baseY, lastStageMode);
     if (!lastStageMode)
         addFans();
@@ -152,13 +141,14 @@ bool GameMainScene::setUp(BaseScene* parent) {
 }
 
 void GameMainScene::readRouteAndMode() {
-    int route = readRoute();
-    lastStageMode = route == lastStageRouteId && isProductFound(lastStageKeyProduct) &&
-                    !VelmGlobalData::checkRoute(lastStageEndingRoute);
+    int route = PlayerProgress::getRouteId();
+    lastStageMode = route == RouteIds::LAST_STAGE &&
+                    PlayerProgress::isProductFound(ProductIds::LAST_STAGE_KEY) &&
+                    !PlayerProgress::isRouteFound(RouteIds::TRUE_ENDING);
     // Every route from 50 up is played as the last stage.
-    if (route >= firstLastStageRouteId) {
-        VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, lastStageRouteId);
-        VelmGlobalData::setRoute(lastStageRouteId);
+    if (route >= RouteIds::FIRST_LAST_STAGE) {
+        PlayerProgress::setRouteId(RouteIds::LAST_STAGE);
+        PlayerProgress::markRouteFound(RouteIds::LAST_STAGE);
     }
 }
 
@@ -205,7 +195,7 @@ bool GameMainScene::showQueuedEvent(int routeAtStart) {
     if (fileName.empty())
         return false;
     // The final route's opening event plays without the crowd.
-    if (!lastStageMode && routeAtStart == lastStageRouteId)
+    if (!lastStageMode && routeAtStart == RouteIds::LAST_STAGE)
         soundSchedule.setOn(false);
     eventViewShown = true;
     tutorials.onStoryEventShown();
@@ -388,13 +378,8 @@ void GameMainScene::eventFromView(const char* eventName, void* param) {
     } else if (is(PowerUpEvents::SOME_THING_POWER_UP)) {
         onSomeThingPowerUp(param);
     } else if (is(TimeTravelEvents::EXEC_TIME_TRAVEL)) {
-        if (ViewEventParam::readInt(eventName, param, &value)) {
-            // The chosen route and the warp's reset are one group: a kill between them must not keep
-            // the new route with the old route's progress.
-            engine::UserDefault::ScopedTransaction group;
-            VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, value);
-            startTimeTravel(warpByTimeLine);
-        }
+        if (ViewEventParam::readInt(eventName, param, &value))
+            startTimeTravel(WarpKinds::TIME_LINE, value);
     } else if (is(ViewEvents::START_AD_MOVIE_EVENT)) {
         onStartAdMovie();
     } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
@@ -434,22 +419,15 @@ void GameMainScene::onTabButton(int button) {
 }
 
 void GameMainScene::onStartAdMovie() {
-    // A request that never went out gets the answers of a host without a movie, so the shop's waiting
-    // overlay does not stay up for ever.
-    if (ImobileMaioBridge::exec())
-        return;
-    for (const char* result : {NativeEvents::AD_CANNOT_SHOW, NativeEvents::AD_FAILED})
-        NativeCallBacker::onSingletonCallBack(
-            NativeCallBacker::getCallBackObjNumber(),
-            (std::string(NativeEvents::AD_MOVIE) + NativeEvents::SEPARATOR + result).c_str(), "", 0);
+    ImobileMaioBridge::exec();
 }
 
 void GameMainScene::onTextEventFinish() {
     eventViewShown = false;
-    int route = readRoute();
+    int route = PlayerProgress::getRouteId();
     bool showAd = tutorials.onStoryEventFinished(lastStageMode, route);
     StageStoryEvent::markSeen();
-    if (route == lastStageRouteId)
+    if (route == RouteIds::LAST_STAGE)
         soundSchedule.setOn(true);
     if (showAd)
         AdModule::getInstance()->show(GameSettings::getInstance().eventFullScreenSpotId);
@@ -461,7 +439,7 @@ void GameMainScene::onSomeThingPowerUp(void* param) {
     if (param && ViewEventParam::readInt(PowerUpEvents::SOME_THING_POWER_UP, param, &spent))
         if (UpperTabView* upper = getUpperTab())
             upper->drawAddFuelEffect(-spent);
-    materialField.setEmotionLevel(VelmGlobalData::checkArchive(1));
+    materialField.setEmotionLevel(PlayerProgress::getAmplifierLevel());
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::PURCHASE);
 }
 
@@ -473,10 +451,6 @@ void GameMainScene::onGoToInActive() {
 void GameMainScene::onBackFromInActive() {
     backFromInactive = true;
     BaseScene::onBackFromInActive();
-}
-
-void GameMainScene::onFullScreenEvent(bool shown) {
-    BaseScene::onFullScreenEvent(shown);
 }
 
 // ---- putting products and the panels ----
@@ -498,38 +472,32 @@ void GameMainScene::onInfoButton() {
 }
 
 void GameMainScene::execPutProduct(int productId) {
-    MasterRow row = VelmGlobalData::getProductInfoFromId(productId);
-    int cost = VelmUtil::getColumnInt(row, 7);
-    int slot = VelmUtil::getColumnInt(row, 8);
-    if (lastStageMode && slot != 0)
-        cost = ProductsSideTableView::lastStageCost;
-    // The strip tests the fuel too, but a put must never spend what the player does not have.
-    if (!VelmGlobalData::checkIsEnoughMoney(cost)) {
-        engine::Log::format(logTag, "product %d costs %d, more fuel than there is; not put", productId, cost);
-        return;
-    }
+    const Product& product = Masters::shared().getProduct(productId);
     // The put's writes and the warp the sixth put starts are one store group: a kill between them would
     // leave six stars and no warp.
-    engine::UserDefault::ScopedTransaction group;
-    if (lastStageMode && slot != 0)
-        VelmUtil::setIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot),
-                                         1);
-
-    VelmGlobalData::addMoney(-cost);
-    if (UpperTabView* upper = getUpperTab())
-        upper->drawAddFuelEffect(-cost);
+    GameStore::Group group;
+    // The strip tests the fuel too, but a put must never spend what the player does not have.
+    if (!PlayerProgress::put(product, lastStageMode)) {
+        engine::Log::format(logTag, "product %d costs %d, more fuel than there is; not put", productId,
+                            product.getPutCost(lastStageMode));
+        return;
+    }
+    if (UpperTabView* upper = getUpperTab()) {
+        upper->drawAddFuelEffect(-product.getPutCost(lastStageMode));
+        upper->reDrawExp();
+        upper->reDrawWorldLine();
+    }
     updateFuelInfo();
-    addExp();
-    addWorldLinePoint(VelmUtil::getColumnInt(row, 6));
 
     engine::Node* effects = getLayer(effectLayerName);
     size_t shown = effects ? effects->getChildrenCount() : 0;
-    size_t place = shown == 0 ? 0 : 1 + size_t(lrand48() % 5);
+    size_t place = shown == 0 ? 0 : 1 + size_t(GameRandom::nextBelow(5));
     addBanner(productId, MainStage::getBannerPos(place, baseY));
 
     if (isExpMax())
         startProductWarp();
-    VelmSoundManager::playGlobalSoundDirectly(lrand48() % 2 ? SoundFiles::SHOT1 : SoundFiles::SHOT2);
+    VelmSoundManager::playGlobalSoundDirectly(GameRandom::nextBelow(2) ? SoundFiles::SHOT1
+                                                                       : SoundFiles::SHOT2);
     tutorials.onProductPut();
 }
 
@@ -550,15 +518,17 @@ void GameMainScene::startProductWarp() {
             table->changeTouchableState(false);
         ViewHelper::viewMove(strip, fadeDuration, 0, ViewHelper::getScalePos(0, -600).y);
     }
-    startTimeTravel(warpByProducts);
+    startTimeTravel(WarpKinds::ROUTE_END);
 }
 
-void GameMainScene::startTimeTravel(int mode) {
+void GameMainScene::startTimeTravel(int kind, int chosenRoute) {
     timeTravelling = true;
     for (const char* name : {upperTabName, bottomTabName, materialLayerName, fanViewName})
         ViewHelper::viewFade(dynamic_cast<engine::Node*>(getObject(name)), fadeDuration, false);
-    Variant kind(mode);
-    TimeTravelEffectView* effect = TimeTravelEffectView::createWithParamParent(&kind, this);
+    // The effect shows the route it leaves: made before the warp is stored.
+    Variant kindParam(kind);
+    TimeTravelEffectView* effect = TimeTravelEffectView::createWithParamParent(&kindParam, this);
+    PlayerProgress::startWarp(kind, chosenRoute);
     if (effect) {
         addChild(effect);
         addObject(travelEffectName, effect);
@@ -577,19 +547,8 @@ void GameMainScene::updateFuelInfo() {
         upper->reDrawFuel();
 }
 
-void GameMainScene::addExp() {
-    if (UpperTabView* upper = getUpperTab())
-        upper->addExp();
-}
-
-void GameMainScene::addWorldLinePoint(int points) {
-    if (UpperTabView* upper = getUpperTab())
-        upper->addWorldLinePoint(points);
-}
-
 bool GameMainScene::isExpMax() {
-    UpperTabView* upper = getUpperTab();
-    return upper && upper->isExpMax();
+    return PlayerProgress::isExperienceFull();
 }
 
 // ---- boosts and the review prompt ----

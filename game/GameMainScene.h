@@ -32,9 +32,6 @@ public:
     static constexpr int productsSideTableTag = 10000;
     // The common dialog that asks whether to use a boost item.
     static constexpr int boostDialogId = 100;
-    // Warp kinds: a route ended by its sixth product, or a trip chosen on the time line.
-    static constexpr int warpByProducts = 1;
-    static constexpr int warpByTimeLine = 2;
 
     // Not set up: the root calls setUp(root) and takes the one reference `new` gave it.
     GameMainScene() = default;
@@ -48,7 +45,6 @@ public:
     void onInitFadeDone();
     void onGoToInActive() override;
     void onBackFromInActive() override;
-    void onFullScreenEvent(bool shown) override;
 
     // Member centres for the ids (only their number counts); empty for fewer than one or more than six.
     static std::vector<engine::Vec2> getCurrentMemberPos(const std::vector<int>& ids, int y);
@@ -68,8 +64,6 @@ public:
     void onInfoButton();
     void lockBottomTab(bool touchable, bool keepBackground);
     void updateFuelInfo();
-    void addExp();
-    void addWorldLinePoint(int points);
     bool isExpMax();
 
     // Boosts and the review prompt.
@@ -115,7 +109,8 @@ private:
     void onStartAdMovie();
     // The warp of the sixth product: the strip goes down and the route's warp begins.
     void startProductWarp();
-    void startTimeTravel(int mode);
+    // kind: WarpKinds; chosenRoute: the time line's choice.
+    void startTimeTravel(int kind, int chosenRoute = 0);
     void openSettings();
     void showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);

@@ -1,7 +1,8 @@
 #include "game/HuntMaterialView.h"
 
+#include "core/GameRandom.h"
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
-#include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/action/FadeTo.h"
@@ -53,9 +54,9 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
     slot = ViewParam::getInt(param, "indexNumber");
     materialId = ViewParam::getInt(param, "materialId");
 
-    MasterRow row = VelmGlobalData::getMaterialInfoFromId(materialId);
-    fuel = ExternalShareManager::sharedManager()->getLevelValue(VelmUtil::getColumnInt(row, 3));
-    floatPhase = int(lrand48() % phaseDraws) * slot * phaseStep;
+    const Material& material = Masters::shared().getMaterial(materialId);
+    fuel = ExternalShareManager::sharedManager()->getLevelValue(material.level);
+    floatPhase = GameRandom::nextBelow(phaseDraws) * slot * phaseStep;
     setSize(engine::Size(100, 40));
 
     for (const char* picture : {bubbleBackground, bubbleFrame})
@@ -63,10 +64,7 @@ bool HuntMaterialView::setUp(void* param, VelmCallBack* parent) {
                 ViewHelper::createSimpleSprite(picture, engine::Size(100, 50), engine::Vec2(0, 40), false))
             addChild(sprite);
 
-    std::string name = VelmUtil::getColumnText(row, 1);
-    int lineBreak = VelmUtil::getColumnInt(row, 2);
-    if (lineBreak != 0)
-        name = VelmUtil::createChLineString(name, lineBreak);
+    const std::string name = material.name.getShown();
     if (engine::Label* label =
             ViewHelper::createBMLabel(name, nameFont, engine::Color3B{0, 0, 0}, nameSize)) {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);

@@ -1,5 +1,6 @@
 #include "game/IdleView.h"
 
+#include "core/GameRandom.h"
 #include "core/VelmGlobalData.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewFactory.h"
@@ -50,7 +51,7 @@ bool IdleView::setUp(void* param) {
     counters = {{timerKey, 0}, {idleKey, 0}, {lengthKey, 0}};
     stageId = VelmGlobalData::getCurrentStageId();
     // Each member rests a slightly different time at first, so the group does not dance in step.
-    counters[lengthKey] = restLength + int(lrand48() % 5);
+    counters[lengthKey] = restLength + GameRandom::nextBelow(5);
     viewSize = engine::Size(viewWidth, viewHeight);
     ViewHelper::setContentSize(this, viewSize.width, viewSize.height);
 

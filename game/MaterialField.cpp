@@ -1,6 +1,8 @@
 #include "game/MaterialField.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -46,8 +48,8 @@ void MaterialField::setUp(BaseScene* owner, engine::Node* materialLayer, int sta
 }
 
 void MaterialField::restore() {
-    lastMaterialAppearDate = VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE);
-    for (const std::string& entry : readActiveMaterials()) {
+    lastMaterialAppearDate = PlayerProgress::getLastMaterialTime();
+    for (const std::string& entry : PlayerProgress::getFieldEntries()) {
         std::vector<std::string> parts = VelmUtil::splitString(entry, "_");
         bool wellFormed = parts.size() == 2 && isAllDigits(parts[0]) && isAllDigits(parts[1]);
         int materialId = wellFormed ? VelmUtil::getIntFromText(parts[0]) : 0;
@@ -78,7 +80,7 @@ void MaterialField::spawn(uint32_t now, bool boosting) {
         }
         int slot = 0;
         do
-            slot = int(lrand48() % slotCount);
+            slot = GameRandom::nextBelow(slotCount);
         while (slots[slot]);
         slots[slot] = 1;
         spawned = true;
@@ -94,13 +96,10 @@ void MaterialField::spawn(uint32_t now, bool boosting) {
 }
 
 int MaterialField::getSomeMaterialId() {
-    std::vector<int> candidates;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getMaterialTable())
-        if (VelmUtil::getColumnInt(row, 3) == emotionLevel)
-            candidates.push_back(VelmUtil::getColumnInt(row, 0));
+    std::vector<const Material*> candidates = Masters::shared().getMaterialsOfLevel(emotionLevel);
     if (candidates.empty())
         return 0;
-    return candidates[size_t(static_cast<unsigned long>(lrand48()) % candidates.size())];
+    return candidates[size_t(GameRandom::nextBelow(int(candidates.size())))]->id;
 }
 
 bool MaterialField::createSomeMaterial(int materialId, int slot, unsigned, bool isNew) {
@@ -126,9 +125,7 @@ bool MaterialField::createSomeMaterial(int materialId, int slot, unsigned, bool 
         return true;
     material->setOpacity(0);
     ViewHelper::viewFade(material, fadeDuration, true);
-    std::vector<std::string> entries = readActiveMaterials();
-    entries.push_back(createMaterialEntry(materialId, slot));
-    storeActiveMaterials(entries);
+    PlayerProgress::addFieldMaterial({materialId, slot});
     return true;
 }
 
@@ -170,16 +167,8 @@ bool MaterialField::collect(void* param) {
         engine::Log::write(logTag, "onMaterialPicked without a material of this field; ignored");
         return false;
     }
-    // The fuel and the field change together or not at all: a store that refuses the write (a full
-    // disk) cannot pay, and the material stays on the field.
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int refusedBefore = store->getFailedWriteCount();
-    {
-        engine::UserDefault::ScopedTransaction payment;
-        VelmGlobalData::addMoney(material->getFuel());
-        removeFromActiveList(createMaterialEntry(material->getMaterialId(), material->getSlot()));
-    }
-    if (store->getFailedWriteCount() != refusedBefore) {
+    // A store that refuses the payment (a full disk) cannot pay, and the material stays on the field.
+    if (!PlayerProgress::collect({material->getMaterialId(), material->getSlot()}, material->getFuel())) {
         material->returnToField();
         return false;
     }
@@ -199,33 +188,11 @@ void MaterialField::showFuel(const engine::Vec2& at, int fuel) {
 }
 
 void MaterialField::removeFromActiveList(const std::string& entry) {
-    std::vector<std::string> entries = readActiveMaterials();
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (*it == entry) {
-            entries.erase(it);
-            break;
-        }
-    }
-    storeActiveMaterials(entries);
+    PlayerProgress::removeFieldEntry(entry);
 }
 
 void MaterialField::storeClock() const {
-    Variant stored(VelmUtil::createTimeString(lastMaterialAppearDate));
-    VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &stored, VelmUtil::KIND_TEXT);
-}
-
-std::vector<std::string> MaterialField::readActiveMaterials() {
-    std::vector<std::string> entries;
-    VelmUtil::getValueFromUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, VelmUtil::KIND_TEXT_LIST, &entries);
-    return entries;
-}
-
-void MaterialField::storeActiveMaterials(const std::vector<std::string>& entries) {
-    VelmUtil::setValueToUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, &entries, VelmUtil::KIND_TEXT_LIST);
-}
-
-std::string MaterialField::createMaterialEntry(int materialId, int slot) {
-    return std::to_string(materialId) + "_" + std::to_string(slot);
+    PlayerProgress::setLastMaterialTime(lastMaterialAppearDate);
 }
 
 void MaterialField::freeSlot(int slot) {

@@ -55,9 +55,6 @@ public:
     int getEmotionLevel() const { return emotionLevel; }
 
 private:
-    static std::vector<std::string> readActiveMaterials();
-    static void storeActiveMaterials(const std::vector<std::string>& entries);
-    static std::string createMaterialEntry(int materialId, int slot);
     void freeSlot(int slot);
     void showFuel(const engine::Vec2& at, int fuel);
 

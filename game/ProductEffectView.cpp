@@ -1,6 +1,6 @@
 #include "game/ProductEffectView.h"
 
-#include "core/VelmGlobalData.h"
+#include "core/Masters.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/action/CallFunc.h"
@@ -39,10 +39,7 @@ ProductEffectView* ProductEffectView::createWithParamParent(void* param, VelmCal
 std::string ProductEffectView::createBannerText(int productId) {
     if (productId == boostBanner)
         return boostText;
-    MasterRow row = VelmGlobalData::getProductInfoFromId(productId);
-    std::string text = VelmUtil::getColumnText(row, 3);
-    int lineBreak = VelmUtil::getColumnInt(row, 4);
-    return lineBreak != 0 ? VelmUtil::createChLineString(text, lineBreak) : text;
+    return Masters::shared().getProduct(productId).description.getShown();
 }
 
 bool ProductEffectView::setUp(void* param, VelmCallBack* parent) {

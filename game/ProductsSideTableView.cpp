@@ -1,6 +1,6 @@
 #include "game/ProductsSideTableView.h"
 
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmUtil.h"
@@ -31,11 +31,6 @@ constexpr int buttonCount = 3;
 const engine::Color3B activeSortTint{255, 255, 255};
 const engine::Color3B idleSortTint{110, 110, 110};
 
-bool isBought(int productId) {
-    return VelmUtil::getIntValueUserDefault(
-               VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, productId)) != 0;
-}
-
 } // namespace
 
 ProductsSideTableView::ProductsSideTableView() {
@@ -64,21 +59,21 @@ bool ProductsSideTableView::setUp(void* param, VelmCallBack* parent) {
 }
 
 void ProductsSideTableView::calcData() {
-    MasterTable bought;
+    products.clear();
     // A product id listed twice in the master is offered once, as the row a put of that id charges.
     std::set<int> seen;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        int id = VelmUtil::getColumnInt(row, idColumn);
-        if (!isBought(id))
+    for (const Product& product : Masters::shared().getProducts()) {
+        if (!PlayerProgress::isProductBought(product.id))
             continue;
-        if (!seen.insert(id).second) {
-            engine::Log::format(logTag, "product %d is listed twice; the first row counts", id);
+        if (!seen.insert(product.id).second) {
+            engine::Log::format(logTag, "product %d is listed twice; the first row counts", product.id);
             continue;
         }
-        bought.push_back(row);
+        products.push_back(&product);
     }
     if (sortMode == sortHighFirst || sortMode == sortLowFirst)
-        VelmUtil::sortInfoArray(bought, pointsColumn, sortMode == sortLowFirst, &productRows);
+        VelmUtil::exchangeSort(products, sortMode == sortLowFirst,
+                               [](const Product* product) { return product->alpha; });
 }
 
 void ProductsSideTableView::addTable() {
@@ -118,7 +113,6 @@ engine::TableView* ProductsSideTableView::getTable() const {
 }
 
 void ProductsSideTableView::reloadTableData() {
-    productRows.clear();
     calcData();
     if (engine::TableView* table = getTable())
         table->reloadDataAndResetOffset();
@@ -171,23 +165,20 @@ void ProductsSideTableView::changeTouchableState(bool value) {
 }
 
 int ProductsSideTableView::checkProductStateForLastStage(int productId) {
-    int slot = VelmUtil::getColumnInt(VelmGlobalData::getProductInfoFromId(productId), lastStageColumn);
-    if (slot == 0)
-        return stateInvalid;
-    if (VelmUtil::getIntValueUserDefault(
-            VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)) != 0)
-        return stateInvalid;
-    if (!VelmGlobalData::checkIsEnoughMoney(lastStageCost))
+    switch (PlayerProgress::checkLastStagePut(Masters::shared().getProduct(productId))) {
+    case PlayerProgress::LastStagePut::CAN_PUT:
+        return stateCanPut;
+    case PlayerProgress::LastStagePut::SHORT_OF_FUEL:
         return stateShortOfFuel;
-    return stateCanPut;
+    default:
+        return stateInvalid;
+    }
 }
 
-int ProductsSideTableView::getCostToPut(const MasterRow& row) const {
-    if (isLastStage != 1)
-        return VelmUtil::getColumnInt(row, costColumn);
-    if (checkProductStateForLastStage(VelmUtil::getColumnInt(row, idColumn)) != stateCanPut)
+int ProductsSideTableView::getCostToPut(const Product& product) const {
+    if (isLastStage == 1 && checkProductStateForLastStage(product.id) != stateCanPut)
         return -1;
-    return lastStageCost;
+    return product.getPutCost(isLastStage == 1);
 }
 
 void ProductsSideTableView::scrollViewDidScroll(engine::ScrollView*) {}
@@ -196,14 +187,14 @@ void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableVi
     if (!parentCallBack || !cell)
         return;
     ssize_t idx = cell->getIdx();
-    if (idx < 0 || size_t(idx) >= productRows.size())
+    if (idx < 0 || size_t(idx) >= products.size())
         return;
-    const MasterRow& row = productRows[size_t(idx)];
-    int cost = getCostToPut(row);
+    const Product& product = *products[size_t(idx)];
+    int cost = getCostToPut(product);
     // An unaffordable card is simply not taken; its icon tells why.
-    if (cost < 0 || !VelmGlobalData::checkIsEnoughMoney(cost))
+    if (cost < 0 || !PlayerProgress::hasFuel(cost))
         return;
-    Variant id(VelmUtil::getColumnInt(row, idColumn));
+    Variant id(product.id);
     parentCallBack->eventFromView(GameViewEvents::PRODUCT_CELL_SELECTED, &id);
     shouldReloadData();
 }
@@ -218,14 +209,14 @@ engine::TableViewCell* ProductsSideTableView::tableCellAtIndex(engine::TableView
         cell = ProductsSideTableViewCell::create();
         cell->initCell();
     }
-    static const MasterRow emptyRow;
-    bool inRange = idx >= 0 && size_t(idx) < productRows.size();
-    cell->reDrawCell(inRange ? productRows[size_t(idx)] : emptyRow, cellSize, isLastStage == 1);
+    static const Product empty;
+    bool inRange = idx >= 0 && size_t(idx) < products.size();
+    cell->reDrawCell(inRange ? *products[size_t(idx)] : empty, cellSize, isLastStage == 1);
     return cell;
 }
 
 ssize_t ProductsSideTableView::numberOfCellsInTableView(engine::TableView*) {
-    return ssize_t(productRows.size());
+    return ssize_t(products.size());
 }
 
 void ProductsSideTableView::eventFromView(const char*, void*) {}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
-#include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TableView.h"
+
+#include <vector>
 
 namespace engine {
 class Ref;
@@ -23,27 +25,18 @@ public:
     // Sort buttons carry their mode as tag.
     static constexpr int sortHighFirst = 1;
     static constexpr int sortLowFirst = 2;
-    // The fixed price of a last-stage product.
-    static constexpr int lastStageCost = 1000;
     // checkProductStateForLastStage results.
     static constexpr int stateCanPut = 0;
     static constexpr int stateShortOfFuel = 1;
     static constexpr int stateInvalid = 2;
-    // Product master columns the strip reads.
-    static constexpr int idColumn = 0;
-    static constexpr int nameColumn = 1;
-    static constexpr int nameLineColumn = 2;
-    static constexpr int pointsColumn = 6;
-    static constexpr int costColumn = 7;
-    static constexpr int lastStageColumn = 8;
 
     // param: an integer Variant*, 1 on the route's last stage. parent: the main scene, not owned.
     static ProductsSideTableView* createWithParamParent(void* param, VelmCallBack* parent);
     static int checkProductStateForLastStage(int productId);
 
-    // Fills productRows from the product master and the stored purchases, in sortMode order.
+    // Fills the products from the product master and the stored purchases, in sortMode order.
     void calcData();
-    // Rebuilds productRows and the table from its first card.
+    // Rebuilds the products and the table from its first card.
     void reloadTableData();
     // Redraws the cards, keeping the scroll offset.
     void shouldReloadData();
@@ -59,7 +52,8 @@ public:
     ssize_t numberOfCellsInTableView(engine::TableView* table) override;
     void eventFromView(const char* eventName, void* param) override;
 
-    const MasterTable& getProductRows() const { return productRows; }
+    // The cards in their order; the records are the masters'.
+    const std::vector<const Product*>& getProducts() const { return products; }
     int getSortMode() const { return sortMode; }
 
 protected:
@@ -71,12 +65,12 @@ private:
     void addButtons();
     void reDrawSortButtons();
     engine::TableView* getTable() const;
-    // The price a tap on this row would charge, or −1 when it cannot be put at all.
-    int getCostToPut(const MasterRow& row) const;
+    // The price a tap on this card would charge, or −1 when it cannot be put at all.
+    int getCostToPut(const Product& product) const;
 
     int isLastStage = 0;
     int sortMode = sortHighFirst;
     VelmCallBack* parentCallBack = nullptr;
-    MasterTable productRows;
+    std::vector<const Product*> products;
     engine::Size cellSize;
 };

@@ -1,11 +1,10 @@
 #include "game/ProductsSideTableViewCell.h"
 
-#include "core/VelmGlobalData.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmUtil.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
-#include "game/ProductsSideTableView.h"
 
 #include <string>
 
@@ -82,37 +81,31 @@ void ProductsSideTableViewCell::initCell() {
     addChild(icon, 0, iconTag);
 }
 
-void ProductsSideTableViewCell::reDrawCell(const MasterRow& row, const engine::Size&, bool lastStageMode) {
-    int points = VelmUtil::getColumnInt(row, ProductsSideTableView::pointsColumn);
-    int cost = VelmUtil::getColumnInt(row, ProductsSideTableView::costColumn);
-    int lineBreakAt = VelmUtil::getColumnInt(row, ProductsSideTableView::nameLineColumn);
-    std::string name = VelmUtil::getColumnText(row, ProductsSideTableView::nameColumn);
+void ProductsSideTableViewCell::reDrawCell(const Product& product, const engine::Size&, bool lastStageMode) {
+    const int cost = product.getPutCost(lastStageMode);
 
     ViewHelper::setOrigin(getChildByTag(backgroundTag), 0, cardHeight);
-    setLabel(getChildByTag(nameTag), createShownName(name, lineBreakAt), cardWidth / 2, 148);
+    setLabel(getChildByTag(nameTag), createShownName(product.name.text, product.name.breakAfter),
+             cardWidth / 2, 148);
     fitNameWidth(getChildByTag(nameTag));
-    setLabel(getChildByTag(pointsTag), "α=" + std::to_string(points), cardWidth / 2, 84);
-    if (lastStageMode && VelmUtil::getColumnInt(row, ProductsSideTableView::lastStageColumn) != 0)
-        cost = ProductsSideTableView::lastStageCost;
-    drawIcon(row, cost, lastStageMode);
+    setLabel(getChildByTag(pointsTag), "α=" + std::to_string(product.alpha), cardWidth / 2, 84);
+    drawIcon(product, cost, lastStageMode);
     setLabel(getChildByTag(costTag), createCostText(cost), cardWidth / 2, 116);
 }
 
-void ProductsSideTableViewCell::drawIcon(const MasterRow& row, int cost, bool lastStageMode) {
+void ProductsSideTableViewCell::drawIcon(const Product& product, int cost, bool lastStageMode) {
     auto* icon = dynamic_cast<engine::Sprite*>(getChildByTag(iconTag));
     if (!icon)
         return;
     ViewHelper::setCenter(icon, iconCenter.x, iconCenter.y);
     if (!lastStageMode) {
         icon->setTexture(shortOfFuelImage);
-        icon->setVisible(!VelmGlobalData::checkIsEnoughMoney(cost));
+        icon->setVisible(!PlayerProgress::hasFuel(cost));
         return;
     }
-    int state = ProductsSideTableView::checkProductStateForLastStage(
-        VelmUtil::getColumnInt(row, ProductsSideTableView::idColumn));
-    icon->setVisible(state != ProductsSideTableView::stateCanPut);
-    if (state != ProductsSideTableView::stateCanPut)
-        icon->setTexture(state == ProductsSideTableView::stateShortOfFuel ? shortOfFuelImage : invalidImage);
+    const PlayerProgress::LastStagePut state = PlayerProgress::checkLastStagePut(product);
+    icon->setVisible(state != PlayerProgress::LastStagePut::CAN_PUT);
+    if (state != PlayerProgress::LastStagePut::CAN_PUT)
+        icon->setTexture(state == PlayerProgress::LastStagePut::SHORT_OF_FUEL ? shortOfFuelImage
+                                                                              : invalidImage);
 }
-
-void ProductsSideTableViewCell::eventFromView(const char*, void*) {}

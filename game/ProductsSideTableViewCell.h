@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/VelmCallBack.h"
-#include "core/VelmTypes.h"
+#include "core/Masters.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/TableViewCell.h"
 
@@ -9,7 +8,7 @@
 
 // One card of the product strip: background, name, world-line points, fuel cost and a state icon that
 // tells why the product cannot be put. Recycled by the table; reDrawCell fills it for a product.
-class ProductsSideTableViewCell : public engine::TableViewCell, public VelmCallBack {
+class ProductsSideTableViewCell : public engine::TableViewCell {
 public:
     static constexpr int backgroundTag = 10000;
     static constexpr int nameTag = 10001;
@@ -31,12 +30,11 @@ public:
     // Creates the five children; reDrawCell places and fills them.
     void initCell();
     // Fills the card for a product row; the card's area is always 80 × 170 design units.
-    void reDrawCell(const MasterRow& row, const engine::Size& size, bool lastStageMode);
-    void eventFromView(const char* eventName, void* param) override;
+    void reDrawCell(const Product& product, const engine::Size& size, bool lastStageMode);
 
 protected:
     ProductsSideTableViewCell() = default;
 
 private:
-    void drawIcon(const MasterRow& row, int cost, bool lastStageMode);
+    void drawIcon(const Product& product, int cost, bool lastStageMode);
 };

@@ -1,6 +1,7 @@
 #include "game/StageStoryEvent.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr const char* lastStageEvent = "e60_beta.txt";
-// The kind of a route's opening event, queued and shown.
-constexpr int startEventType = 1;
 constexpr double touchWaitSeconds = 0.3;
 
 } // namespace
@@ -19,17 +18,13 @@ constexpr double touchWaitSeconds = 0.3;
 std::string StageStoryEvent::getFileNameAtStart(bool lastStage) {
     if (lastStage)
         return TutorialTriggers::isLastStageTutorialDone() ? "" : lastStageEvent;
-    VariantMap eventInfo;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &eventInfo);
-    auto type = eventInfo.find("eventType");
-    if (type == eventInfo.end() || type->second.asInt() != startEventType)
+    if (PlayerProgress::getQueuedEvent().eventType != EventTypes::START)
         return "";
-    return VelmGlobalData::createEventFileName(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID),
-                                               startEventType);
+    return VelmGlobalData::createEventFileName(PlayerProgress::getRouteId(), EventTypes::START);
 }
 
 TextEventView* StageStoryEvent::create(const std::string& fileName, VelmCallBack* parent) {
-    Variant eventType(startEventType);
+    Variant eventType(EventTypes::START);
     Variant eventFileName(fileName);
     Variant touchWaitTime(touchWaitSeconds);
     Variant removedByParent(false);
@@ -41,5 +36,5 @@ TextEventView* StageStoryEvent::create(const std::string& fileName, VelmCallBack
 }
 
 void StageStoryEvent::markSeen() {
-    VelmUtil::removeValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP);
+    PlayerProgress::clearQueuedEvent();
 }

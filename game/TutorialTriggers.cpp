@@ -1,7 +1,7 @@
 #include "game/TutorialTriggers.h"
 
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/TutorialIds.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
@@ -25,10 +25,6 @@ bool isDone(int tutorialId) {
     return VelmGlobalData::getTutorialState(tutorialId) != 0;
 }
 
-bool isStoredFlag(const char* listKey, int index) {
-    return VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(listKey, index)) != 0;
-}
-
 } // namespace
 
 void TutorialTriggers::setUp(VelmCallBack* rootScene) {
@@ -44,7 +40,7 @@ void TutorialTriggers::onStageShown() {
 }
 
 void TutorialTriggers::onSetUpDone() {
-    if (!isDone(TutorialIds::SECOND_PRODUCT) && isStoredFlag(SavedKeys::FOUND_PRODUCT_LIST, 2))
+    if (!isDone(TutorialIds::SECOND_PRODUCT) && PlayerProgress::isProductFound(2))
         reportTutorial(TutorialIds::SECOND_PRODUCT);
 }
 
@@ -68,7 +64,7 @@ void TutorialTriggers::onProductPut() {
 }
 
 void TutorialTriggers::onPowerUpClosed() {
-    if (isStoredFlag(SavedKeys::PURCHAED_PRODUCT_LIST, 2))
+    if (PlayerProgress::isProductBought(2))
         reportTutorial(TutorialIds::MODULE_BOUGHT);
 }
 
@@ -103,8 +99,8 @@ void TutorialTriggers::drawReviewDialog() {
     // A build without a store page has nowhere to send a review: it never asks for one.
     if (GameSettings::getInstance().storePageUrl.empty())
         return;
-    int count = VelmUtil::getIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT);
-    if (count > 9 || VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID) <= 1)
+    int count = PlayerProgress::getReviewCount();
+    if (count > 9 || PlayerProgress::getRouteId() <= 1)
         return;
     if (count == 0)
         reportTutorial(TutorialIds::REVIEW_PROMPTS[0]);
@@ -114,14 +110,14 @@ void TutorialTriggers::drawReviewDialog() {
         reportTutorial(TutorialIds::REVIEW_PROMPTS[2]);
         count = reviewNever;
     }
-    VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, count + 1);
+    PlayerProgress::setReviewCount(count + 1);
 }
 
 void TutorialTriggers::onDialogYes(int dialogId) {
     for (int prompt : TutorialIds::REVIEW_PROMPTS) {
         if (dialogId != prompt)
             continue;
-        VelmUtil::setIntValueUserDefault(SavedKeys::REVIEW_ALERT_COUNT, reviewNever);
+        PlayerProgress::setReviewCount(reviewNever);
         if (engine::Application* application = engine::Application::getInstance())
             application->openURL(GameSettings::getInstance().storePageUrl);
         else

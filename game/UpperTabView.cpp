@@ -1,6 +1,7 @@
 #include "game/UpperTabView.h"
 
-#include "core/SavedKeys.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
@@ -42,9 +43,6 @@ constexpr float expCellPixels = 40;
 constexpr float moveDuration = 0.2f;
 
 // Stage master columns: the route a row belongs to, the route it leads to, the band "low-high".
-constexpr int routeColumn = 2;
-constexpr int destinationColumn = 3;
-constexpr int bandColumn = 4;
 // The bar has a colour for each of at most three bands.
 const engine::Color3B bandColors[] = {{255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
 constexpr size_t maxBands = std::size(bandColors);
@@ -89,34 +87,26 @@ bool UpperTabView::setUp(void*, VelmCallBack* parent) {
 }
 
 void UpperTabView::parseCurrentRoutDiverGence() {
-    int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    int maximum = 0;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
-        if (VelmUtil::getColumnInt(row, routeColumn) != routeId)
-            continue;
-        std::string rowId = VelmUtil::getColumnText(row, 0);
-        if (row.size() <= size_t(bandColumn)) {
-            engine::Log::format(logTag, "stage row %s has no band", rowId.c_str());
+    const int routeId = PlayerProgress::getRouteId();
+    for (const Stage* branch : Masters::shared().getBranches(routeId)) {
+        if (branch->bandText.empty()) {
+            engine::Log::format(logTag, "stage row %d has no band", branch->rowId);
             continue;
         }
-        std::string band = VelmUtil::getColumnText(row, bandColumn);
-        std::vector<std::string> bounds = VelmUtil::splitString(band, "-");
-        if (bounds.size() != 2 || bounds[0].empty() || bounds[1].empty()) {
-            engine::Log::format(logTag, "stage row %s: band \"%s\" is not low-high", rowId.c_str(),
-                                band.c_str());
+        if (!branch->hasWellFormedBand()) {
+            engine::Log::format(logTag, "stage row %d: band \"%s\" is not low-high", branch->rowId,
+                                branch->bandText.c_str());
             continue;
         }
         if (bandLows.size() == maxBands) {
-            engine::Log::format(logTag, "stage row %s: more than %zu bands", rowId.c_str(), maxBands);
+            engine::Log::format(logTag, "stage row %d: more than %zu bands", branch->rowId, maxBands);
             continue;
         }
-        int high = VelmUtil::getIntFromText(bounds[1]);
-        bandLows.push_back(VelmUtil::getIntFromText(bounds[0]));
-        bandHighs.push_back(high);
-        bandRouteIds.push_back(VelmUtil::getColumnInt(row, destinationColumn));
-        maximum = std::max(maximum, high);
+        bandLows.push_back(branch->band.low);
+        bandHighs.push_back(branch->band.high);
+        bandRouteIds.push_back(branch->destination);
     }
-    maxDivergence = maximum;
+    maxDivergence = Masters::shared().getMaxDivergence(routeId);
     if (maxDivergence <= 0)
         engine::Log::format(logTag, "route %d has no band to draw", routeId);
 }
@@ -250,7 +240,7 @@ void UpperTabView::reDrawFuel() {
 }
 
 void UpperTabView::reDrawDate() {
-    int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    int routeId = PlayerProgress::getRouteId();
     engine::Node* label = getChildByTag(dateLabelTag);
     setLabel(label, "西暦 " + std::to_string(VelmGlobalData::getGameDateYearFromRouteId(routeId)) + "年");
     ViewHelper::setCenter(label, 50, 22);
@@ -263,7 +253,7 @@ float UpperTabView::getMarkerX(int divergence) const {
 }
 
 void UpperTabView::reDrawWorldLine() {
-    int divergence = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
+    int divergence = PlayerProgress::getDivergence();
     engine::Node* marker = getChildByTag(markerTag);
     float x = getMarkerX(divergence);
     if (markerPlaced) {
@@ -282,7 +272,7 @@ void UpperTabView::reDrawExp() {
     auto* fill = dynamic_cast<engine::Sprite*>(getChildByTag(expFillTag));
     if (!fill)
         return;
-    int exp = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP);
+    int exp = PlayerProgress::getExperience();
     if (exp <= 0) {
         fill->setVisible(false);
         return;
@@ -292,23 +282,18 @@ void UpperTabView::reDrawExp() {
     fill->setTextureRect(ViewHelper::convertTextureSize(fill, engine::Rect(0, 0, pixels, expCellPixels)));
 }
 
-// Sums in 64 bits, so a stored value at the top of the range cannot overflow before the cap.
 void UpperTabView::addExp() {
-    const int64_t exp = int64_t(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP)) + 1;
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_EXP, int(std::min<int64_t>(exp, maxExp)));
+    PlayerProgress::addExperience();
     reDrawExp();
 }
 
 void UpperTabView::addWorldLinePoint(int points) {
-    const int64_t divergence =
-        int64_t(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE)) + points;
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE,
-                                     int(std::clamp<int64_t>(divergence, INT_MIN, maxDivergence)));
+    PlayerProgress::addDivergence(points);
     reDrawWorldLine();
 }
 
 bool UpperTabView::isExpMax() const {
-    return VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP) >= maxExp;
+    return PlayerProgress::isExperienceFull();
 }
 
 void UpperTabView::drawAddFuelEffect(int) {}

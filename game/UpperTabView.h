@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameIds.h"
 #include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr int divergenceLabelTag = 10011;
     static constexpr int fuelLabelTag = 10012;
     // Products put per route; the warp starts at this experience.
-    static constexpr int maxExp = 6;
+    static constexpr int maxExp = PlayerLimits::MAX_EXP;
     // The world-line bar spans x barLeft to barRight in design units.
     static constexpr float barLeft = 45;
     static constexpr float barRight = 275;
@@ -46,9 +47,9 @@ public:
     void reDrawDate();
     void reDrawWorldLine();
     void reDrawExp();
-    // One more product put in this route, at most maxExp; stored.
+    // One more product put in this route, at most maxExp (PlayerProgress::addExperience), redrawn.
     void addExp();
-    // Divergence + points, never past the bar's end; stored.
+    // Divergence + points, never past the bar's end (PlayerProgress::addDivergence), redrawn.
     void addWorldLinePoint(int points);
     bool isExpMax() const;
     // Called after fuel is spent; the bar shows no effect for it.

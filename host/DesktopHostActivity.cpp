@@ -1,6 +1,6 @@
 #include "host/DesktopHostActivity.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameStore.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -61,8 +61,7 @@ const char* getPurchaseResult(DesktopHostActivity::PurchaseOutcome outcome) {
 }
 
 std::vector<std::string> readTimedOutPurchases() {
-    const std::string list =
-        engine::UserDefault::getInstance()->getStringForKey(DesktopHostActivity::timedOutPurchasesKey);
+    const std::string list = GameStore::getText(SavedKey::HOST_TIMED_OUT_PURCHASES);
     std::vector<std::string> ids;
     for (size_t start = 0; start < list.size();) {
         size_t end = std::min(list.find('@', start), list.size());
@@ -77,11 +76,10 @@ void storeTimedOutPurchases(const std::vector<std::string>& ids) {
     std::string list;
     for (const std::string& id : ids)
         list += (list.empty() ? "" : "@") + id;
-    engine::UserDefault* store = engine::UserDefault::getInstance();
     if (list.empty())
-        store->deleteValueForKey(DesktopHostActivity::timedOutPurchasesKey);
+        GameStore::remove(SavedKey::HOST_TIMED_OUT_PURCHASES);
     else
-        store->setStringForKey(DesktopHostActivity::timedOutPurchasesKey, list);
+        GameStore::setText(SavedKey::HOST_TIMED_OUT_PURCHASES, list);
 }
 
 } // namespace
@@ -190,8 +188,7 @@ bool DesktopHostActivity::execOpenSpecialTweet(const std::string& message, const
     engine::Log::format(logTag, "share (picture %s, value %d)%s", imagePath.c_str(), value,
                         copied ? " copied to the clipboard" : ": no clipboard");
     // The player "posts" the message a moment later; the game polls the key for it.
-    postLater([] { engine::UserDefault::getInstance()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1); },
-              answerDelay);
+    postLater([] { GameStore::setInt(SavedKey::IS_BOOST_DONE, 1); }, answerDelay);
     return true;
 }
 

@@ -17,8 +17,9 @@
 //   A purchase ends as the purchase outcome says: PurchaseSuccess, FailedPurchase, CancelPurchase or
 //   PurchaseTimeOut. A timed-out purchase has gone through after all, as a store's can: the next item
 //   information request reports it first as "RecoverPurchase" with its product id. Every timed-out
-//   purchase is kept in the host's own saved state (timedOutPurchasesKey) until it is reported, so
-//   neither a second time-out nor a restart loses one. An unknown product fails.
+//   purchase is kept in the host's own saved state (SavedKey::HOST_TIMED_OUT_PURCHASES, the product ids
+//   "@" apart) until it is reported, so neither a second time-out nor a restart loses one. An unknown product
+//   fails.
 // - Movie: an overlay on the running scene (DesktopMovieOverlay) that plays for the movie time.
 //   Watched to the end: AdWatched, AdClosed. Skipped: AdSkipped, AdClosed. Closed: AdClosed. With no
 //   running scene, or while another movie plays: AdCannotShow, AdFailed.
@@ -30,9 +31,6 @@
 class DesktopHostActivity : public HostActivity {
 public:
     enum class PurchaseOutcome { SUCCESS, FAILURE, CANCEL, TIMEOUT };
-    // The host's own key in the store: the product ids of timed-out purchases not yet reported, "@" apart.
-    static constexpr const char* timedOutPurchasesKey = "DESKTOP_HOST_TIMED_OUT_PURCHASES";
-
     DesktopHostActivity();
     ~DesktopHostActivity() override;
 

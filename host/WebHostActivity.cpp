@@ -1,8 +1,7 @@
 #include "host/WebHostActivity.h"
 
-#include "core/SavedKeys.h"
+#include "core/GameStore.h"
 #include "engine/base/Log.h"
-#include "engine/io/UserDefault.h"
 
 #include <utility>
 
@@ -49,7 +48,7 @@ bool WebHostActivity::execOpenSpecialTweet(const std::string& message, const std
     shareSheet(message, url, [](bool sent) {
         engine::Log::write(logTag, sent ? "the share went out" : "the share was not sent");
         if (sent)
-            engine::UserDefault::getInstance()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1);
+            GameStore::setInt(SavedKey::IS_BOOST_DONE, 1);
     });
     return true;
 }

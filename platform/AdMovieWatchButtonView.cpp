@@ -1,6 +1,6 @@
 #include "platform/AdMovieWatchButtonView.h"
 
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmSoundManager.h"
@@ -14,7 +14,7 @@ AdMovieWatchButtonView* AdMovieWatchButtonView::createWithParamParent(void* para
 }
 
 bool AdMovieWatchButtonView::setUp(void*, VelmCallBack* parent) {
-    CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_AD, SavedKeys::LAST_AD_MOVIE_DATE,
+    CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_AD, PlayerProgress::getLastMovieTime,
                                        coolDownSeconds, engine::Vec2(77, 32), "動画を見て獲得"});
     watchedPending = false;
     return true;

@@ -53,7 +53,7 @@ bool CoolDownButtonView::setUp(VelmCallBack* parent, const Look& buttonLook) {
 }
 
 void CoolDownButtonView::initDrawInfo() {
-    uint32_t last = VelmUtil::getTimeValueUserDefault(look.timeKey);
+    uint32_t last = look.readLastTime ? look.readLastTime() : 0;
     // Unsigned: a stored time later than now counts as long past, so a clock set back frees the button.
     uint32_t elapsed = VelmUtil::getCurrentTime32() - last;
     bool ready = elapsed >= look.coolDownSeconds;

@@ -33,7 +33,8 @@ protected:
     // What tells the two buttons apart.
     struct Look {
         std::string readyPicture;
-        std::string timeKey;
+        // When the cool-down last began (PlayerProgress).
+        uint32_t (*readLastTime)() = nullptr;
         uint32_t coolDownSeconds = 0;
         // Where the countdown label stands before its first countdown.
         engine::Vec2 labelCenter;

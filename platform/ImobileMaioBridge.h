@@ -5,6 +5,10 @@
 class ImobileMaioBridge {
 public:
     // Plays a rewarded movie. Logs "execMovie" once asked, "execMovie_fail" when the host cannot be
-    // asked; false then: no answer will come.
+    // asked; false then, and the request gets at once the answers of a host without a movie (cannot show,
+    // failed), so whoever waits for one is not left waiting.
     static bool exec();
+
+private:
+    static void answerAsHostWithoutMovie();
 };

@@ -1,6 +1,6 @@
 #include "platform/PurchaseItemView.h"
 
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
 #include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
@@ -261,7 +261,7 @@ void PurchaseItemView::onMoveWathEventDone() {
         button->setVisible(true);
     closeOverlay(movieOverlayTag);
     if (result == MOVIE_REWARDED) {
-        VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::getCurrentTime32());
+        PlayerProgress::setLastMovieTime(VelmUtil::getCurrentTime32());
         if (auto* movie = dynamic_cast<AdMovieWatchButtonView*>(getChildByTag(movieButtonTag)))
             movie->onWatchedEvent();
         sendMessage(TutorialIds::MOVIE_REWARDED_MESSAGE);

@@ -1,7 +1,7 @@
 #include "platform/SNSShareButtonView.h"
 
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
@@ -22,8 +22,9 @@ SNSShareButtonView* SNSShareButtonView::createWithParamParent(void* params, Velm
 }
 
 bool SNSShareButtonView::setUp(void*, VelmCallBack* parent) {
-    return CoolDownButtonView::setUp(parent, {ImageFiles::BOOST_ITEM_BY_TWEET, SavedKeys::BOOST_TIME,
-                                              coolDownSeconds, engine::Vec2(70, 28), "シェアして獲得"});
+    return CoolDownButtonView::setUp(parent,
+                                     {ImageFiles::BOOST_ITEM_BY_TWEET, PlayerProgress::getLastShareGrantTime,
+                                      coolDownSeconds, engine::Vec2(70, 28), "シェアして獲得"});
 }
 
 void SNSShareButtonView::onFrameCallBack() {

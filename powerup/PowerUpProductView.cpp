@@ -15,7 +15,6 @@
 #include "powerup/NotEnoughSign.h"
 #include "powerup/PowerUpEvents.h"
 #include "powerup/PowerUpFiles.h"
-#include "powerup/ProductColumns.h"
 
 #include <cstdio>
 
@@ -56,8 +55,8 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
     productId = 0;
     if (param)
         ViewEventParam::readInt(logTag, param, &productId);
-    const MasterRow product = VelmGlobalData::getProductInfoFromId(productId);
-    price = VelmUtil::getColumnInt(product, ProductColumns::MODULE_PRICE);
+    const Product& product = Masters::shared().getProduct(productId);
+    price = product.modulePrice;
     ViewHelper::setContentSize(this, cardWidth, cardHeight);
 
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
@@ -71,8 +70,7 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
         addChild(frame);
 
     char points[32];
-    std::snprintf(points, sizeof points, "α=%d",
-                  VelmUtil::getColumnInt(product, ProductColumns::WORLD_LINE_POINTS));
+    std::snprintf(points, sizeof points, "α=%d", product.alpha);
     char cost[48];
     std::snprintf(cost, sizeof cost, "燃料%d消費", price);
     const struct {
@@ -82,9 +80,7 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
         float y;
         bool centred;
     } texts[] = {
-        {createCardName(VelmUtil::getColumnText(product, ProductColumns::NAME),
-                        VelmUtil::getColumnInt(product, ProductColumns::NAME_BREAK)),
-         0.8f, 52, 58, true},
+        {createCardName(product.name.text, product.name.breakAfter), 0.8f, 52, 58, true},
         {points, 0.75f, 39, 43, false},
         {cost, 0.7f, 52, 20, true},
     };

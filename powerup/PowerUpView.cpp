@@ -1,6 +1,7 @@
 #include "powerup/PowerUpView.h"
 
-#include "core/SavedKeys.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/SystemMessageIds.h"
 #include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
@@ -27,7 +28,6 @@
 #include "powerup/PowerUpEvents.h"
 #include "powerup/PowerUpFiles.h"
 #include "powerup/PowerUpProductView.h"
-#include "powerup/ProductColumns.h"
 #include "powerup/ProductDetailView.h"
 
 #include <algorithm>
@@ -38,7 +38,6 @@ namespace {
 
 constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B fanRankColour{255, 200, 200};
-constexpr int amplifierSlot = 1;
 constexpr int gaugeCellPixels = 20;
 constexpr int gaugePixelHeight = 80;
 constexpr float fadeDuration = 0.2f;
@@ -139,7 +138,7 @@ void PowerUpView::addSoundSwitch() {
 }
 
 void PowerUpView::reDrawEEInfo() {
-    const int level = VelmGlobalData::checkArchive(amplifierSlot);
+    const int level = PlayerProgress::getAmplifierLevel();
     const int cost = ExternalShareManager::sharedManager()->getAmplifierCost(level);
     if (auto* label = static_cast<engine::Label*>(getChildByTag(costLabelTag))) {
         char text[64];
@@ -161,15 +160,9 @@ void PowerUpView::reDrawEEInfo() {
 
 void PowerUpView::initModuleState() {
     moduleIds.clear();
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getProductTable()) {
-        const int id = VelmUtil::getColumnInt(row, 0);
-        const bool found =
-            VelmUtil::getIntValueUserDefault(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id));
-        const bool bought = VelmUtil::getIntValueUserDefault(
-            VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id));
-        if (!row.empty() && found && !bought)
-            moduleIds.push_back(id);
-    }
+    for (const Product& product : Masters::shared().getProducts())
+        if (PlayerProgress::isProductFound(product.id) && !PlayerProgress::isProductBought(product.id))
+            moduleIds.push_back(product.id);
     const int count = int(moduleIds.size());
     lastPage = count / modulesPerPage - (count % modulesPerPage == 0 ? 1 : 0);
     currentPage = std::min(currentPage, lastPage);
@@ -241,7 +234,7 @@ void PowerUpView::onPageingButton(engine::Ref* sender) {
 void PowerUpView::execPowerUpButton(engine::Ref*) {
     VelmSoundManager::playCommandButtonSound();
     const int cost =
-        ExternalShareManager::sharedManager()->getAmplifierCost(VelmGlobalData::checkArchive(amplifierSlot));
+        ExternalShareManager::sharedManager()->getAmplifierCost(PlayerProgress::getAmplifierLevel());
     if (!VelmGlobalData::checkIsEnoughMoney(cost)) {
         // Under the button, clear of the cost it names and of the sound switch.
         NotEnoughSign::show(this, 255, 268);
@@ -261,13 +254,14 @@ void PowerUpView::openDialog(int dialogId, int context, int titleMessage, int me
 }
 
 void PowerUpView::execPowerUpEE() {
-    const int level = VelmGlobalData::checkArchive(amplifierSlot);
-    // The button is off at the top level; a late answer must not raise past it.
+    const int level = PlayerProgress::getAmplifierLevel();
+    // The button is off at the top level; a late answer must not raise past it, nor spend fuel that has
+    // gone since the dialog opened.
     if (level >= maxLevel)
         return;
     const int cost = ExternalShareManager::sharedManager()->getAmplifierCost(level);
-    VelmGlobalData::setArchive(amplifierSlot, level + 1);
-    VelmGlobalData::addMoney(-cost);
+    if (!PlayerProgress::raiseAmplifier(cost))
+        return;
     reDrawEEInfo();
     if (AutoFadeLabelView* rising = AutoFadeLabelView::createWithText(
             "Power UP", PowerUpFiles::ARIAL_BOLD_FONT, engine::Color3B{0, 60, 20}, 1.4f)) {
@@ -281,13 +275,10 @@ void PowerUpView::execPowerUpEE() {
 }
 
 void PowerUpView::execPurchaseProduct(int productId) {
-    const int price =
-        VelmUtil::getColumnInt(VelmGlobalData::getProductInfoFromId(productId), ProductColumns::MODULE_PRICE);
-    VelmGlobalData::addMoney(-price);
-    Variant bought(1);
-    VelmUtil::setValueToUserDefault(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, productId),
-                                    &bought, VelmUtil::KIND_INTEGER);
-    Variant spent(price);
+    const Product& product = Masters::shared().getProduct(productId);
+    if (!PlayerProgress::buyModule(product))
+        return;
+    Variant spent(product.modulePrice);
     if (parentCallBack)
         parentCallBack->eventFromView(PowerUpEvents::SOME_THING_POWER_UP, &spent);
     initModuleState();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameIds.h"
 #include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
 
@@ -29,7 +30,7 @@ public:
     static constexpr int nextButtonTag = 2;
     static constexpr int noModuleLabelTag = 3;
     static constexpr int modulesPerPage = 3;
-    static constexpr int maxLevel = 10;
+    static constexpr int maxLevel = PlayerLimits::LAST_AMPLIFIER_LEVEL;
     static constexpr int amplifierDialogId = 1;
     static constexpr int moduleDialogId = 2;
 

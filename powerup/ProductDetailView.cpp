@@ -1,5 +1,6 @@
 #include "powerup/ProductDetailView.h"
 
+#include "core/Masters.h"
 #include "core/SystemMessageIds.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
@@ -18,7 +19,6 @@
 #include "framework/ViewParam.h"
 #include "powerup/PowerUpEvents.h"
 #include "powerup/PowerUpFiles.h"
-#include "powerup/ProductColumns.h"
 
 #include <cstdio>
 
@@ -50,25 +50,20 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
     parentCallBack = parent;
     productId = ViewParam::getInt(params, "objId");
     drawType = ViewParam::getInt(params, "drawType");
-    const MasterRow product = VelmGlobalData::getProductInfoFromId(productId);
+    const Product& product = Masters::shared().getProduct(productId);
     if (drawType == drawTypePurchase)
         addAnnouncement();
 
-    if (engine::Label* name = addLabel(
-            this, VelmUtil::getColumnBrokenText(product, ProductColumns::NAME, ProductColumns::NAME_BREAK),
-            PowerUpFiles::TM_FONT, 1.8f))
+    if (engine::Label* name = addLabel(this, product.name.getShown(), PowerUpFiles::TM_FONT, 1.8f))
         ViewHelper::setCenter(name, 160, 305);
-    addDescription(VelmUtil::getColumnBrokenText(product, ProductColumns::DESCRIPTION,
-                                                 ProductColumns::DESCRIPTION_BREAK));
+    addDescription(product.description.getShown());
 
     char points[48];
-    std::snprintf(points, sizeof points, "α=%d",
-                  VelmUtil::getColumnInt(product, ProductColumns::WORLD_LINE_POINTS));
+    std::snprintf(points, sizeof points, "α=%d", product.alpha);
     if (engine::Label* label = addLabel(this, points, PowerUpFiles::TM_FONT, 1.1f))
         ViewHelper::setCenter(label, 160, 165);
     char cost[48];
-    std::snprintf(cost, sizeof cost, "消費燃料 %d",
-                  VelmUtil::getColumnInt(product, ProductColumns::PUT_COST));
+    std::snprintf(cost, sizeof cost, "消費燃料 %d", product.putCost);
     if (engine::Label* label =
             addLabel(this, cost, PowerUpFiles::TM_FONT, 0.8f, engine::Color3B{230, 230, 230}))
         ViewHelper::setOrigin(label, 30, 145);

@@ -1,5 +1,6 @@
 #include "story/CheeringComment.h"
 
+#include "core/GameRandom.h"
 #include "core/VelmUtil.h"
 #include "engine/action/MoveTo.h"
 #include "framework/AutoFadeLabelView.h"
@@ -41,9 +42,9 @@ const std::array<engine::Color3B, 5> colors = {{
 
 void CheeringComment::sendTo(engine::Node* overlay) {
     // The draws keep their order (text, colour, height): a seeded run shows the same crowd.
-    const char* text = comments[size_t(lrand48() % long(comments.size()))];
-    const engine::Color3B& color = colors[size_t(lrand48() % long(colors.size()))];
-    float y = VelmUtil::convert480HeightToScreenHeight(lowestY) + float(lrand48() % heightRange);
+    const char* text = comments[size_t(GameRandom::nextBelow(int(comments.size())))];
+    const engine::Color3B& color = colors[size_t(GameRandom::nextBelow(int(colors.size())))];
+    float y = VelmUtil::convert480HeightToScreenHeight(lowestY) + float(GameRandom::nextBelow(heightRange));
     AutoFadeLabelView* comment = AutoFadeLabelView::createWithSystemText(text, color, fontSize);
     if (!comment)
         return;

@@ -1,5 +1,6 @@
 #include "story/EndingEventView.h"
 
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -49,17 +50,15 @@ bool EndingEventView::setUp(void* routeIdVariant, VelmCallBack* closeTo) {
     routeId = routeIdVariant ? static_cast<const Variant*>(routeIdVariant)->asInt() : 0;
     parent = closeTo;
 
-    MasterRow route = VelmGlobalData::getRouteInfoFromId(routeId);
-    if (route.empty())
+    const Masters& masters = Masters::shared();
+    if (!masters.hasRoute(routeId))
         engine::Log::format(logTag, "route %d has no route row; the card shows no name", routeId);
-    std::string title = VelmUtil::getColumnText(route, 3);
-    int breakAt = VelmUtil::getColumnInt(route, 4);
-    if (breakAt != 0)
-        title = VelmUtil::createChLineString(title, breakAt);
+    const Route& route = masters.getRoute(routeId);
+    const std::string title = route.title.getShown();
 
     addBackdrop();
     numberRowY = int(std::trunc(VelmUtil::convert480HeightToScreenHeight(330)));
-    addNumberRow(VelmUtil::getColumnText(route, 2));
+    addNumberRow(route.shortName);
 
     engine::Node* titleLabel = ViewHelper::createBMLabel(title, StoryFiles::TM_FONT, white, titleSize);
     if (!titleLabel)

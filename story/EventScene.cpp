@@ -1,13 +1,12 @@
 #include "story/EventScene.h"
 
+#include "core/GameIds.h"
 #include "core/MusicFiles.h"
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
-#include "core/WarpStore.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Director.h"
@@ -25,9 +24,6 @@
 namespace {
 
 constexpr const char* logTag = "EventScene";
-constexpr int mainGameScene = 1;
-constexpr int eventScene = 2;
-constexpr int endingEventType = 3;
 constexpr float entranceFade = 0.3f;
 constexpr double beatEpsilon = 1e-6;
 
@@ -57,20 +53,18 @@ EventScene::EventScene() = default;
 
 bool EventScene::setUp(BaseScene* parent) {
     BaseScene::setUp(parent);
-    VariantMap info;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &info);
-    invokingScene = info["invokeScene"].asInt();
+    const PlayerProgress::QueuedEvent queued = PlayerProgress::getQueuedEvent();
+    invokingScene = queued.invokeScene;
     // The entry lives in the store the host shares: only the two scenes there are come back.
-    if (invokingScene != mainGameScene && invokingScene != eventScene) {
+    if (invokingScene != SceneIds::MAIN_GAME && invokingScene != SceneIds::EVENT) {
         engine::Log::format(logTag, "invoking scene %d is not a scene; returning to %d", invokingScene,
-                            mainGameScene);
-        invokingScene = mainGameScene;
+                            SceneIds::MAIN_GAME);
+        invokingScene = SceneIds::MAIN_GAME;
     }
     rhythmPlaying = false;
-    int eventType = info["eventType"].asInt();
-    VelmSoundManager::sharedManager()->playMusic(eventType == endingEventType ? MusicFiles::ENDING
-                                                                              : MusicFiles::PROLOGUE);
-    addEventView(eventType, info["eventFileName"].asString());
+    VelmSoundManager::sharedManager()->playMusic(
+        queued.eventType == EventTypes::ENDING ? MusicFiles::ENDING : MusicFiles::PROLOGUE);
+    addEventView(queued.eventType, queued.fileName);
     addEntranceCurtain();
     schedule([this](float dt) { mainLoop(dt); }, "mainLoop");
     return true;
@@ -80,7 +74,7 @@ void EventScene::addEventView(int eventType, const std::string& eventFileName) {
     Variant type(eventType);
     Variant fileName(eventFileName);
     Variant touchWaitTime(0.3);
-    Variant removeByParent(eventType != endingEventType);
+    Variant removeByParent(eventType != EventTypes::ENDING);
     ViewParamMap params{{"eventType", &type},
                         {"eventFileName", &fileName},
                         {"touchWaitTime", &touchWaitTime},
@@ -93,7 +87,7 @@ void EventScene::addEventView(int eventType, const std::string& eventFileName) {
     // setting this scene up, so the answer comes on the next frame.
     scheduleOnce(
         [this, eventType](float) {
-            if (eventType == endingEventType)
+            if (eventType == EventTypes::ENDING)
                 onTextEventFinishForEnding();
             else
                 onTextEventFinish();
@@ -129,17 +123,16 @@ void EventScene::eventFromView(const char* eventName, void* param) {
 }
 
 void EventScene::onTextEventFinish() {
-    VelmGlobalData::saveEventInfoForCrossScene(eventScene, 1, "");
+    VelmGlobalData::saveEventInfoForCrossScene(SceneIds::EVENT, EventTypes::START, "");
     changeRootScene(invokingScene);
 }
 
 void EventScene::onTextEventFinishForEnding() {
     VelmGlobalData::saveEventInfoForCrossScene(0, 0, "");
-    int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
+    int routeId = PlayerProgress::getRouteId();
     // Stored now, not when the card closes: a game closed on the card resumes where the ending began,
     // not on the ending route.
-    Variant back(WarpStore::getRouteBeforeEnding(routeId));
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &back, VelmUtil::KIND_INTEGER);
+    PlayerProgress::setRouteId(PlayerProgress::getRouteBeforeEnding(routeId));
     Variant route(routeId);
     if (EndingEventView* card = EndingEventView::createWithParamParent(&route, this))
         addChild(card);
@@ -148,7 +141,7 @@ void EventScene::onTextEventFinishForEnding() {
 }
 
 void EventScene::onCloseEndingEventView() {
-    changeRootScene(mainGameScene);
+    changeRootScene(SceneIds::MAIN_GAME);
 }
 
 void EventScene::changeRootScene(int id) {

@@ -1,5 +1,6 @@
 #include "story/EventScriptCheck.h"
 
+#include "core/GameIds.h"
 #include "core/TextValidity.h"
 #include "core/VelmUtil.h"
 #include "engine/io/BMFontConfiguration.h"
@@ -37,7 +38,6 @@ const char* const lastStageEvent = "e60_beta.txt";
 // Positions far off the 320 × 568 screen are typos; a picture is held at its drawn size, so one larger
 // than twice the screen's height costs memory for nothing the screen can show.
 constexpr int coordinateLimit = 10000;
-constexpr int pictureSideLimit = 1136;
 // Every player has found product 1 since the first launch.
 constexpr int firstLaunchProduct = 1;
 const std::string byteOrderMark = "\xEF\xBB\xBF";
@@ -514,7 +514,7 @@ void ScriptPass::applyImage(const KeyValues& values, const Arguments& arguments,
     if (values.has("POS"))
         checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);
     if (values.has("SIZE"))
-        checkNumberList(values.get("SIZE"), line, 2, 1, pictureSideLimit);
+        checkNumberList(values.get("SIZE"), line, 2, 1, PlayerLimits::MAX_PICTURE_SIDE);
     else
         report(line, true, "a picture without SIZE is drawn 0 x 0 and never shows");
     if (!values.has("TAG"))

@@ -1,5 +1,7 @@
 #include "story/EventSelectView.h"
 
+#include "core/GameIds.h"
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -28,7 +30,6 @@ constexpr engine::Color3B backdropTint{0, 40, 10};
 constexpr engine::Color3B endingMarkTint{255, 40, 40};
 constexpr int previousTag = 1;
 constexpr int nextTag = 2;
-constexpr int beta = 60;
 constexpr float firstRowY = 420;
 constexpr float rowStep = 53;
 const char* const hiddenRow = "？？？？？";
@@ -57,8 +58,9 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
         backdrop->setColor(backdropTint);
         addChild(backdrop);
     }
-    rows = {{"0", "0", "0", "0", "0", "Prologue", "0"}};
-    const MasterTable& stages = VelmGlobalData::sharedManager()->getStageTable();
+    // The prologue heads the list as the branch from route 0 to route 0.
+    rows = {Stage{.choice = {"Prologue", 0}}};
+    const std::vector<Stage>& stages = Masters::shared().getStages();
     rows.insert(rows.end(), stages.begin(), stages.end());
     pageCount = int(rows.size()) / rowsPerPage + (rows.size() % rowsPerPage ? 1 : 0);
 
@@ -104,9 +106,9 @@ void EventSelectView::drawList() {
 }
 
 void EventSelectView::drawRow(int index, float y) {
-    const MasterRow& row = rows[size_t(index)];
-    int from = VelmUtil::getColumnInt(row, 2);
-    int to = VelmUtil::getColumnInt(row, 3);
+    const Stage& row = rows[size_t(index)];
+    const int from = row.routeId;
+    const int to = row.destination;
     bool visited = VelmGlobalData::checkRoute(from);
     engine::Node* layer = getChildByTag(rowLayerTag);
 
@@ -118,10 +120,10 @@ void EventSelectView::drawRow(int index, float y) {
 
     std::string text = hiddenRow;
     if (visited) {
-        int year = VelmUtil::getColumnInt(VelmGlobalData::getRouteInfoFromId(from), 1);
+        int year = Masters::shared().getRoute(from).year;
         const char* format = index % rowsPerPage == 0 ? "%d年 %s" : "%d年「%s」を選択";
-        std::vector<char> buffer(VelmUtil::getColumnText(row, 5).size() + 64);
-        std::snprintf(buffer.data(), buffer.size(), format, year, VelmUtil::getColumnText(row, 5).c_str());
+        std::vector<char> buffer(row.choice.text.size() + 64);
+        std::snprintf(buffer.data(), buffer.size(), format, year, row.choice.text.c_str());
         text = buffer.data();
     }
     engine::Label* label = ViewHelper::createBMLabel(text, StoryFiles::TM_FONT, white, 0.9f);
@@ -135,8 +137,8 @@ void EventSelectView::drawRow(int index, float y) {
             label->setColor(grey);
         enabled = false;
     } else {
-        MasterRow destination = VelmGlobalData::getRouteInfoFromId(to);
-        if (!destination.empty() && VelmUtil::getColumnInt(destination, 5) != 0 && to != beta) {
+        const Route& destination = Masters::shared().getRoute(to);
+        if (destination.isEnding() && to != RouteIds::LAST_STAGE) {
             // The row's text moves up and the ending's bar takes the button's lower half, so both stay
             // inside the row and clear of the next.
             ViewHelper::setCenter(label, 160, y + 8);
@@ -146,8 +148,8 @@ void EventSelectView::drawRow(int index, float y) {
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
-            engine::Label* title = ViewHelper::createBMLabel(VelmUtil::getColumnText(destination, 3),
-                                                             StoryFiles::TM_FONT, white, 0.65f);
+            engine::Label* title =
+                ViewHelper::createBMLabel(destination.title.text, StoryFiles::TM_FONT, white, 0.65f);
             ViewHelper::setCenter(title, 160, y - 10.5f);
             if (title)
                 layer->addChild(title);
@@ -176,8 +178,8 @@ void EventSelectView::onPage(engine::Ref* sender) {
 
 void EventSelectView::onButton(engine::Ref* sender) {
     VelmSoundManager::playCommandButtonSound();
-    const MasterRow& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
-    std::vector<int> choice{1, VelmUtil::getColumnInt(row, 3)};
+    const Stage& row = rows[size_t(static_cast<engine::Node*>(sender)->getTag())];
+    std::vector<int> choice{1, row.destination};
     parent->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Masters.h"
 #include "core/VelmTypes.h"
 #include "framework/AlphaLayer.h"
 
@@ -44,5 +45,6 @@ private:
     VelmCallBack* parent = nullptr;
     int currentPage = 0;
     int pageCount = 0;
-    MasterTable rows;
+    // The branches in the masters' order, each a row of the list.
+    std::vector<Stage> rows;
 };

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-// The pages of one script the player has seen, kept in the store under READ_PAGES + the script's name,
+// The pages of one script the player has seen, kept in the store (PlayerProgress::getReadPages),
 // so a replay, or a route seen again after a travel on the time line, knows which pages were read.
 class ReadPages {
 public:
@@ -15,6 +15,6 @@ public:
     void add(int page);
 
 private:
-    std::string key;
+    std::string scriptName;
     std::set<int> pages;
 };

@@ -1,7 +1,9 @@
 #include "story/TextEventView.h"
 
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/GameRandom.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -75,10 +77,6 @@ const engine::Size routeWindowSize(320, 64);
 constexpr int routeGroupOfTheChange = 100;
 
 constexpr int monitorBlinkFrames = 100;
-
-// A picture may be drawn at most this many design units wide or high (several screens): larger sizes
-// only cost memory.
-constexpr int maxPictureSide = 2048;
 
 float toScreenHeight(float y480) {
     return VelmUtil::convert480HeightToScreenHeight(y480);
@@ -415,12 +413,12 @@ void TextEventView::parseImage(const Arguments& arguments) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;
     }
-    int width = std::clamp(arguments.size[0], 0, maxPictureSide);
-    int height = std::clamp(arguments.size[1], 0, maxPictureSide);
+    int width = std::clamp(arguments.size[0], 0, PlayerLimits::MAX_PICTURE_SIDE);
+    int height = std::clamp(arguments.size[1], 0, PlayerLimits::MAX_PICTURE_SIDE);
     if (width != arguments.size[0] || height != arguments.size[1])
         engine::Log::format(logTag, "page %d: picture \"%s\" SIZE=%d,%d is outside 0 to %d; drawn at %d x %d",
-                            currentPage, path.c_str(), arguments.size[0], arguments.size[1], maxPictureSide,
-                            width, height);
+                            currentPage, path.c_str(), arguments.size[0], arguments.size[1],
+                            PlayerLimits::MAX_PICTURE_SIDE, width, height);
     AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
     ViewHelper::setScale(picture, float(width), float(height));
     ViewHelper::setCenter(picture, float(arguments.position[0]),
@@ -475,9 +473,9 @@ void TextEventView::parseTerm(const Arguments& arguments) {
     if (group == routeGroupOfTheChange) {
         entries = {"変動を起こす", "変動を起こさない"};
     } else {
-        for (const MasterRow& row : RouteMaster::getBranches(group))
-            if (row.size() > RouteMaster::stageChoiceColumn)
-                entries.push_back(row[RouteMaster::stageChoiceColumn]);
+        for (const Stage* branch : Masters::shared().getBranches(group))
+            if (!branch->choice.text.empty())
+                entries.push_back(branch->choice.text);
     }
     // A fourth window would take the curtain's tag range and outlive CHANGE_SCENE: three at most.
     if (entries.size() > size_t(maxRouteWindows)) {
@@ -518,11 +516,10 @@ void TextEventView::parseColorImage(const Arguments& arguments) {
 
 void TextEventView::parseGetItem(const Arguments& arguments) {
     int productId = arguments.number;
-    std::string key = VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, productId);
-    if (VelmUtil::getIntValueUserDefault(key) != 0)
+    if (PlayerProgress::isProductFound(productId))
         return;
-    MasterRow product = VelmGlobalData::getProductInfoFromId(productId);
-    if (product.size() < 2) {
+    const Product* product = Masters::shared().findProduct(productId);
+    if (!product) {
         engine::Log::format(logTag, "GET_ITEM %d is not a product; nothing found", productId);
         return;
     }
@@ -532,13 +529,12 @@ void TextEventView::parseGetItem(const Arguments& arguments) {
     ViewHelper::setCenter(window, 160, y);
     addChild(window);
     window->initForDraw(nullptr, 0, 0, 1.5f, tagFade, tagFade);
-    AutoFadeLabelView* name = AutoFadeLabelView::createWithText(product[1], StoryFiles::PRODUCT_FONT,
+    AutoFadeLabelView* name = AutoFadeLabelView::createWithText(product->name.text, StoryFiles::PRODUCT_FONT,
                                                                 engine::Color3B{90, 200, 100}, 1.0f);
     ViewHelper::setCenter(name, 160, y - 18);
     addChild(name);
     name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
-    Variant found(1);
-    VelmUtil::setValueToUserDefault(key, &found, VelmUtil::KIND_INTEGER);
+    PlayerProgress::markProductFound(productId);
     VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
 }
 
@@ -651,7 +647,7 @@ void TextEventView::mainLoop(float) {
     case overlayCheering:
         if (overlayCounter == 0) {
             CheeringComment::sendTo(getLayer(overlayLayerTag));
-            overlayCounter = int(lrand48() % 20) + 10;
+            overlayCounter = GameRandom::nextBelow(20) + 10;
         }
         --overlayCounter;
         break;

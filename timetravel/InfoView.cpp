@@ -1,7 +1,7 @@
 #include "timetravel/InfoView.h"
 
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/SystemMessageIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -98,21 +98,18 @@ void InfoView::addHeader(float top) {
             TimeTravelFiles::ROUTE_WINDOW, engine::Size(320, 60), engine::Vec2(0, top), false))
         addChild(window);
     addLabel(this, "現在の選択", TimeTravelFiles::TM_FONT, 0.55f, 10, top - 11);
-    const int routeId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    addLabel(
-        this,
-        VelmUtil::getColumnText(VelmGlobalData::getRouteInfoFromId(routeId), RouteMaster::routeTitleColumn),
-        TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
+    const int routeId = PlayerProgress::getRouteId();
+    const Masters& masters = Masters::shared();
+    addLabel(this, masters.getRoute(routeId).title.text, TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
 
     // The header has room, and colours, for three bands.
-    std::vector<MasterRow> bands = RouteMaster::getBranches(routeId);
+    const std::vector<const Stage*>& bands = masters.getBranches(routeId);
     for (size_t i = 0; i < bands.size() && i < size_t(bandColourCount); ++i) {
         const float y = top - 14 * float(i) - 10;
         char low[32];
-        std::snprintf(low, sizeof low, "α%d〜", RouteMaster::getBand(bands[i]).low);
+        std::snprintf(low, sizeof low, "α%d〜", bands[i]->band.low);
         addLabel(this, low, TimeTravelFiles::PRODUCT_FONT, 0.35f, 135, y, bandColours[i]);
-        addLabel(this, VelmUtil::getColumnText(bands[i], RouteMaster::stageChoiceColumn),
-                 TimeTravelFiles::TM_FONT, 0.7f, 195, y);
+        addLabel(this, bands[i]->choice.text, TimeTravelFiles::TM_FONT, 0.7f, 195, y);
     }
 }
 

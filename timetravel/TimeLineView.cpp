@@ -1,7 +1,7 @@
 #include "timetravel/TimeLineView.h"
 
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmUtil.h"
@@ -76,13 +76,12 @@ void TimeLineView::showColumnsInView(engine::ScrollView* view) {
 
 bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
-    currentRouteId = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-    const std::vector<MasterRow> routes = RouteMaster::getOrdinaryRoutes();
+    currentRouteId = PlayerProgress::getRouteId();
+    const std::vector<const Route*> routes = Masters::shared().getOrdinaryRoutes();
     // Found routes are packed from the left, so the content ends after the last of them: a drag never
     // opens onto the empty room of routes still to find.
-    const auto found = std::count_if(routes.begin(), routes.end(), [this](const MasterRow& route) {
-        return isFound(VelmUtil::getColumnInt(route, 0));
-    });
+    const auto found = std::count_if(routes.begin(), routes.end(),
+                                     [this](const Route* route) { return isFound(route->id); });
     const float contentWidth = std::max(columnWidth * float(found) + 100, 320.0f);
     axisY = float(int(VelmUtil::convert480HeightToScreenHeight(260)));
 
@@ -94,13 +93,11 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     addChild(scrollView, 0, scrollViewTag);
     addPicture(container, ImageFiles::COMMON_WINDOW_LINE, engine::Size(contentWidth, 5), 0, axisY, false);
 
-    masters = RouteMaster::indexMasters();
     int column = 0;
-    for (const MasterRow& route : routes)
-        if (isFound(VelmUtil::getColumnInt(route, 0)))
-            addColumn(container, route, columnWidth * column++ + firstColumnX);
-    // The rows are the masters' and the store may change: neither is kept past the opening.
-    masters = RouteMaster::MasterIndex();
+    for (const Route* route : routes)
+        if (isFound(route->id))
+            addColumn(container, *route, columnWidth * column++ + firstColumnX);
+    // The store may change: what it said is not kept past the opening.
     foundRoutes.clear();
 
     scrollView->setDelegate(this);
@@ -132,17 +129,6 @@ engine::ScrollView* TimeLineView::createScrollView(engine::Node* container) {
     return scrollView;
 }
 
-std::string TimeLineView::createNote(int routeId) {
-    const RouteMaster::MasterIndex index = RouteMaster::indexMasters();
-    return createNote(routeId, getRows(index.stagesByDestination, routeId));
-}
-
-std::vector<const MasterRow*>
-TimeLineView::getRows(const std::unordered_map<int, std::vector<const MasterRow*>>& index, int routeId) {
-    auto found = index.find(routeId);
-    return found == index.end() ? std::vector<const MasterRow*>() : found->second;
-}
-
 bool TimeLineView::isFound(int routeId) {
     auto [entry, added] = foundRoutes.try_emplace(routeId, false);
     if (added)
@@ -150,24 +136,22 @@ bool TimeLineView::isFound(int routeId) {
     return entry->second;
 }
 
-std::string TimeLineView::createNote(int routeId, const std::vector<const MasterRow*>& leadingHere) {
+std::string TimeLineView::createNote(int routeId) {
     if (routeId > lastRouteWithNote)
         return "";
     if (routeId == firstRouteId)
         return "※初めての選択";
     // The last choice in file order that leads here names the way.
+    const std::vector<const Stage*>& leadingHere = Masters::shared().getBranchesInto(routeId);
     if (leadingHere.empty())
         return "";
-    const MasterRow& row = *leadingHere.back();
+    const Stage& branch = *leadingHere.back();
     char year[32];
-    std::snprintf(year, sizeof year, "%d",
-                  VelmGlobalData::getGameDateYearFromRouteId(
-                      VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn)));
-    return std::string("※") + year + "年に\n 　「" +
-           VelmUtil::getColumnText(row, RouteMaster::stageChoiceColumn) + "」選択";
+    std::snprintf(year, sizeof year, "%d", VelmGlobalData::getGameDateYearFromRouteId(branch.routeId));
+    return std::string("※") + year + "年に\n 　「" + branch.choice.text + "」選択";
 }
 
-void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, float x) {
+void TimeLineView::addColumn(engine::Node* container, const Route& route, float x) {
     engine::Node* column = engine::Node::create();
     column->setCascadeOpacityEnabled(true);
     container->addChild(column);
@@ -184,15 +168,11 @@ void TimeLineView::addColumn(engine::Node* container, const MasterRow& route, fl
     columns.push_back(Column{column, left - 1, right + 1});
 }
 
-void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route, float x) {
-    const int routeId = VelmUtil::getColumnInt(route, 0);
-    addText(container, createNote(routeId, getRows(masters.stagesByDestination, routeId)), 0.6f, x + 10,
-            axisY - 10, false, false);
-    addBranches(container, getRows(masters.stagesByRoute, routeId), x);
-    addText(container,
-            VelmUtil::getColumnBrokenText(route, RouteMaster::routeTitleColumn,
-                                          RouteMaster::routeTitleBreakColumn),
-            0.9f, x + 10, axisY - 85, false, true);
+void TimeLineView::fillColumn(engine::Node* container, const Route& route, float x) {
+    const int routeId = route.id;
+    addText(container, createNote(routeId), 0.6f, x + 10, axisY - 10, false, false);
+    addBranches(container, Masters::shared().getBranches(routeId), x);
+    addText(container, route.title.getShown(), 0.9f, x + 10, axisY - 85, false, true);
     addPicture(container, TimeTravelFiles::WINDOW_LINE_VERTICAL, engine::Size(5, 260), x, axisY + 20, false);
     addYear(container, route, x);
 
@@ -203,7 +183,7 @@ void TimeLineView::fillColumn(engine::Node* container, const MasterRow& route, f
     container->addChild(travel);
 }
 
-void TimeLineView::addBranches(engine::Node* container, std::vector<const MasterRow*> branches, float x) {
+void TimeLineView::addBranches(engine::Node* container, std::vector<const Stage*> branches, float x) {
     const bool two = branches.size() == 2;
     // Level with the ends of the fork drawn 80 tall around axisY − 100: its ends are 37 from its middle.
     const float heights[maxBranches] = {axisY - 63, two ? axisY - 137 : axisY - 100, axisY - 137};
@@ -213,33 +193,24 @@ void TimeLineView::addBranches(engine::Node* container, std::vector<const Master
     branches.resize(std::min<size_t>(branches.size(), maxBranches));
     for (size_t j = 0; j < branches.size(); ++j) {
         const float h = heights[j];
-        addText(container,
-                VelmUtil::getColumnBrokenText(*branches[j], RouteMaster::stageChoiceColumn,
-                                              RouteMaster::stageChoiceBreakColumn),
-                0.8f, x + 150, h, true, true);
-        const int destination = VelmUtil::getColumnInt(*branches[j], RouteMaster::stageDestinationColumn);
+        addText(container, branches[j]->choice.getShown(), 0.8f, x + 150, h, true, true);
+        const int destination = branches[j]->destination;
         if (!isFound(destination))
             continue;
-        if (destination < RouteMaster::firstEndingRouteId) {
+        if (destination < RouteIds::FIRST_ENDING) {
             addPicture(container, TimeTravelFiles::ROUTE_DONE_ICON, engine::Size(31.5f, 24.5f), x + 100,
                        h + 5, true);
             continue;
         }
         addPicture(container, TimeTravelFiles::ROUTE_END_ICON, engine::Size(36, 28), x + 100, h + 5, true);
-        auto ending = masters.routeById.find(destination);
-        addText(container,
-                ending == masters.routeById.end() || destination < 0
-                    ? ""
-                    : VelmUtil::getColumnText(*ending->second, RouteMaster::routeShortNameColumn),
-                0.65f, x + 100, h, true, false);
+        addText(container, Masters::shared().getRoute(destination).shortName, 0.65f, x + 100, h, true, false);
     }
 }
 
-void TimeLineView::addYear(engine::Node* container, const MasterRow& route, float x) {
-    const bool isCurrent = VelmUtil::getColumnInt(route, 0) == currentRouteId;
+void TimeLineView::addYear(engine::Node* container, const Route& route, float x) {
+    const bool isCurrent = route.id == currentRouteId;
     char year[64];
-    std::snprintf(year, sizeof year, isCurrent ? "%d年 (現在)" : "%d年",
-                  VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn));
+    std::snprintf(year, sizeof year, isCurrent ? "%d年 (現在)" : "%d年", route.year);
     addText(container, year, 1.0f, x + 10, axisY + 24, false, false);
     // The current route's year opens 20 units from the view's left edge.
     if (isCurrent)

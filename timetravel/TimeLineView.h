@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RouteMaster.h"
+#include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Geometry.h"
@@ -51,17 +51,13 @@ private:
         float right = 0;
     };
 
-    // The note from the stage rows that lead to the route, in file order.
-    static std::string createNote(int routeId, const std::vector<const MasterRow*>& leadingHere);
-    static std::vector<const MasterRow*>
-    getRows(const std::unordered_map<int, std::vector<const MasterRow*>>& index, int routeId);
     // Whether the store has the route, read once per route while the time line opens.
     bool isFound(int routeId);
     engine::ScrollView* createScrollView(engine::Node* container);
-    void addColumn(engine::Node* container, const MasterRow& route, float x);
-    void fillColumn(engine::Node* column, const MasterRow& route, float x);
-    void addBranches(engine::Node* container, std::vector<const MasterRow*> branches, float x);
-    void addYear(engine::Node* container, const MasterRow& route, float x);
+    void addColumn(engine::Node* container, const Route& route, float x);
+    void fillColumn(engine::Node* column, const Route& route, float x);
+    void addBranches(engine::Node* container, std::vector<const Stage*> branches, float x);
+    void addYear(engine::Node* container, const Route& route, float x);
     void execTravel(engine::Ref* sender);
     void showColumnsInView(engine::ScrollView* view);
 
@@ -75,6 +71,5 @@ private:
     // Owned by the container, in master order.
     std::vector<Column> columns;
     // What the opening reads, for its length only.
-    RouteMaster::MasterIndex masters;
     std::unordered_map<int, bool> foundRoutes;
 };

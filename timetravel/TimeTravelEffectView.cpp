@@ -1,14 +1,14 @@
 #include "timetravel/TimeTravelEffectView.h"
 
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
 #include "core/SoundFiles.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
-#include "core/WarpStore.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeTo.h"
@@ -55,7 +55,7 @@ TimeTravelEffectView::TimeTravelEffectView() = default;
 bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
     int kind = 0;
     ViewEventParam::readInt(logTag, param, &kind);
-    if (kind != WarpStore::routeEndWarp && kind != WarpStore::timeLineWarp) {
+    if (kind != WarpKinds::ROUTE_END && kind != WarpKinds::TIME_LINE) {
         engine::Log::format(logTag, "unknown warp kind %d; no warp", kind);
         return false;
     }
@@ -70,22 +70,21 @@ bool TimeTravelEffectView::setUp(void* param, VelmCallBack* parent) {
         addChild(noise, 0, noiseTag);
     }
 
-    if (warpKind == WarpStore::timeLineWarp) {
+    if (warpKind == WarpKinds::TIME_LINE) {
         cyclesNeeded = 2;
         phase = phaseFlickering;
     } else {
-        divergenceAtWarp = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE);
-        addLabels(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), divergenceAtWarp);
+        divergenceAtWarp = PlayerProgress::getDivergence();
+        addLabels(PlayerProgress::getRouteId(), divergenceAtWarp);
     }
-    WarpStore::storeWarp(warpKind);
     return true;
 }
 
 void TimeTravelEffectView::addLabels(int routeId, int divergence) {
-    const MasterRow route = VelmGlobalData::getRouteInfoFromId(routeId);
+    const Route& route = Masters::shared().getRoute(routeId);
     const std::string texts[labelCount] = {
-        formatText("%d年…", VelmUtil::getColumnInt(route, RouteMaster::routeYearColumn)),
-        WarpTitleFit::getShownTitle(VelmUtil::getColumnText(route, RouteMaster::routeTitleColumn)),
+        formatText("%d年…", route.year),
+        WarpTitleFit::getShownTitle(route.title.text),
         formatText("α=%dの結果……\n　……世界は……", divergence),
     };
     const engine::BMFontConfiguration* font =
@@ -159,7 +158,7 @@ void TimeTravelEffectView::setVisibleContents(bool visible) {
     if (engine::Node* noise = getChildByTag(noiseTag))
         noise->setVisible(visible);
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::WARP_NOISE);
-    if (warpKind != 1)
+    if (warpKind != WarpKinds::ROUTE_END)
         return;
     // The first cycle flickers noise only; the second shows the year and title, the third the result.
     const int shown = !visible ? 0 : cycleCount == 1 ? 2 : cycleCount == 2 ? labelCount : -1;
@@ -180,7 +179,7 @@ void TimeTravelEffectView::finish() {
         onDisappear();
         return;
     }
-    if (warpKind == 1)
+    if (warpKind == WarpKinds::ROUTE_END)
         curtain->setColor(engine::Color3B{0, 0, 0});
     curtain->setOpacity(0);
     addChild(curtain, 1);

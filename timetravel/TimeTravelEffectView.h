@@ -6,9 +6,9 @@
 
 class VelmCallBack;
 
-// The full-screen warp between routes; what it stores is WarpStore's, done when the view is made. Kind 1
-// ends a completed route: it shows the year, the title and the result of the route left through
-// flickering noise and fades to black. Kind 2 follows a travel chosen on the time line: it flickers and
+// The full-screen warp between routes; it only draws (the main scene stores the warp). Kind 1 ends a
+// completed route: it shows the year, the title and the result of the route left through flickering
+// noise and fades to black. Kind 2 follows a travel chosen on the time line: it flickers and
 // fades to white. The main scene drives it with onFrameCallBack every frame and hears
 // "onTimeTravelEffectFinish" at the end.
 class TimeTravelEffectView : public AlphaLayer {
@@ -23,9 +23,9 @@ public:
     // Steps are at least this far apart on the high-resolution clock.
     static constexpr double stepInterval = 0.06;
 
-    // param: pointer to an integer Variant, the kind (WarpStore::routeEndWarp or timeLineWarp). parent
-    // hears the finish; not owned, it must outlive the view. The warp is stored (WarpStore::storeWarp)
-    // when this returns.
+    // param: pointer to an integer Variant, the kind (WarpKinds). parent hears the finish; not owned, it
+    // must outlive the view. Kind 1 shows the stored route and divergence: make it before the warp is
+    // stored (PlayerProgress::startWarp).
     static TimeTravelEffectView* createWithParamParent(void* param, VelmCallBack* parent);
 
     // One frame; now is the high-resolution clock in seconds.

@@ -1,5 +1,6 @@
 #include "tutorial/TextTutorialView.h"
 
+#include "core/Masters.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr const char* logTag = "TextTutorialView";
 
-// Tutorial master columns.
-constexpr size_t layoutKindColumn = 1;
-constexpr size_t layoutColumn = 2;
-constexpr size_t pagesColumn = 3;
 constexpr const char* pageSeparator = "-";
 constexpr const char* lineSeparator = "+";
 
@@ -109,20 +106,20 @@ bool TextTutorialView::setUp(void* param, VelmCallBack* eventReceiver) {
 }
 
 bool TextTutorialView::readRow(int id) {
-    MasterRow row = VelmGlobalData::getTutorialInfo(id);
+    const Tutorial& tutorial = Masters::shared().getTutorial(id);
     // A row that would show an empty window is refused whole: the player would only see a wash that
     // vanishes at the first tap, and the tutorial stays unmarked so a fixed row is shown next time.
-    if (row.size() <= pagesColumn || row[layoutColumn].empty()) {
+    if (tutorial.title.empty()) {
         engine::Log::format(logTag, "tutorial %d has no layout or no pages; not shown", id);
         return false;
     }
-    pages = VelmUtil::splitString(row[pagesColumn], pageSeparator);
+    pages = VelmUtil::splitString(tutorial.message, pageSeparator);
     if (pages.empty()) {
         engine::Log::format(logTag, "tutorial %d has no pages; not shown", id);
         return false;
     }
-    layoutKind = VelmUtil::getIntFromText(row[layoutKindColumn]);
-    windowTop = VelmUtil::getIntFromText(VelmUtil::splitString(row[layoutColumn], lineSeparator).front());
+    layoutKind = tutorial.presentation;
+    windowTop = VelmUtil::getIntFromText(VelmUtil::splitString(tutorial.title, lineSeparator).front());
     // The master places windows for a tall screen; on a short one a window above the top edge stands on it.
     windowTop = std::min(windowTop, int(ViewHelper::getVisibleHeight()));
     pageCount = int(pages.size());

@@ -1,5 +1,6 @@
 #include "tutorial/TutorialFlow.h"
 
+#include "core/Masters.h"
 #include "core/SoundFiles.h"
 #include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
@@ -23,19 +24,11 @@ namespace {
 
 constexpr const char* logTag = "TutorialFlow";
 
-// Tutorial master columns.
-constexpr size_t presentationColumn = 1;
-constexpr size_t titleColumn = 2;
-constexpr size_t messageColumn = 3;
 constexpr int dialogPresentation = 0;
 
 constexpr float entranceDuration = 0.2f;
 // The text tutorial starts this far left of its place and slides in.
 constexpr float slideInFrom = -800;
-
-std::string getColumn(const MasterRow& row, size_t column) {
-    return column < row.size() ? row[column] : std::string();
-}
 
 bool isReviewPrompt(int id) {
     return std::find(std::begin(TutorialIds::REVIEW_PROMPTS), std::end(TutorialIds::REVIEW_PROMPTS), id) !=
@@ -57,11 +50,11 @@ bool showTextTutorial(RootScene* root, int id) {
 }
 
 // True when the dialog was added.
-bool showDialog(RootScene* root, int id, const MasterRow& row) {
+bool showDialog(RootScene* root, int id, const Tutorial& tutorial) {
     Variant dialogId(id);
     Variant dialogType(CommonDialogView::dialogTypeTutorial);
-    Variant title(getColumn(row, titleColumn));
-    Variant message(getColumn(row, messageColumn));
+    Variant title(tutorial.title);
+    Variant message(tutorial.message);
     Variant buttonType(isReviewPrompt(id) ? 2 : CommonDialogView::buttonTypeSingle);
     ViewParamMap params{{"dialogId", &dialogId},
                         {"dialogType", &dialogType},
@@ -85,14 +78,14 @@ bool showDialog(RootScene* root, int id, const MasterRow& row) {
 void TutorialFlow::execTutorial(RootScene* root, int id, bool forced) {
     if (!forced && VelmGlobalData::getTutorialState(id) != 0)
         return;
-    MasterRow row = VelmGlobalData::getTutorialInfo(id);
-    if (row.empty()) {
+    const Tutorial* tutorial = Masters::shared().findTutorial(id);
+    if (!tutorial) {
         engine::Log::format(logTag, "%s %d is not in the tutorial master; nothing shown",
                             forced ? "message" : "tutorial", id);
         return;
     }
-    bool textTutorial = VelmUtil::getIntFromText(getColumn(row, presentationColumn)) != dialogPresentation;
-    bool shown = textTutorial ? showTextTutorial(root, id) : showDialog(root, id, row);
+    bool textTutorial = tutorial->presentation != dialogPresentation;
+    bool shown = textTutorial ? showTextTutorial(root, id) : showDialog(root, id, *tutorial);
     if (!shown)
         return;
     if (!forced)

@@ -16,16 +16,6 @@
     words.textContent = text;
   };
 
-  // Moving the window to another screen or zooming changes the device pixel ratio without a resize:
-  // SDL sizes the canvas's pixels on resize, so it is told of one.
-  function watchPixelRatio() {
-    matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', function () {
-      window.dispatchEvent(new Event('resize'));
-      watchPixelRatio();
-    }, { once: true });
-  }
-  watchPixelRatio();
-
   // A short line over the game for a few seconds, read out by screen readers as well.
   function showNote(text) {
     if (!note) {

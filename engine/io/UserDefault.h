@@ -76,8 +76,6 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
-    // Every write is already committed when it returns; kept for callers that flush after writing.
-    void flush() {}
     // Copies the journal into the database file without waiting for readers (PRAGMA wal_checkpoint(PASSIVE)).
     void checkpoint();
 

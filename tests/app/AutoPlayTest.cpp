@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRuntime.h"
+#include "app/SaveTransferCommand.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
 
@@ -84,7 +85,34 @@ struct AutoPlayRun {
     std::string report;
     std::map<std::string, std::string> store;
     std::string log;
+    // The store exported, imported into a new folder and exported again, as a player carries it.
+    std::string firstExport;
+    std::string secondExport;
+    std::string transferLog;
 };
+
+int runSaveTransfer(const std::string& dataFolder, const std::string& exportTo,
+                    const std::string& importFrom) {
+    CommandLine::Options options;
+    options.dataDir = dataFolder;
+    options.exportSavePath = exportTo;
+    options.importSavePath = importFrom;
+    return SaveTransferCommand::run(options);
+}
+
+// The game's save carried to another machine and back out: both files must hold the same rows.
+void carrySave(const std::string& folder, AutoPlayRun& run) {
+    LogCapture log;
+    const std::string first = folder + "/first.save";
+    const std::string second = folder + "/second.save";
+    const bool carried = runSaveTransfer(folder + "/data", first, "") == 0 &&
+                         runSaveTransfer(folder + "/carried", "", first) == 0 &&
+                         runSaveTransfer(folder + "/carried", second, "") == 0;
+    run.firstExport = readFile(first);
+    run.secondExport = carried ? readFile(second) : "";
+    for (const std::string& line : log.getLines())
+        run.transferLog += line + "\n";
+}
 
 AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames) {
     TemporaryFolder folder("orvanta-autoplay-test");
@@ -104,6 +132,7 @@ AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames) {
     run.store = readStore(options.dataDir);
     for (const std::string& line : log.getLines())
         run.log += line + "\n";
+    carrySave(folder.getPath(), run);
     return run;
 }
 
@@ -155,6 +184,9 @@ TEST_P(AutoPlaySeedTest, ReachesEveryRouteAndEndingAndReportsWhatTheStoreHolds) 
             << script.path().filename();
     EXPECT_EQ(readNumbers(run.report, "modules_bought").at(0),
               int(readMasterIds("product_master.csv").size()));
+    // The store every route and ending leaves is this game's own save: it travels whole.
+    EXPECT_FALSE(run.firstExport.empty()) << run.transferLog;
+    EXPECT_EQ(run.secondExport, run.firstExport) << run.transferLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlaySeedTest, testing::Values(1, 2));

@@ -1,5 +1,5 @@
 #include "OffscreenSceneTest.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/TutorialIds.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
@@ -61,8 +61,8 @@ TEST_F(BoostShopAndTutorialScreenshotTest, TheShopWithPricesStockAndBothCountdow
     const int64_t now = harness->getClock().getWallSeconds();
     VelmGlobalData::setTutorialState(TutorialIds::SHOP_WELCOME);
     VelmGlobalData::addPurchaseItemValue(3);
-    storeText(SavedKeys::LAST_AD_MOVIE_DATE, std::to_string(now - 100));
-    storeText(SavedKeys::BOOST_TIME, std::to_string(now - 300));
+    storeText(SavedKeyTable::getText(SavedKey::LAST_AD_MOVIE_DATE), std::to_string(now - 100));
+    storeText(SavedKeyTable::getText(SavedKey::BOOST_TIME), std::to_string(now - 300));
 
     SilentParent* host = SilentParent::create();
     host->setPosition(Director::getInstance()->getVisibleOrigin());

@@ -1,6 +1,7 @@
 #include "app/DesktopRuntime.h"
 
 #include "app/CommandLine.h"
+#include "core/GameRandom.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "platform/HostActivity.h"
@@ -73,7 +74,7 @@ TEST_F(DesktopRuntimeTest, SeedMakesTheGamesRandomNumbersRepeatable) {
         runtime.setFrameObserver([&draws](uint64_t frame) {
             if (frame == 1)
                 for (int i = 0; i < 4; ++i)
-                    draws.push_back(lrand48());
+                    draws.push_back(GameRandom::next());
         });
         EXPECT_EQ(runtime.run(), 0);
         return draws;

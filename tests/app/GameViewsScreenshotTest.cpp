@@ -1,5 +1,6 @@
 #include "OffscreenSceneTest.h"
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/runtime/Director.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
@@ -43,13 +44,15 @@ protected:
                             {"1,ペンライト,0,a,0,0,10,60,0", "2,手作りうちわ,0,b,0,0,20,150,0",
                              "3,紙吹雪,0,c,0,0,35,300,0", "4,とても長い名前の特効花火です,0,d,0,0,80,900,0"});
         for (int id = 1; id <= 4; ++id)
-            GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id), 1);
-        GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, 2), 1);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_MONEY, 200);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, 90);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_EXP, 2);
-        GameViewSandbox::storeInt(SavedKeys::BOOST_ITEM, 3);
-        srand48(1);
+            GameViewSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), id), 1);
+        GameViewSandbox::storeInt(
+            VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST), 2), 1);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 200);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), 90);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 2);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 3);
+        GameRandom::seed(1);
     }
 
     void TearDown() override {

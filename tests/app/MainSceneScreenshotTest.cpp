@@ -1,5 +1,6 @@
 #include "OffscreenSceneTest.h"
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
@@ -37,18 +38,19 @@ protected:
 
 TEST_F(MainSceneScreenshotTest, TheStageOnRouteZeroMatchesTheReference) {
     // A player past the first run, on route 0 with product 1 and a field to fill.
-    storeInt(SavedKeys::GAME_INIT, 1);
-    storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
-    storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
-    storeInt(SavedKeys::CURRENT_MONEY, 240);
-    storeInt(SavedKeys::CURRENT_EXP, 2);
-    storeInt(SavedKeys::CURRENT_DIVERGENCE, 20);
-    storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
-    storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
-    storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::GAME_INIT), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 240);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 2);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), 20);
+    storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 1), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 1), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1), 1);
     Variant clock(std::string("0"));
-    VelmUtil::setValueToUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE, &clock, VelmUtil::KIND_TEXT);
-    srand48(8);
+    VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), &clock,
+                                    VelmUtil::KIND_TEXT);
+    GameRandom::seed(8);
 
     RecordingParentScene* parent = RecordingParentScene::create();
     harness->getScene()->addChild(parent);

@@ -1,4 +1,4 @@
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
@@ -699,7 +699,7 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
     std::string everyPage;
     for (int page = 1; page <= pageCount; ++page)
         everyPage += std::to_string(page) + "@";
-    EXPECT_EQ(store->getStringForKey(SavedKeys::READ_PAGES + prologue, ""), everyPage);
+    EXPECT_EQ(store->getStringForKey(SavedKeyTable::getText(SavedKey::READ_PAGES) + prologue, ""), everyPage);
 }
 
 // A replayed tap on the centre of field position 0 picks what lies within the 80-unit reach of a touch:
@@ -906,7 +906,9 @@ TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
     EXPECT_NE(route, 0);
     EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_EXP", -1), 0);
     EXPECT_EQ(store->getIntegerForKey("SAVED_KEY_CURRENT_DIVERGENCE", -1), 0);
-    EXPECT_EQ(store->getIntegerForKey(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, route), 0), 1);
+    EXPECT_EQ(store->getIntegerForKey(
+                  VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST), route), 0),
+              1);
 }
 
 // A script that asks for a picture of an absurd size: the program says which page and plays on, in

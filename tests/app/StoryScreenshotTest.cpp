@@ -93,24 +93,23 @@ TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 
-TEST_F(StoryScreenshotTest, TheEndingCardWithItsButton) {
-    Variant route(40);
-    EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);
-    ASSERT_NE(card, nullptr);
-    sandbox.host->addChild(card);
-    sandbox.harness().stepSeconds(3.0);
-    testing_support::expectMatchesScreenshot(target->readPixels(), "story_ending_card", referenceFolder,
-                                             ORVANTA_APP_TEST_OUTPUT);
-}
-
-TEST_F(StoryScreenshotTest, AnEndingWithAPictureOfItsOwnShowsItBehindTheCard) {
-    Variant route(202);
-    EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);
-    ASSERT_NE(card, nullptr);
-    sandbox.host->addChild(card);
-    sandbox.harness().stepSeconds(3.0);
-    testing_support::expectMatchesScreenshot(target->readPixels(), "story_ending_card_dawn", referenceFolder,
-                                             ORVANTA_APP_TEST_OUTPUT);
+// An ending's card with its button; one with a picture of its own shows it behind the card.
+TEST_F(StoryScreenshotTest, EndingCards) {
+    const struct {
+        int route;
+        const char* reference;
+    } cards[] = {{40, "story_ending_card"}, {202, "story_ending_card_dawn"}};
+    for (const auto& each : cards) {
+        SCOPED_TRACE(each.reference);
+        Variant route(each.route);
+        EndingEventView* card = EndingEventView::createWithParamParent(&route, sandbox.host);
+        ASSERT_NE(card, nullptr);
+        sandbox.host->addChild(card);
+        sandbox.harness().stepSeconds(3.0);
+        testing_support::expectMatchesScreenshot(target->readPixels(), each.reference, referenceFolder,
+                                                 ORVANTA_APP_TEST_OUTPUT);
+        card->removeFromParent();
+    }
 }
 
 TEST_F(StoryScreenshotTest, TheReplayListWithHiddenGreyAndEndingRows) {

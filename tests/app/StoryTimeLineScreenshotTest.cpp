@@ -1,5 +1,5 @@
 #include "OffscreenSceneTest.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
@@ -32,7 +32,8 @@ TEST_P(StoryTimeLineScreenshotTest, EveryRouteFoundWithTheCurrentOneInView) {
     for (const MasterRow& row : VelmUtil::loadSomeCSV("csv/route_master.csv"))
         VelmGlobalData::setRoute(VelmUtil::getColumnInt(row, 0));
     Variant route(GetParam());
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &route, VelmUtil::KIND_INTEGER);
+    VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), &route,
+                                    VelmUtil::KIND_INTEGER);
     SilentParent* parent = SilentParent::create();
     // Where every scene of the game stands: on the visible area's origin.
     parent->setPosition(Director::getInstance()->getVisibleOrigin());

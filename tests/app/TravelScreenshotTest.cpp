@@ -3,8 +3,8 @@
 // tests/fixtures/app. To remake a reference, run with ORVANTA_UPDATE_SCREENSHOTS=1 and look at the
 // picture before committing it.
 #include "OffscreenSceneTest.h"
-#include "core/SavedKeys.h"
-#include "core/WarpStore.h"
+#include "core/PlayerProgress.h"
+#include "core/SavedKeyTable.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -55,7 +55,7 @@ protected:
 TEST_F(TravelScreenshotTest, InformationWindowWithATimeLineOfThreeRoutesMatchesTheReference) {
     for (int route : {0, 3, 5, 101})
         VelmGlobalData::setRoute(route);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 3);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 3);
     InfoView* view = InfoView::createWithParamParent(nullptr, parent);
     ASSERT_NE(view, nullptr);
     parent->addChild(view);
@@ -66,9 +66,10 @@ TEST_F(TravelScreenshotTest, InformationWindowWithATimeLineOfThreeRoutesMatchesT
 // Level 3 with three modules on offer, sound on, and the advertisement strip of a finished tutorial 3.
 TEST_F(TravelScreenshotTest, PowerUpScreenMatchesTheReference) {
     VelmGlobalData::setArchive(1, 3);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_MONEY, 1000);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 1000);
     for (int product : {1, 3, 4})
-        TravelSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, product), 1);
+        TravelSandbox::storeInt(
+            VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), product), 1);
     VelmGlobalData::setTutorialState(3);
     PowerUpView* view = PowerUpView::createWithParamParent(nullptr, parent);
     ASSERT_NE(view, nullptr);
@@ -80,9 +81,9 @@ TEST_F(TravelScreenshotTest, PowerUpScreenMatchesTheReference) {
 // The end of a route as the warp's last cycle shows it: noise, the year, the title shrunk to fit between
 // the margins, and the result.
 TEST_F(TravelScreenshotTest, WarpShowsALongRouteTitleWholeAndMatchesTheReference) {
-    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 3);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, 100);
-    Variant kind(WarpStore::routeEndWarp);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 3);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), 100);
+    Variant kind(WarpKinds::ROUTE_END);
     TimeTravelEffectView* view = TimeTravelEffectView::createWithParamParent(&kind, parent);
     ASSERT_NE(view, nullptr);
     parent->addChild(view);

@@ -2,11 +2,12 @@
 // must send the player back to the route the choice was made on, even where several routes lead to the
 // same ending.
 #include "core/CoreSandbox.h"
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
-#include "core/WarpStore.h"
 #include "engine/io/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,19 @@ TEST(EndingReturnTest, AnEndingReturnsToTheRouteItsWarpLeft) {
     CoreSandbox sandbox;
     engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
     int endingsReached = 0;
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
-        const int departure = VelmUtil::getColumnInt(row, RouteMaster::stageRouteColumn);
-        const int divergence = RouteMaster::getBand(row).low;
+    for (const Stage& branch : Masters::shared().getStages()) {
+        const int departure = branch.routeId;
+        const int divergence = branch.band.low;
         SCOPED_TRACE("route " + std::to_string(departure) + " at divergence " + std::to_string(divergence));
-        VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, departure);
-        VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE, divergence);
-        WarpStore::storeWarp(WarpStore::routeEndWarp);
-        const int reached = VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID);
-        if (reached < RouteMaster::firstEndingRouteId || reached == RouteMaster::noBandDestination)
+        VelmUtil::setIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), departure);
+        VelmUtil::setIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), divergence);
+        PlayerProgress::startWarp(WarpKinds::ROUTE_END);
+        const int reached =
+            VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID));
+        if (reached < RouteIds::FIRST_ENDING || reached == RouteIds::NO_BAND)
             continue;
         ++endingsReached;
-        EXPECT_EQ(WarpStore::getRouteBeforeEnding(reached), departure) << "ending " << reached;
+        EXPECT_EQ(PlayerProgress::getRouteBeforeEnding(reached), departure) << "ending " << reached;
     }
     EXPECT_GT(endingsReached, 0);
 }
@@ -39,17 +41,17 @@ TEST(EndingReturnTest, AnEndingReturnsToTheRouteItsWarpLeft) {
 TEST(EndingReturnTest, WithoutAStoredRouteThatLeadsThereTheFirstRouteLeadingThereIsTaken) {
     CoreSandbox sandbox;
     engine::FileUtils::getInstance()->setResourceRoot(ORVANTA_SOURCE_ROOT "/resources");
-    for (const MasterRow& row : VelmGlobalData::sharedManager()->getStageTable()) {
-        const int ending = VelmUtil::getColumnInt(row, RouteMaster::stageDestinationColumn);
-        if (ending < RouteMaster::firstEndingRouteId || ending == RouteMaster::noBandDestination)
+    for (const Stage& branch : Masters::shared().getStages()) {
+        const int ending = branch.destination;
+        if (ending < RouteIds::FIRST_ENDING || ending == RouteIds::NO_BAND)
             continue;
         SCOPED_TRACE("ending " + std::to_string(ending));
-        sandbox.getStore()->deleteValueForKey(SavedKeys::WARP_DEPARTURE_ROUTE_ID);
-        const int first = RouteMaster::findFirstRouteLeadingTo(ending);
-        EXPECT_TRUE(RouteMaster::leadsTo(first, ending));
-        EXPECT_EQ(WarpStore::getRouteBeforeEnding(ending), first);
-        VelmUtil::setIntValueUserDefault(SavedKeys::WARP_DEPARTURE_ROUTE_ID, ending);
-        EXPECT_EQ(WarpStore::getRouteBeforeEnding(ending), first);
+        sandbox.getStore()->deleteValueForKey(SavedKeyTable::getText(SavedKey::WARP_DEPARTURE_ROUTE_ID));
+        const int first = Masters::shared().findFirstRouteLeadingTo(ending);
+        EXPECT_TRUE(Masters::shared().leadsTo(first, ending));
+        EXPECT_EQ(PlayerProgress::getRouteBeforeEnding(ending), first);
+        VelmUtil::setIntValueUserDefault(SavedKeyTable::getText(SavedKey::WARP_DEPARTURE_ROUTE_ID), ending);
+        EXPECT_EQ(PlayerProgress::getRouteBeforeEnding(ending), first);
     }
 }
 

@@ -3,7 +3,7 @@
 // from the packaged masters, so they follow the content; a missing picture, an unreadable script or a
 // refused value shows as a log line, and the run must say nothing beyond the platform's start-up lines.
 #include "core/CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/io/BMFontConfiguration.h"
@@ -81,14 +81,16 @@ std::vector<StoryPoint> listStoryPoints() {
 // found and bought (the last stage needs its six and the watch), the basic tutorials seen and the route
 // reached. The entry is queued for the event scene; the start for the main scene.
 void seedStore(const StoryPoint& point) {
-    storeInt(SavedKeys::GAME_INIT, 1);
-    storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
-    storeInt(SavedKeys::CURRENT_ROUTE_ID, point.route);
-    storeInt(SavedKeys::CURRENT_MONEY, 6000);
+    storeInt(SavedKeyTable::getText(SavedKey::GAME_INIT), 1);
+    storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), point.route);
+    storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 6000);
     for (const MasterRow& row : VelmUtil::loadSomeCSV("csv/product_master.csv")) {
         int product = VelmUtil::getColumnInt(row, 0);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, product), 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, product), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), product),
+                 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), product),
+                 1);
     }
     for (int tutorial : {1, 2, 3, 4, 5, 6, 7, 21})
         VelmGlobalData::setTutorialState(tutorial);

@@ -1,7 +1,7 @@
 #include "core/GameApplication.h"
 
 #include "CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
@@ -253,7 +253,9 @@ TEST(GameApplicationHooksTest, TheLaunchAndTheLifeCycleCallEachHookOnceInItsPlac
     CoreSandbox sandbox;
     testing_support::Harness harness;
     engine::Director* director = engine::Director::getInstance();
-    auto defaultsWritten = [] { return VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT) == 1; };
+    auto defaultsWritten = [] {
+        return VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::GAME_INIT)) == 1;
+    };
     std::vector<std::string> calls;
     engine::Scene* first = nullptr;
     GameApplication::Hooks hooks;
@@ -288,7 +290,7 @@ TEST(GameApplicationHooksTest, WithoutHooksTheLaunchRunsAnEmptySceneAndStillWrit
     ASSERT_TRUE(application.applicationDidFinishLaunching());
     ASSERT_NE(director->getRunningScene(), before.get());
     EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::GAME_INIT), 1);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::GAME_INIT)), 1);
     application.applicationDidEnterBackground();
     EXPECT_FALSE(director->isAnimating());
     application.applicationWillEnterForeground();

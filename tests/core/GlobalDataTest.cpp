@@ -1,5 +1,5 @@
 #include "CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmUtil.h"
 #include "support/Harness.h"
@@ -75,13 +75,13 @@ TEST(GlobalDataScreenTest, ScreenValuesComeFromTheVisiblePartOfTheDesign) {
 }
 
 TEST_F(GlobalDataTest, SetUpGrantsAPendingShareStampsTheMaterialClockAndLoadsTheMasters) {
-    storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+    storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
     VelmGlobalData* data = VelmGlobalData::sharedManager();
 
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
-    EXPECT_EQ(readInteger(SavedKeys::IS_BOOST_DONE), 0);
-    EXPECT_EQ(readText(SavedKeys::BOOST_TIME), "1767225600");
-    EXPECT_EQ(readText(SavedKeys::LAST_MATERIAL_APPEAR_DATE), "1767224400");
+    EXPECT_EQ(readInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE)), 0);
+    EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::BOOST_TIME)), "1767225600");
+    EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE)), "1767224400");
     EXPECT_EQ(data->getProductTable().size(), 4u);
     EXPECT_EQ(data->getMaterialTable().size(), 2u);
     EXPECT_EQ(data->getStageTable().size(), 5u);
@@ -91,26 +91,27 @@ TEST_F(GlobalDataTest, SetUpGrantsAPendingShareStampsTheMaterialClockAndLoadsThe
 }
 
 TEST_F(GlobalDataTest, SetUpKeepsAStoredMaterialClock) {
-    sandbox.getStore()->setStringForKey(SavedKeys::LAST_MATERIAL_APPEAR_DATE, "1700000000");
+    sandbox.getStore()->setStringForKey(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE),
+                                        "1700000000");
     VelmGlobalData::sharedManager();
-    EXPECT_EQ(readText(SavedKeys::LAST_MATERIAL_APPEAR_DATE), "1700000000");
+    EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE)), "1700000000");
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 0);
 }
 
 TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerPostedShare) {
     EventRecorder rootScene;
     VelmGlobalData::sharedManager()->setRootScene(&rootScene);
-    storeInteger(SavedKeys::BOOST_ITEM, 2);
+    storeInteger(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 2);
     EXPECT_FALSE(VelmGlobalData::pollingShareBoost());
 
-    storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+    storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
     harness.getClock().setWallSeconds(startTime + 90);
     EXPECT_TRUE(VelmGlobalData::pollingShareBoost());
     EXPECT_FALSE(VelmGlobalData::pollingShareBoost());
 
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 3);
-    EXPECT_EQ(readInteger(SavedKeys::IS_BOOST_DONE), 0);
-    EXPECT_EQ(readText(SavedKeys::BOOST_TIME), "1767225690");
+    EXPECT_EQ(readInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE)), 0);
+    EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::BOOST_TIME)), "1767225690");
     EXPECT_EQ(rootScene.events, std::vector<std::string>{"onShareBoostDone"});
     EXPECT_EQ(rootScene.params, std::vector<void*>{nullptr});
     VelmGlobalData::sharedManager()->setRootScene(nullptr);
@@ -132,36 +133,37 @@ TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerCoolDown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         harness.getClock().setWallSeconds(startTime);
-        sandbox.getStore()->deleteValueForKey(SavedKeys::BOOST_TIME);
-        storeInteger(SavedKeys::BOOST_ITEM, 0);
-        storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+        sandbox.getStore()->deleteValueForKey(SavedKeyTable::getText(SavedKey::BOOST_TIME));
+        storeInteger(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 0);
+        storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
         ASSERT_TRUE(VelmGlobalData::pollingShareBoost());
-        const std::string firstGrant = readText(SavedKeys::BOOST_TIME);
+        const std::string firstGrant = readText(SavedKeyTable::getText(SavedKey::BOOST_TIME));
 
         harness.getClock().setWallSeconds(startTime + c.secondReportAfter);
-        storeInteger(SavedKeys::IS_BOOST_DONE, 1);
+        storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
         EXPECT_EQ(VelmGlobalData::pollingShareBoost(), c.granted);
         EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), c.granted ? 2 : 1);
-        EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::IS_BOOST_DONE, -1), 0);
-        EXPECT_EQ(readText(SavedKeys::BOOST_TIME) != firstGrant, c.granted);
+        EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), -1),
+                  0);
+        EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::BOOST_TIME)) != firstGrant, c.granted);
     }
 }
 
 TEST_F(GlobalDataTest, CountersKeepTheirBoundsAndNeverOverflow) {
-    storeInteger(SavedKeys::CURRENT_MONEY, 5);
+    storeInteger(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 5);
     VelmGlobalData::addMoney(-10);
-    EXPECT_EQ(readInteger(SavedKeys::CURRENT_MONEY), -5);
+    EXPECT_EQ(readInteger(SavedKeyTable::getText(SavedKey::CURRENT_MONEY)), -5);
     EXPECT_EQ(VelmGlobalData::getMoney(), 0);
     EXPECT_TRUE(VelmGlobalData::checkIsEnoughMoney(0));
     EXPECT_FALSE(VelmGlobalData::checkIsEnoughMoney(1));
 
-    storeInteger(SavedKeys::CURRENT_MONEY, INT_MAX - 1);
+    storeInteger(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), INT_MAX - 1);
     VelmGlobalData::addMoney(10);
     EXPECT_EQ(VelmGlobalData::getMoney(), INT_MAX);
 
-    storeInteger(SavedKeys::BOOST_ITEM, 1);
+    storeInteger(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 1);
     VelmGlobalData::addPurchaseItemValue(-3);
-    EXPECT_EQ(readInteger(SavedKeys::BOOST_ITEM), 0);
+    EXPECT_EQ(readInteger(SavedKeyTable::getText(SavedKey::BOOST_ITEM)), 0);
     VelmGlobalData::addPurchaseItemValue(INT_MAX);
     VelmGlobalData::addPurchaseItemValue(INT_MAX);
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), INT_MAX);
@@ -186,7 +188,7 @@ TEST_F(GlobalDataTest, StageAndYearComeFromTheRouteMasters) {
     EXPECT_EQ(VelmGlobalData::calcCurrentStageIdFromRouteId(3), 4);
     EXPECT_EQ(VelmGlobalData::calcCurrentStageIdFromRouteId(0), 1);
     EXPECT_EQ(VelmGlobalData::calcCurrentStageIdFromRouteId(99), 0);
-    storeInteger(SavedKeys::CURRENT_ROUTE_ID, 3);
+    storeInteger(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 3);
     EXPECT_EQ(VelmGlobalData::getCurrentStageId(), 4);
 
     EXPECT_EQ(VelmGlobalData::getGameDateYearFromRouteId(3), 2012);
@@ -246,7 +248,7 @@ TEST(EventFileNameTest, StartEventsForKindOneEnterEventsOtherwise) {
 TEST_F(GlobalDataTest, CrossSceneEventReplacesTheStoredMap) {
     VelmGlobalData::saveEventInfoForCrossScene(2, 5, "e3_start.txt");
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
-    EXPECT_EQ(readText(SavedKeys::PLAY_EVENT_INFO),
+    EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO)),
               "eventFileName==S_e0_enter.txt@eventType==I_2@invokeScene==I_1@");
 }
 

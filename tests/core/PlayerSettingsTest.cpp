@@ -1,7 +1,7 @@
 #include "core/PlayerSettings.h"
 
 #include "CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -20,33 +20,63 @@ TEST(PlayerSettingsTest, StepsMoveToTheNeighbouringChoiceAndStopAtTheEnds) {
         int direction;
         int expected;
     } cases[] = {
-        {"music down from its default", Setting::MUSIC_VOLUME, SavedKeys::MUSIC_VOLUME, {}, -1, 90},
-        {"music stays at the top", Setting::MUSIC_VOLUME, SavedKeys::MUSIC_VOLUME, 100, 1, 100},
-        {"effects stay at silence", Setting::EFFECTS_VOLUME, SavedKeys::EFFECTS_VOLUME, 0, -1, 0},
-        {"a volume between choices goes up", Setting::EFFECTS_VOLUME, SavedKeys::EFFECTS_VOLUME, 35, 1, 40},
-        {"a volume between choices goes down", Setting::EFFECTS_VOLUME, SavedKeys::EFFECTS_VOLUME, 35, -1,
-         30},
-        {"instant text is the fastest", Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 0, 1, 0},
-        {"slower than instant", Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, {}, -1, 80},
-        {"faster up to instant", Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 80, 1, 0},
-        {"slowest stays", Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 10, -1, 10},
-        {"auto advance turns on", Setting::AUTO_ADVANCE, SavedKeys::AUTO_ADVANCE, {}, 1, 1},
-        {"auto advance flips either way", Setting::AUTO_ADVANCE, SavedKeys::AUTO_ADVANCE, 1, 1, 0},
+        {"music down from its default",
+         Setting::MUSIC_VOLUME,
+         SavedKeyTable::getText(SavedKey::MUSIC_VOLUME),
+         {},
+         -1,
+         90},
+        {"music stays at the top", Setting::MUSIC_VOLUME, SavedKeyTable::getText(SavedKey::MUSIC_VOLUME), 100,
+         1, 100},
+        {"effects stay at silence", Setting::EFFECTS_VOLUME, SavedKeyTable::getText(SavedKey::EFFECTS_VOLUME),
+         0, -1, 0},
+        {"a volume between choices goes up", Setting::EFFECTS_VOLUME,
+         SavedKeyTable::getText(SavedKey::EFFECTS_VOLUME), 35, 1, 40},
+        {"a volume between choices goes down", Setting::EFFECTS_VOLUME,
+         SavedKeyTable::getText(SavedKey::EFFECTS_VOLUME), 35, -1, 30},
+        {"instant text is the fastest", Setting::TEXT_SPEED, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 0,
+         1, 0},
+        {"slower than instant",
+         Setting::TEXT_SPEED,
+         SavedKeyTable::getText(SavedKey::TEXT_SPEED),
+         {},
+         -1,
+         80},
+        {"faster up to instant", Setting::TEXT_SPEED, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 80, 1, 0},
+        {"slowest stays", Setting::TEXT_SPEED, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 10, -1, 10},
+        {"auto advance turns on",
+         Setting::AUTO_ADVANCE,
+         SavedKeyTable::getText(SavedKey::AUTO_ADVANCE),
+         {},
+         1,
+         1},
+        {"auto advance flips either way", Setting::AUTO_ADVANCE,
+         SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1, 1, 0},
         {"delay up from its default",
          Setting::AUTO_ADVANCE_DELAY,
-         SavedKeys::AUTO_ADVANCE_DELAY,
+         SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY),
          {},
          1,
          2000},
         {"delay down from its default",
          Setting::AUTO_ADVANCE_DELAY,
-         SavedKeys::AUTO_ADVANCE_DELAY,
+         SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY),
          {},
          -1,
          1000},
-        {"skip turns on", Setting::SKIP_READ_PAGES, SavedKeys::SKIP_READ_PAGES, {}, -1, 1},
-        {"the sound switch turns off", Setting::SOUND, SavedKeys::SOUND_STATE, {}, 1, 0},
-        {"the sound switch turns on", Setting::SOUND, SavedKeys::SOUND_STATE, 0, 1, 1},
+        {"skip turns on",
+         Setting::SKIP_READ_PAGES,
+         SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES),
+         {},
+         -1,
+         1},
+        {"the sound switch turns off",
+         Setting::SOUND,
+         SavedKeyTable::getText(SavedKey::SOUND_STATE),
+         {},
+         1,
+         0},
+        {"the sound switch turns on", Setting::SOUND, SavedKeyTable::getText(SavedKey::SOUND_STATE), 0, 1, 1},
     };
     for (const Case& each : cases) {
         CoreSandbox sandbox;
@@ -77,12 +107,12 @@ TEST(PlayerSettingsTest, ValuesAreShownInTheirUnits) {
         int stored;
         const char* text;
     } cases[] = {
-        {Setting::MUSIC_VOLUME, SavedKeys::MUSIC_VOLUME, 40, "40%"},
-        {Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 0, "一瞬"},
-        {Setting::TEXT_SPEED, SavedKeys::TEXT_SPEED, 20, "毎秒20字"},
-        {Setting::AUTO_ADVANCE_DELAY, SavedKeys::AUTO_ADVANCE_DELAY, 1500, "1.5秒"},
-        {Setting::SKIP_READ_PAGES, SavedKeys::SKIP_READ_PAGES, 1, "オン"},
-        {Setting::AUTO_ADVANCE, SavedKeys::AUTO_ADVANCE, 0, "オフ"},
+        {Setting::MUSIC_VOLUME, SavedKeyTable::getText(SavedKey::MUSIC_VOLUME), 40, "40%"},
+        {Setting::TEXT_SPEED, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 0, "一瞬"},
+        {Setting::TEXT_SPEED, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 20, "毎秒20字"},
+        {Setting::AUTO_ADVANCE_DELAY, SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 1500, "1.5秒"},
+        {Setting::SKIP_READ_PAGES, SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1, "オン"},
+        {Setting::AUTO_ADVANCE, SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 0, "オフ"},
     };
     for (const Case& each : cases) {
         CoreSandbox sandbox;

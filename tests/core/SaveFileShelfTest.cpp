@@ -1,7 +1,7 @@
 #include "core/SaveFileShelf.h"
 
 #include "CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,12 +17,12 @@ namespace {
 // keeps its rows and the file stays beside it, renamed, for the player to look at.
 TEST(SaveFileShelfTest, AQueuedFileThatIsRefusedAtTheStartChangesNothingAndIsKeptAside) {
     CoreSandbox sandbox;
-    sandbox.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 12);
+    sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 12);
     const auto before = sandbox.getStore()->getAllRows();
     const std::string pending = sandbox.getDataFolder() + "/" + SaveFileShelf::pendingImportFileName;
     std::ofstream(pending) << "orvanta-save 1\ninteger SAVED_KEY_CURRENT_MONEY 99999\ncrc32 00000000\n";
 
-    SaveFileShelf::setUp(sandbox.getDataFolder(), {});
+    SaveFileShelf::setUp(sandbox.getDataFolder());
     EXPECT_EQ(sandbox.getStore()->getAllRows(), before);
     EXPECT_FALSE(std::filesystem::exists(pending));
     EXPECT_TRUE(std::filesystem::exists(pending + ".refused"));
@@ -37,10 +37,10 @@ std::set<std::string> listFolder(const std::string& folder) {
 
 TEST(SaveFileShelfTest, WithNothingQueuedTheStartChangesNothing) {
     CoreSandbox sandbox;
-    sandbox.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 12);
+    sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 12);
     const auto before = sandbox.getStore()->getAllRows();
     const auto files = listFolder(sandbox.getDataFolder());
-    SaveFileShelf::setUp(sandbox.getDataFolder(), {});
+    SaveFileShelf::setUp(sandbox.getDataFolder());
     EXPECT_EQ(sandbox.getStore()->getAllRows(), before);
     EXPECT_EQ(listFolder(sandbox.getDataFolder()), files);
 }
@@ -49,7 +49,7 @@ TEST(SaveFileShelfTest, WithNothingQueuedTheStartChangesNothing) {
 class SaveFileShelfHandOffTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveFileShelf::setUp(sandbox.getDataFolder(), {});
+        SaveFileShelf::setUp(sandbox.getDataFolder());
         SaveFileShelf::installPlayerFiles({[this](const std::string& path, const std::string& name) {
                                                offeredPath = path;
                                                offeredName = name;
@@ -102,7 +102,7 @@ TEST_F(SaveFileShelfHandOffTest, TheExportIsOfferedUnderADatedName) {
 // A picked file is checked as the shelf's own would be: a sound one is queued byte for byte, anything
 // else queues nothing; the picked copy is gone either way and the listener hears the outcome.
 TEST_F(SaveFileShelfHandOffTest, APickedFileIsQueuedOnlyWhenItChecks) {
-    sandbox.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 321);
+    sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 321);
     const std::string sound = exportBytes();
     const struct {
         const char* what;

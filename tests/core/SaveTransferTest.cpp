@@ -1,6 +1,6 @@
 #include "core/SaveTransfer.h"
 
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/SaveFile.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
@@ -41,16 +41,18 @@ protected:
         oldStore = UserDefault::openAt(getFolder("old") + "/settings.sqlite3");
         newStore = UserDefault::openAt(getFolder("new") + "/settings.sqlite3");
         // A game in progress: plain keys, stems of both families, the comfort settings, a Japanese text.
-        oldStore->setIntegerForKey(SavedKeys::CURRENT_MONEY, 123456);
-        oldStore->setIntegerForKey(SavedKeys::CURRENT_ROUTE_ID, 7);
-        oldStore->setStringForKey(SavedKeys::ACTIVE_MATERIAL_LIST, "3_1,4_2,5_6");
-        oldStore->setIntegerForKey(std::string(SavedKeys::FOUND_ROUTE_LIST) + "12", 1);
-        oldStore->setIntegerForKey(std::string(SavedKeys::ARCHIVE) + "1", 4);
-        oldStore->setStringForKey(std::string(SavedKeys::READ_PAGES) + "e0_enter.txt", "1,2,3");
-        oldStore->setIntegerForKey(SavedKeys::MUSIC_VOLUME, 40);
-        oldStore->setStringForKey(SavedKeys::PLAY_EVENT_INFO, "{\"eventFileName\":\"ひかり.txt\"}");
-        newStore->setIntegerForKey(SavedKeys::CURRENT_MONEY, 5);
-        newStore->setIntegerForKey(SavedKeys::TUTORIAL + std::string("3"), 1);
+        oldStore->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 123456);
+        oldStore->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 7);
+        oldStore->setStringForKey(SavedKeyTable::getText(SavedKey::ACTIVE_MATERIAL_LIST), "3_1,4_2,5_6");
+        oldStore->setIntegerForKey(std::string(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST)) + "12", 1);
+        oldStore->setIntegerForKey(std::string(SavedKeyTable::getText(SavedKey::ARCHIVE)) + "1", 4);
+        oldStore->setStringForKey(std::string(SavedKeyTable::getText(SavedKey::READ_PAGES)) + "e0_enter.txt",
+                                  "1,2,3");
+        oldStore->setIntegerForKey(SavedKeyTable::getText(SavedKey::MUSIC_VOLUME), 40);
+        oldStore->setStringForKey(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO),
+                                  "{\"eventFileName\":\"ひかり.txt\"}");
+        newStore->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 5);
+        newStore->setIntegerForKey(SavedKeyTable::getText(SavedKey::TUTORIAL) + std::string("3"), 1);
     }
 
     std::string getFolder(const std::string& name) const { return folder.getPath() + "/" + name; }
@@ -111,6 +113,14 @@ TEST_F(SaveTransferTest, DamagedOrForeignFilesChangeNothing) {
         {"an integer the game cannot hold",
          engine::SaveFile::seal("orvanta-save 1\ninteger SAVED_KEY_CURRENT_MONEY 4294967296\n"),
          "out of range"},
+        {"more products on a route than it takes",
+         engine::SaveFile::seal("orvanta-save 1\ninteger SAVED_KEY_CURRENT_EXP 7\n"), "out of range 0 to 6"},
+        {"an index with a leading zero",
+         engine::SaveFile::seal("orvanta-save 1\ninteger SAVED_KEY_FOUND_ROUTE_LIST01 1\n"),
+         "is not one of this game's"},
+        {"a text where the game keeps an integer",
+         engine::SaveFile::seal("orvanta-save 1\ntext SAVED_KEY_CURRENT_MONEY 5\n"),
+         "where the game keeps an integer"},
         {"a text file", "money=5\n", "not an Orvanta save file"},
     };
     const std::vector<UserDefault::Row> before = newStore->getAllRows();
@@ -129,12 +139,11 @@ TEST_F(SaveTransferTest, DamagedOrForeignFilesChangeNothing) {
     EXPECT_EQ(newStore->getAllRows(), before);
 }
 
-TEST_F(SaveTransferTest, KeysKnownBesideTheGamesAreAccepted) {
-    const std::string hostKey = "DESKTOP_HOST_TIMED_OUT_PURCHASES";
+TEST_F(SaveTransferTest, TheHostsOwnKeyTravelsWithTheSave) {
+    const char* hostKey = SavedKeyTable::getText(SavedKey::HOST_TIMED_OUT_PURCHASES);
     oldStore->setStringForKey(hostKey, "boost_5");
     ASSERT_TRUE(SaveTransfer(*oldStore).exportTo(getSavePath()).succeeded);
-    EXPECT_FALSE(SaveTransfer(*newStore).importFrom(getSavePath()).succeeded);
-    EXPECT_TRUE(SaveTransfer(*newStore, {hostKey}).importFrom(getSavePath()).succeeded);
+    EXPECT_TRUE(SaveTransfer(*newStore).importFrom(getSavePath()).succeeded);
     EXPECT_EQ(newStore->getStringForKey(hostKey), "boost_5");
 }
 
@@ -143,27 +152,6 @@ TEST_F(SaveTransferTest, ExportIntoAFolderThatIsMissingFailsAndLeavesNothing) {
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_NE(outcome.message.find("cannot write"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(getFolder("nowhere")));
-}
-
-TEST(SaveTransferKeysTest, GameKeysAreTheNamedOnesAndTheirStems) {
-    struct Case {
-        std::string key;
-        bool known;
-    } cases[] = {
-        {SavedKeys::CURRENT_MONEY, true},
-        {SavedKeys::LAST_SEEN_DATE, true},
-        {std::string(SavedKeys::PURCHAED_PRODUCT_LIST) + "105", true},
-        {std::string(SavedKeys::LAST_STAGE_PRODUCT_FLAG) + "6", true},
-        {std::string(SavedKeys::READ_PAGES) + "e3_leave.txt", true},
-        {SavedKeys::READ_PAGES, false},
-        {SavedKeys::FOUND_ROUTE_LIST, false},
-        {std::string(SavedKeys::FOUND_ROUTE_LIST) + "-1", false},
-        {std::string(SavedKeys::CURRENT_MONEY) + "2", false},
-        {"saved_key_current_money", false},
-        {"", false},
-    };
-    for (const Case& each : cases)
-        EXPECT_EQ(SaveTransfer::isGameKey(each.key), each.known) << each.key;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "CoreSandbox.h"
 #include "core/PlayerSettings.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/SoundFiles.h"
 #include "engine/audio/SilentAudioEngine.h"
 
@@ -61,7 +61,7 @@ TEST_F(SoundManagerTest, AFirstRunHasSoundOnAndPlaysWithoutAPreload) {
         EXPECT_EQ(effect.gain, 1.0f);
     }
     EXPECT_TRUE(player->getPreloadedEffects().empty());
-    EXPECT_FALSE(sandbox.getStore()->hasKey(SavedKeys::SOUND_STATE));
+    EXPECT_FALSE(sandbox.getStore()->hasKey(SavedKeyTable::getText(SavedKey::SOUND_STATE)));
 }
 
 TEST_F(SoundManagerTest, SwitchedOffSurvivesARestartAndSilencesEveryPlay) {
@@ -69,7 +69,7 @@ TEST_F(SoundManagerTest, SwitchedOffSurvivesARestartAndSilencesEveryPlay) {
     VelmSoundManager::disableSound();
     EXPECT_TRUE(player->isEnded());
     EXPECT_TRUE(player->getPreloadedEffects().empty());
-    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::SOUND_STATE, -1), 0);
+    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::SOUND_STATE), -1), 0);
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "same run" : "after a restart");
@@ -90,7 +90,7 @@ TEST_F(SoundManagerTest, SwitchingBackOnPreloadsTheListAndPlaysAgain) {
     VelmSoundManager::enableSound();
     EXPECT_FALSE(player->isEnded());
     EXPECT_EQ(player->getPreloadedEffects(), VelmSoundManager::getSEList());
-    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeys::SOUND_STATE, -1), 1);
+    EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::SOUND_STATE), -1), 1);
 
     sandbox.restart();
     VelmSoundManager::playCommandButtonSound();
@@ -104,7 +104,7 @@ TEST_F(SoundManagerTest, AnyNonZeroStoredStateMeansOn) {
     } cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        sandbox.getStore()->setIntegerForKey(SavedKeys::SOUND_STATE, c.stored);
+        sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::SOUND_STATE), c.stored);
         sandbox.restart();
         EXPECT_EQ(VelmSoundManager::sharedManager()->isSoundEnabled(), c.enabled);
     }
@@ -214,8 +214,8 @@ TEST_F(SoundManagerTest, TheStoredVolumesSetTheMusicAndEffectGains) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto [key, value] :
-             {std::pair{SavedKeys::MUSIC_VOLUME, c.music}, {SavedKeys::EFFECTS_VOLUME, c.effects}})
+        for (auto [key, value] : {std::pair{SavedKeyTable::getText(SavedKey::MUSIC_VOLUME), c.music},
+                                  {SavedKeyTable::getText(SavedKey::EFFECTS_VOLUME), c.effects}})
             if (value)
                 sandbox.getStore()->setIntegerForKey(key, *value);
             else
@@ -233,7 +233,7 @@ TEST_F(SoundManagerTest, TheStoredVolumesSetTheMusicAndEffectGains) {
 TEST_F(SoundManagerTest, ANewMusicVolumeReachesThePlayingLoop) {
     VelmSoundManager* manager = VelmSoundManager::sharedManager();
     manager->playMusic("Music/stage2.ogg");
-    sandbox.getStore()->setIntegerForKey(SavedKeys::MUSIC_VOLUME, 40);
+    sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::MUSIC_VOLUME), 40);
     manager->refreshVolumes();
     EXPECT_FLOAT_EQ(player->getMusicGain(), 0.4f);
     EXPECT_EQ(player->getStartedMusic().size(), 1u);

@@ -2,8 +2,9 @@
 
 #include "FrameworkSandbox.h"
 #include "core/GameApplication.h"
+#include "core/GameRandom.h"
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/scene/Scene.h"
@@ -115,7 +116,8 @@ TEST(RootSceneFirstStartTest, AQueuedEventOpensTheEventSceneAndOtherwiseTheMainS
         SCOPED_TRACE(c.name);
         FrameworkSandbox sandbox;
         if (c.stored)
-            sandbox.core.getStore()->setStringForKey(SavedKeys::PLAY_EVENT_INFO, c.stored);
+            sandbox.core.getStore()->setStringForKey(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO),
+                                                     c.stored);
         ProbeRoot* root = ProbeRoot::create();
         sandbox.harness.getScene()->addChild(root);
         EXPECT_EQ(root->createdIds, std::vector<int>{c.expectedScene});
@@ -274,7 +276,7 @@ TEST_F(RootSceneTest, TutorialsAreShownOnceAndMessagesEveryTime) {
 TEST_F(RootSceneTest, AGrantedShareBoostIsAnnouncedToTheChild) {
     ProbeRoot* root = startRoot();
     root->journal.clear();
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
     EXPECT_TRUE(VelmGlobalData::pollingShareBoost());
     EXPECT_EQ(root->journal, std::vector<std::string>{"event onShareBoostDone"});
 }
@@ -432,7 +434,7 @@ TEST_F(RootSceneTest, AGoneRootIsForgottenByTheGlobalStateAndTheBridge) {
     EXPECT_EQ(VelmGlobalData::sharedManager()->getRootScene(), nullptr);
     EXPECT_EQ(NativeCallBacker::getCallBackObjNumber(), 0);
     // The share grant has nobody to tell now, and tells nobody.
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
     EXPECT_TRUE(VelmGlobalData::pollingShareBoost());
 }
 
@@ -451,9 +453,9 @@ TEST(RootSceneLaunchTest, TheLaunchRunsTheRootSceneAndSeedsTheRandomNumbers) {
     EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
     EXPECT_NE(root->getCurrentChild(), nullptr);
 
-    long drawn = lrand48();
-    srand48(long(engine::Director::getInstance()->getClock().getWallSeconds()));
-    EXPECT_EQ(drawn, lrand48());
+    long drawn = GameRandom::next();
+    GameRandom::seed(long(engine::Director::getInstance()->getClock().getWallSeconds()));
+    EXPECT_EQ(drawn, GameRandom::next());
 }
 
 TEST(RootSceneLaunchTest, BackgroundAndForegroundTellTheRootOnlyWhileItIsOnTop) {

@@ -1,5 +1,6 @@
 #include "GameViewSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/FanView.h"
@@ -79,7 +80,7 @@ TEST_F(ActorViewTest, MembersDanceThroughTheirPosesAtTheirFrameCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, c.routeId);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.routeId);
         IdleView* member = createMember(3);
         int rest = member->getIdleLength();
         EXPECT_GE(rest, 40);
@@ -97,7 +98,7 @@ TEST_F(ActorViewTest, MembersDanceThroughTheirPosesAtTheirFrameCounts) {
 }
 
 TEST_F(ActorViewTest, EveryMemberShowsThePackagedPictureOfEachPose) {
-    GameViewSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+    GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
     EXPECT_EQ(IdleView::getImageFile(6, 6), "Images/idles/c_white_6.png");
     for (int memberId = 1; memberId <= 6; ++memberId) {
         IdleView* member = createMember(memberId);
@@ -114,7 +115,7 @@ TEST_F(ActorViewTest, EveryMemberShowsThePackagedPictureOfEachPose) {
 }
 
 TEST_F(ActorViewTest, LastStageMembersStayBlackThroughEveryPose) {
-    GameViewSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 1);
+    GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 1);
     IdleView* member = createMember(5);
     member->setLastStageMode();
     std::vector<int> posesSeen;
@@ -128,8 +129,8 @@ TEST_F(ActorViewTest, LastStageMembersStayBlackThroughEveryPose) {
 }
 
 TEST_F(ActorViewTest, TheCrowdChangesEveryTenthFrameNeverToTheSamePictureAndFreezesRedInABoost) {
-    GameViewSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 1);
-    srand48(7);
+    GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 1);
+    GameRandom::seed(7);
     FanView* crowd = FanView::createWithParam(nullptr);
     sandbox.show(crowd);
     auto* sprite = getSprite(crowd, FanView::crowdTag);

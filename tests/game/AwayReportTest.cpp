@@ -1,7 +1,7 @@
 #include "game/AwayReport.h"
 
 #include "core/CoreSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +38,17 @@ TEST(AwayReportTest, ReportsLongAbsencesWithTheBoostsThatBecameReady) {
     for (const Case& each : cases) {
         CoreSandbox sandbox;
         if (each.leftAt)
-            VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_SEEN_DATE, each.leftAt);
+            VelmUtil::setTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_SEEN_DATE), each.leftAt);
         if (each.movieAt)
-            VelmUtil::setTimeValueUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, each.movieAt);
+            VelmUtil::setTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_AD_MOVIE_DATE),
+                                              each.movieAt);
         if (each.shareAt)
-            VelmUtil::setTimeValueUserDefault(SavedKeys::BOOST_TIME, each.shareAt);
+            VelmUtil::setTimeValueUserDefault(SavedKeyTable::getText(SavedKey::BOOST_TIME), each.shareAt);
         std::optional<AwayReport> report = AwayReport::take(now, 4);
         ASSERT_EQ(report.has_value(), each.reported) << each.name;
         // One absence is told once.
-        EXPECT_FALSE(sandbox.getStore()->hasKey(SavedKeys::LAST_SEEN_DATE)) << each.name;
+        EXPECT_FALSE(sandbox.getStore()->hasKey(SavedKeyTable::getText(SavedKey::LAST_SEEN_DATE)))
+            << each.name;
         EXPECT_FALSE(AwayReport::take(now, 4).has_value()) << each.name;
         if (!report)
             continue;

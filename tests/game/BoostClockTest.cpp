@@ -9,13 +9,15 @@ namespace {
 
 TEST(BoostClockTest, AnItemBoostsForFourSecondsAndASecondOneExtendsIt) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(SavedKeys::BOOST_ITEM, 2);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 2);
     GameMainScene* scene = sandbox.start();
     uint32_t start = sandbox.now();
     scene->execBoost();
 
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
-    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP), start + 4);
+    EXPECT_EQ(
+        VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP)),
+        start + 4);
     EXPECT_TRUE(scene->getBoostClock().isActive());
     EXPECT_TRUE(sandbox.getFans()->isBoosting());
     EXPECT_EQ(sandbox.getBoostLabel(), "起動中");
@@ -57,7 +59,9 @@ TEST(BoostClockTest, WithoutAnItemTheBoostShowsMessageNineAndStartsNothing) {
         EXPECT_FALSE(scene->getBoostClock().isActive());
         EXPECT_EQ(scene->getChildrenCount(), childrenBefore);
         EXPECT_TRUE(sandbox.getBanners().empty());
-        EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP), 0u);
+        EXPECT_EQ(VelmUtil::getTimeValueUserDefault(
+                      SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP)),
+                  0u);
     }
 }
 
@@ -76,8 +80,8 @@ TEST(BoostClockTest, ABoostStoredBeforeTheStartResumesAlsoAfter2038) {
         SCOPED_TRACE(c.storedEnd);
         MainSceneSandbox sandbox;
         sandbox.sandbox.harness.getClock().setWallSeconds(c.now);
-        sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, uint32_t(c.now));
-        sandbox.storeTime(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, c.storedEnd);
+        sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), uint32_t(c.now));
+        sandbox.storeTime(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP), c.storedEnd);
         GameMainScene* scene = sandbox.start();
         EXPECT_EQ(scene->getBoostClock().isActive(), c.expected);
         EXPECT_EQ(sandbox.getFans()->isBoosting(), c.expected);

@@ -63,7 +63,8 @@ TEST(BottomTabPanelsTest, EachButtonOpensItsPanelAndItsClosingEventGivesTheTabBa
         auto ads = std::make_unique<DesktopAdModule>();
         DesktopAdModule* adModule = ads.get();
         AdModule::setInstance(std::move(ads));
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 3), c.powerUpTutorialSeen);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 3),
+                         c.powerUpTutorialSeen);
         GameMainScene* scene = sandbox.start();
         sandbox.parent->events.clear();
 
@@ -104,7 +105,8 @@ TEST(BottomTabPanelsTest, EscapeClosesTheOpenPanelAndOnTheStageOpensTheSettings)
         SCOPED_TRACE(c.name);
         MainSceneSandbox sandbox;
         for (int tutorial : {3, 4, 8})
-            sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, tutorial), 1);
+            sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), tutorial),
+                             1);
         GameMainScene* scene = sandbox.start();
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         // On the stage Escape opens the settings; on the settings it closes them again.
@@ -140,7 +142,9 @@ TEST(BottomTabPanelsTest, ClosingThePowerUpScreenAfterTheFirstModuleRaisesItsTut
         MainSceneSandbox sandbox;
         GameMainScene* scene = sandbox.start();
         scene->onPowerupButton();
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2), c.moduleBought);
+        sandbox.storeInt(
+            VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 2),
+            c.moduleBought);
         scene->eventFromView("onClosePowerUpView", nullptr);
         EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", 7), c.expectedTutorial);
     }

@@ -1,7 +1,7 @@
 #include "game/BottomTabView.h"
 
 #include "GameViewSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ViewHelper.h"
@@ -19,7 +19,7 @@ using testing_support::Harness;
 class BottomTabViewTest : public ::testing::Test {
 protected:
     BottomTabView* createTab(int boostItems = 0) {
-        GameViewSandbox::storeInt(SavedKeys::BOOST_ITEM, boostItems);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), boostItems);
         BottomTabView* tab = BottomTabView::createWithParamParent(nullptr, &parent);
         sandbox.show(tab);
         ViewHelper::setOrigin(tab, 0, 165);

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
+#include "support/PackagedResources.h"
 
 #include <filesystem>
 #include <string>
@@ -24,12 +25,7 @@ public:
     explicit GameViewSandbox(const std::vector<std::string>& packagedFolders, engine::Size frame = {320, 480})
         : harness(frame) {
         engine::TextureCache::getInstance()->removeAllTextures();
-        for (const std::string& folder : packagedFolders) {
-            std::filesystem::path target = std::filesystem::path(core.getResourceFolder()) / folder;
-            std::filesystem::create_directories(target);
-            std::filesystem::copy(std::filesystem::path(packagedResources) / folder, target,
-                                  std::filesystem::copy_options::recursive);
-        }
+        testing_support::linkPackagedResources(core.getResourceFolder(), packagedFolders);
         log.clear();
     }
 
@@ -55,8 +51,6 @@ public:
     void show(engine::Node* view) { harness.getScene()->addChild(view); }
 
     bool hasLogLineContaining(const std::string& text) const { return log.count(text) > 0; }
-
-    static constexpr const char* packagedResources = ORVANTA_TEST_FIXTURES "/../../resources";
 
     // Declared first: the store and the folders outlive the director and everything it runs.
     CoreSandbox core;

@@ -23,7 +23,7 @@ TEST(MainSceneMusicTest, TheStagePlaysTheLoopOfItsLook) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);
         MainSceneSandbox sandbox;
-        MainSceneSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
+        MainSceneSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.route);
         sandbox.start();
         EXPECT_EQ(sandbox.player->getStartedMusic(), std::vector<std::string>{c.music});
         EXPECT_EQ(sandbox.player->getMusicState(), MusicState::Playing);

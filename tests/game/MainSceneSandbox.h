@@ -2,7 +2,7 @@
 
 #include "GameViewSandbox.h"
 #include "RecordingParentScene.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/audio/AudioEngine.h"
@@ -44,14 +44,14 @@ public:
                              "4,1,2,3,0-60,d,0", "5,5,6,3,0-60,e,0", "6,6,60,202,0-600,f,0"});
         sandbox.writeMaster("route_master.csv", {"0,2025,a,b,0,0", "2,2034,c,d,0,0", "6,2040,e,f,0,0",
                                                  "60,2100,g,h,0,0", "202,2100,i,j,0,1"});
-        storeInt(SavedKeys::GAME_INIT, 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 1);
-        storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 1), 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 1), 1);
-        storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 1);
+        storeInt(SavedKeyTable::getText(SavedKey::GAME_INIT), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 1);
+        storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 1), 1);
+        storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1), 1);
         // The field is up to date unless a test says otherwise.
-        storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, now());
+        storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), now());
     }
 
     ~MainSceneSandbox() {
@@ -84,12 +84,13 @@ public:
         storeText(key, VelmUtil::createTimeString(seconds));
     }
     static void storeMaterials(const std::vector<std::string>& entries) {
-        VelmUtil::setValueToUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, &entries, VelmUtil::KIND_TEXT_LIST);
+        VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::ACTIVE_MATERIAL_LIST), &entries,
+                                        VelmUtil::KIND_TEXT_LIST);
     }
     static std::vector<std::string> readMaterials() {
         std::vector<std::string> entries;
-        VelmUtil::getValueFromUserDefault(SavedKeys::ACTIVE_MATERIAL_LIST, VelmUtil::KIND_TEXT_LIST,
-                                          &entries);
+        VelmUtil::getValueFromUserDefault(SavedKeyTable::getText(SavedKey::ACTIVE_MATERIAL_LIST),
+                                          VelmUtil::KIND_TEXT_LIST, &entries);
         return entries;
     }
 

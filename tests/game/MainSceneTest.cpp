@@ -31,14 +31,15 @@ TEST(MainSceneLastStageTest, TheFinalRouteIsPlayedAsTheLastStageOnlyWhenItsKeyIs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MainSceneSandbox sandbox;
-        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.storedRoute);
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), c.keyProductFound);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.storedRoute);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 20),
+                         c.keyProductFound);
         if (c.endingFound)
             VelmGlobalData::setRoute(202);
         GameMainScene* scene = sandbox.start();
 
         EXPECT_EQ(scene->isLastStageMode(), c.expectedMode);
-        EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_ROUTE_ID), 60);
+        EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 60);
         EXPECT_TRUE(VelmGlobalData::checkRoute(60));
         EXPECT_EQ(sandbox.getFans() == nullptr, c.expectedMode);
         for (engine::Node* child : sandbox.getLayer("idleObjLayer")->getChildren())
@@ -48,10 +49,10 @@ TEST(MainSceneLastStageTest, TheFinalRouteIsPlayedAsTheLastStageOnlyWhenItsKeyIs
 
 TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOnce) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, 60);
-    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), 1);
-    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 20), 20);
-    sandbox.storeInt(SavedKeys::CURRENT_MONEY, 3000);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 60);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 20), 1);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 20), 20);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 3000);
     GameMainScene* scene = sandbox.start();
     ASSERT_TRUE(scene->isLastStageMode());
     sandbox.sandbox.harness.stepSeconds(5);
@@ -60,7 +61,8 @@ TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOn
          {SoundFiles::DRUMS, SoundFiles::KANSEI_3SEC_1, SoundFiles::KANSEI_3SEC_2, SoundFiles::KANSEI_3SEC_3})
         EXPECT_EQ(sandbox.countPlayed(crowd), 0u) << crowd;
 
-    const std::string flag = VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, 3);
+    const std::string flag =
+        VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG), 3);
     scene->execPutProduct(31);
     EXPECT_EQ(VelmGlobalData::getMoney(), 2000);
     EXPECT_EQ(sandbox.readInt(flag), 1);
@@ -68,16 +70,17 @@ TEST(MainSceneLastStageTest, OnlyTheLastDrumSoundsAndSlotProductsCostAThousandOn
     scene->execPutProduct(1);
     EXPECT_EQ(VelmGlobalData::getMoney(), 1880);
     for (int slot = 1; slot <= 6; ++slot)
-        EXPECT_EQ(sandbox.readInt(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot)),
+        EXPECT_EQ(sandbox.readInt(VelmUtil::createIndexedKey(
+                      SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG), slot)),
                   slot == 3);
 }
 
 class MainScenePutTest : public ::testing::Test {
 protected:
     GameMainScene* startWith(int fuel, int exp, int divergence) {
-        sandbox.storeInt(SavedKeys::CURRENT_MONEY, fuel);
-        sandbox.storeInt(SavedKeys::CURRENT_EXP, exp);
-        sandbox.storeInt(SavedKeys::CURRENT_DIVERGENCE, divergence);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), fuel);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), exp);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), divergence);
         return sandbox.start();
     }
 
@@ -89,8 +92,8 @@ TEST_F(MainScenePutTest, APutSpendsItsCostAndGrowsExperienceAndDivergenceUnderAB
     scene->execPutProduct(1);
 
     EXPECT_EQ(VelmGlobalData::getMoney(), 380);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 3);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_DIVERGENCE), 70);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), 3);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 70);
     std::vector<ProductEffectView*> banners = sandbox.getBanners();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]->getProductId(), 1);
@@ -109,8 +112,8 @@ TEST_F(MainScenePutTest, APutThePlayerCannotPayDoesNothing) {
     scene->execPutProduct(1);
 
     EXPECT_EQ(VelmGlobalData::getMoney(), 119);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 2);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_DIVERGENCE), 40);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), 2);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 40);
     EXPECT_TRUE(sandbox.getBanners().empty());
     EXPECT_FALSE(sandbox.parent->heard("onTutorialEvent", 5));
 }
@@ -138,7 +141,7 @@ TEST_F(MainScenePutTest, TheSixthPutStartsTheWarpOnceAndTheStripTakesNothingMore
     scene->eventFromView("bottomButtonPressed", &infoButton);
     EXPECT_EQ(VelmGlobalData::getMoney(), 760);
     // The warp has reset the route's progress, and nothing was put after it.
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 0);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), 0);
     EXPECT_TRUE(scene->isPanelOpen());
     EXPECT_EQ(sandbox.player->getStopAllCount(), 1);
     EXPECT_TRUE(sandbox.hasLogLineContaining("during the warp"));
@@ -154,8 +157,8 @@ TEST_F(MainScenePutTest, TheSixthPutStartsTheWarpOnceAndTheStripTakesNothingMore
 // main scene with the event scene of the route the divergence chose.
 TEST(MainSceneWarpTest, UnderTheRootTheSixthPutWarpsIntoTheNextRoutesEvent) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(SavedKeys::CURRENT_EXP, 5);
-    sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 5);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 500);
     RootScene* root = RootScene::create();
     ASSERT_NE(root, nullptr);
     sandbox.sandbox.show(root);
@@ -165,7 +168,7 @@ TEST(MainSceneWarpTest, UnderTheRootTheSixthPutWarpsIntoTheNextRoutesEvent) {
     first->execPutProduct(1);
     EXPECT_TRUE(first->isTimeTravelling());
     // Divergence 30 lies in route 0's first band, which leads to route 1.
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_ROUTE_ID), 1);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 1);
     for (int frame = 0; frame < 60 * 20 && root->getCurrentSceneId() != RootScene::eventSceneId; ++frame)
         sandbox.sandbox.harness.step(1);
     EXPECT_EQ(root->getCurrentSceneId(), RootScene::eventSceneId);
@@ -174,7 +177,7 @@ TEST(MainSceneWarpTest, UnderTheRootTheSixthPutWarpsIntoTheNextRoutesEvent) {
 
 TEST(MainSceneEventTest, BadParametersAreIgnoredWithALogLine) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 500);
     GameMainScene* scene = sandbox.start();
     Variant text("1");
     Variant stranger(7);
@@ -196,7 +199,7 @@ TEST(MainSceneEventTest, BadParametersAreIgnoredWithALogLine) {
     for (const auto& c : cases)
         scene->eventFromView(c.event, c.param);
     EXPECT_EQ(VelmGlobalData::getMoney(), 500);
-    EXPECT_EQ(sandbox.readInt(SavedKeys::CURRENT_EXP), 0);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), 0);
     EXPECT_FALSE(scene->isTimeTravelling());
     EXPECT_FALSE(scene->isPanelOpen());
     EXPECT_FALSE(scene->getBoostClock().isActive());

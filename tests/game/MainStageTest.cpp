@@ -57,7 +57,7 @@ TEST(MainStageTest, TheSceneShowsTheMembersOfItsRoute) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.routeId);
         MainSceneSandbox sandbox;
-        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.routeId);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.routeId);
         sandbox.start();
         EXPECT_EQ(getMemberIdsOnStage(sandbox), c.expected);
         EXPECT_NE(sandbox.getFans(), nullptr);

@@ -43,7 +43,8 @@ TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
         SCOPED_TRACE(c.name);
         MainSceneSandbox sandbox;
         sandbox.sandbox.harness.getClock().setWallSeconds(c.wallSeconds);
-        sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, uint32_t(c.storedClock));
+        sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE),
+                          uint32_t(c.storedClock));
         GameMainScene* scene = sandbox.start();
         sandbox.sandbox.harness.step();
 
@@ -68,14 +69,16 @@ TEST(MaterialFieldTest, TheFirstFrameSpawnsByTheTimeSinceTheLastMaterial) {
         EXPECT_EQ(places.size(), c.expectedSpawns);
         uint32_t expectedClock = c.expectedSpawns ? uint32_t(c.wallSeconds) : uint32_t(c.storedClock);
         EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), expectedClock);
-        EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), expectedClock);
+        EXPECT_EQ(
+            VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE)),
+            expectedClock);
     }
 }
 
 TEST(MaterialFieldTest, WithoutAMaterialOfTheLevelNothingSpawnsAndTheClockMovesOn) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::ARCHIVE, 1), 7);
-    sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, 0);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 7);
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), 0);
     GameMainScene* scene = sandbox.start();
     sandbox.sandbox.harness.step();
 
@@ -231,8 +234,8 @@ TEST(MaterialFieldTest, NothingIsPickedWhileAPanelIsOpenOrTheWarpRuns) {
         SCOPED_TRACE(c.name);
         MainSceneSandbox sandbox;
         // The next put is the route's sixth.
-        sandbox.storeInt(SavedKeys::CURRENT_EXP, 5);
-        sandbox.storeInt(SavedKeys::CURRENT_MONEY, 500);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 5);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 500);
         sandbox.storeMaterials({"1_0"});
         GameMainScene* scene = sandbox.start();
         sandbox.sandbox.harness.step();
@@ -245,8 +248,8 @@ TEST(MaterialFieldTest, NothingIsPickedWhileAPanelIsOpenOrTheWarpRuns) {
 
 TEST(MaterialFieldTest, DuringABoostAFreedPlaceRefillsOnceASecondHasPassed) {
     MainSceneSandbox sandbox;
-    sandbox.storeTime(SavedKeys::MATERIAL_BOOST_FINISH_TIMESTAMP, sandbox.now() + 4);
-    sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, sandbox.now() - 5);
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP), sandbox.now() + 4);
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), sandbox.now() - 5);
     GameMainScene* scene = sandbox.start();
     sandbox.sandbox.harness.step();
     ASSERT_TRUE(scene->getBoostClock().isActive());
@@ -275,10 +278,12 @@ TEST(MaterialFieldTest, AFullFieldsClockIsStoredWhenTheAppGoesToTheBackground) {
     GameMainScene* scene = sandbox.start();
     sandbox.sandbox.harness.stepSeconds(30);
     EXPECT_EQ(scene->getMaterialField().getLastMaterialAppearDate(), start + 21);
-    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), start);
+    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE)),
+              start);
 
     scene->onGoToInActive();
-    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_MATERIAL_APPEAR_DATE), start + 21);
+    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE)),
+              start + 21);
     EXPECT_EQ(sandbox.getMaterials().size(), 6u);
 }
 

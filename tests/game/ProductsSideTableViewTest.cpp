@@ -1,7 +1,7 @@
 #include "game/ProductsSideTableView.h"
 
 #include "GameViewSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
@@ -59,8 +59,9 @@ protected:
                                        const std::vector<std::string>& rows = productRows) {
         sandbox.writeMaster("product_master.csv", rows);
         for (int id : bought)
-            GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id), 1);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_MONEY, fuel);
+            GameViewSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), id), 1);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), fuel);
         Variant mode(lastStage);
         ProductsSideTableView* strip = ProductsSideTableView::createWithParamParent(&mode, &parent);
         sandbox.show(strip);
@@ -73,8 +74,8 @@ protected:
 
     static std::vector<int> getListedIds(ProductsSideTableView* strip) {
         std::vector<int> ids;
-        for (const MasterRow& row : strip->getProductRows())
-            ids.push_back(VelmUtil::getColumnInt(row, 0));
+        for (const Product* product : strip->getProducts())
+            ids.push_back(product->id);
         return ids;
     }
 
@@ -165,10 +166,10 @@ TEST_F(ProductsSideTableViewTest, TheStripHangsBelowItsTopLeftCornerWithTheButto
 
 TEST_F(ProductsSideTableViewTest, NothingBoughtGivesAnEmptyStripWithItsButtons) {
     ProductsSideTableView* strip = createStrip({}, 1000);
-    EXPECT_TRUE(strip->getProductRows().empty());
+    EXPECT_TRUE(strip->getProducts().empty());
     EXPECT_EQ(getTable(strip)->getNumberOfCells(), 0);
     tapButton(strip, 1);
-    EXPECT_TRUE(strip->getProductRows().empty());
+    EXPECT_TRUE(strip->getProducts().empty());
     EXPECT_TRUE(parent.events.empty());
 }
 
@@ -199,8 +200,9 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         SCOPED_TRACE(c.name);
         sandbox.core.restart();
         parent.events.clear();
-        GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, 2),
-                                  c.slotUsed ? 1 : 0);
+        GameViewSandbox::storeInt(
+            VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG), 2),
+            c.slotUsed ? 1 : 0);
         ProductsSideTableView* strip = createStrip({c.productId}, c.fuel, c.lastStage);
         ProductsSideTableViewCell* cell = getCell(strip, 0);
         ASSERT_NE(cell, nullptr);
@@ -238,14 +240,15 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         }
         strip->removeFromParent();
         for (int id = 1; id <= 5; ++id)
-            GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, id), 0);
+            GameViewSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), id), 0);
     }
 }
 
 TEST_F(ProductsSideTableViewTest, ADuplicatedIdIsOfferedAtThePriceItsPutCharges) {
     // The second row of id 2 costs 0; a put of id 2 charges the first row's 200.
     ProductsSideTableView* strip = createStrip({2}, 150);
-    ASSERT_EQ(strip->getProductRows().size(), 1u);
+    ASSERT_EQ(strip->getProducts().size(), 1u);
     EXPECT_EQ(getText(getCell(strip, 0), ProductsSideTableViewCell::costTag),
               ProductsSideTableViewCell::createCostText(200));
     tapCard(strip, 0);

@@ -3,7 +3,8 @@
 // random moment; every time, the store it leaves is either the one before the put or the one after the
 // warp's start, never six stars without a warp.
 #include "MainSceneSandbox.h"
-#include "core/RouteMaster.h"
+#include "core/GameIds.h"
+#include "core/Masters.h"
 #include "engine/io/UserDefault.h"
 #include "support/StepKiller.h"
 
@@ -24,10 +25,10 @@ struct RouteBeforeThePut {
 // Five products put on route 0, as one group, so that only the put and the warp can be caught half-way.
 void storeFiveStars(const RouteBeforeThePut& before) {
     engine::UserDefault::ScopedTransaction group;
-    MainSceneSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
-    MainSceneSandbox::storeInt(SavedKeys::CURRENT_MONEY, before.money);
-    MainSceneSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, before.divergence);
-    MainSceneSandbox::storeInt(SavedKeys::CURRENT_EXP, 5);
+    MainSceneSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
+    MainSceneSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), before.money);
+    MainSceneSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), before.divergence);
+    MainSceneSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 5);
 }
 
 // Puts the sixth product until killed, acknowledging each put on the pipe. Never returns.
@@ -48,13 +49,13 @@ void expectBeforeThePutOrAfterTheWarp(const RouteBeforeThePut& before, int round
     MasterRow product = VelmGlobalData::getProductInfoFromId(putProduct);
     const int cost = VelmUtil::getColumnInt(product, 7);
     const int points = VelmUtil::getColumnInt(product, 6);
-    const int route = MainSceneSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID);
-    const int exp = MainSceneSandbox::readInt(SavedKeys::CURRENT_EXP);
-    const int money = MainSceneSandbox::readInt(SavedKeys::CURRENT_MONEY);
-    const int divergence = MainSceneSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE);
+    const int route = MainSceneSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID));
+    const int exp = MainSceneSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP));
+    const int money = MainSceneSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY));
+    const int divergence = MainSceneSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE));
     const bool beforeThePut =
         route == 0 && exp == 5 && money == before.money && divergence == before.divergence;
-    const bool afterTheWarp = route == RouteMaster::findDestination(0, before.divergence + points) &&
+    const bool afterTheWarp = route == Masters::shared().findDestination(0, before.divergence + points) &&
                               exp == 0 && money == before.money - cost && divergence == 0 &&
                               VelmGlobalData::checkRoute(route);
     EXPECT_TRUE(beforeThePut || afterTheWarp)

@@ -2,7 +2,7 @@
 
 #include "GameViewSandbox.h"
 #include "core/SaveFileShelf.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -27,7 +27,7 @@ protected:
         view = SettingsView::create();
         ASSERT_NE(view, nullptr);
         sandbox.show(view);
-        SaveFileShelf::setUp(sandbox.core.getDataFolder(), {});
+        SaveFileShelf::setUp(sandbox.core.getDataFolder());
     }
 
     void TearDown() override { SaveFileShelf::installPlayerFiles({}); }
@@ -70,19 +70,19 @@ TEST_F(SettingsViewTest, EachRowsButtonsWriteTheirKeyAndShowTheNewValue) {
         int shownTag;
         const char* shown;
     } cases[] = {
-        {Setting::MUSIC_VOLUME, SettingsView::downButtonTag, SavedKeys::MUSIC_VOLUME, 90,
-         SettingsView::valueLabelTag, "90%"},
-        {Setting::EFFECTS_VOLUME, SettingsView::downButtonTag, SavedKeys::EFFECTS_VOLUME, 90,
-         SettingsView::valueLabelTag, "90%"},
-        {Setting::TEXT_SPEED, SettingsView::downButtonTag, SavedKeys::TEXT_SPEED, 80,
+        {Setting::MUSIC_VOLUME, SettingsView::downButtonTag, SavedKeyTable::getText(SavedKey::MUSIC_VOLUME),
+         90, SettingsView::valueLabelTag, "90%"},
+        {Setting::EFFECTS_VOLUME, SettingsView::downButtonTag,
+         SavedKeyTable::getText(SavedKey::EFFECTS_VOLUME), 90, SettingsView::valueLabelTag, "90%"},
+        {Setting::TEXT_SPEED, SettingsView::downButtonTag, SavedKeyTable::getText(SavedKey::TEXT_SPEED), 80,
          SettingsView::valueLabelTag, "毎秒80字"},
-        {Setting::AUTO_ADVANCE, SettingsView::upButtonTag, SavedKeys::AUTO_ADVANCE, 1,
+        {Setting::AUTO_ADVANCE, SettingsView::upButtonTag, SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1,
          SettingsView::upButtonTag + 1000, "オン"},
-        {Setting::AUTO_ADVANCE_DELAY, SettingsView::upButtonTag, SavedKeys::AUTO_ADVANCE_DELAY, 2000,
-         SettingsView::valueLabelTag, "2.0秒"},
-        {Setting::SKIP_READ_PAGES, SettingsView::upButtonTag, SavedKeys::SKIP_READ_PAGES, 1,
-         SettingsView::upButtonTag + 1000, "オン"},
-        {Setting::SOUND, SettingsView::upButtonTag, SavedKeys::SOUND_STATE, 0,
+        {Setting::AUTO_ADVANCE_DELAY, SettingsView::upButtonTag,
+         SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 2000, SettingsView::valueLabelTag, "2.0秒"},
+        {Setting::SKIP_READ_PAGES, SettingsView::upButtonTag,
+         SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1, SettingsView::upButtonTag + 1000, "オン"},
+        {Setting::SOUND, SettingsView::upButtonTag, SavedKeyTable::getText(SavedKey::SOUND_STATE), 0,
          SettingsView::upButtonTag + 1000, "オフ"},
     };
     for (const Case& each : cases) {
@@ -94,7 +94,7 @@ TEST_F(SettingsViewTest, EachRowsButtonsWriteTheirKeyAndShowTheNewValue) {
 }
 
 TEST_F(SettingsViewTest, ExportWritesIntoTheDataFolderAndSaysWhere) {
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 321);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 321);
     tapButton(view, SettingsView::exportButtonTag);
     const std::string path = sandbox.core.getDataFolder() + "/" + SaveFileShelf::exportFileName;
     EXPECT_TRUE(std::filesystem::exists(path));
@@ -104,9 +104,9 @@ TEST_F(SettingsViewTest, ExportWritesIntoTheDataFolderAndSaysWhere) {
 // The import is confirmed, then queued for the next start; the running store is left as it is until
 // then, and a refused file queues nothing.
 TEST_F(SettingsViewTest, ConfirmedImportIsQueuedAndAppliedAtTheNextStart) {
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 321);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 321);
     tapButton(view, SettingsView::exportButtonTag);
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::CURRENT_MONEY, 5);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 5);
     const std::string pending = sandbox.core.getDataFolder() + "/" + SaveFileShelf::pendingImportFileName;
 
     tapButton(view, SettingsView::importButtonTag);
@@ -116,10 +116,11 @@ TEST_F(SettingsViewTest, ConfirmedImportIsQueuedAndAppliedAtTheNextStart) {
     tapButton(dialog, CommonDialogView::yesButtonTag);
     EXPECT_TRUE(std::filesystem::exists(pending));
     EXPECT_EQ(getText(SettingsView::statusLabelTag), "次に起動したときに読み込みます。");
-    EXPECT_EQ(sandbox.core.getStore()->getIntegerForKey(SavedKeys::CURRENT_MONEY), 5);
+    EXPECT_EQ(sandbox.core.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY)), 5);
 
-    SaveFileShelf::setUp(sandbox.core.getDataFolder(), {});
-    EXPECT_EQ(sandbox.core.getStore()->getIntegerForKey(SavedKeys::CURRENT_MONEY), 321);
+    SaveFileShelf::setUp(sandbox.core.getDataFolder());
+    EXPECT_EQ(sandbox.core.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY)),
+              321);
     EXPECT_FALSE(std::filesystem::exists(pending));
 }
 

@@ -29,9 +29,11 @@ TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
         auto ads = std::make_unique<DesktopAdModule>();
         DesktopAdModule* adModule = ads.get();
         AdModule::setInstance(std::move(ads));
-        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), c.firstStepsDone ? 1 : 0);
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 20), c.lastStage);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.route);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1),
+                         c.firstStepsDone ? 1 : 0);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 20),
+                         c.lastStage);
         const std::string fileName = VelmGlobalData::createEventFileName(c.route, 1);
         // The last stage shows its own event in place of the queued one.
         for (const std::string& name : {fileName, std::string("e60_beta.txt")})
@@ -47,8 +49,8 @@ TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
         EXPECT_FALSE(scene->isEventViewShown());
         EXPECT_TRUE(scene->isCrowdSoundOn());
         VariantMap queued;
-        EXPECT_FALSE(
-            VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &queued));
+        EXPECT_FALSE(VelmUtil::getValueFromUserDefault(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO),
+                                                       VelmUtil::KIND_MAP, &queued));
         std::vector<int> tutorials;
         for (const auto& [name, id] : sandbox.parent->events)
             if (name == "onTutorialEvent")
@@ -63,8 +65,8 @@ TEST(StageStoryEventTest, TheQueuedEventEndsWithItsTutorialsAndAdvertisement) {
 // event's end, never over the event, and below the event's own tutorials, which are read first.
 TEST(StageStoryEventTest, ATutorialAskedForDuringTheEventWaitsForItsEnd) {
     MainSceneSandbox sandbox;
-    sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, 1);
-    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 2), 1);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 1);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 2), 1);
     const std::string fileName = VelmGlobalData::createEventFileName(1, 1);
     sandbox.sandbox.core.writeResource("events/" + fileName, "<PAGE>\nはじまり\n</PAGE>\n");
     VelmGlobalData::saveEventInfoForCrossScene(1, 1, fileName);

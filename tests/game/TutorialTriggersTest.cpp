@@ -20,8 +20,10 @@ TEST(TutorialTriggersTest, TheSceneAsksForTheSecondProductsTutorialOnceThatProdu
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.secondProductFound) + " " + std::to_string(c.tutorialDone));
         MainSceneSandbox sandbox;
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, 2), c.secondProductFound);
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 6), c.tutorialDone);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 2),
+                         c.secondProductFound);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 6),
+                         c.tutorialDone);
         sandbox.start();
         EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", 6), c.expected);
     }
@@ -53,14 +55,14 @@ TEST(TutorialTriggersTest, TheInformationWindowPromptsForAReviewThreeTimesFromRo
         settings.storePageUrl = c.storePage;
         GameSettings::install(settings);
         MainSceneSandbox sandbox;
-        sandbox.storeInt(SavedKeys::REVIEW_ALERT_COUNT, c.count);
-        sandbox.storeInt(SavedKeys::CURRENT_ROUTE_ID, c.route);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT), c.count);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.route);
         GameMainScene* scene = sandbox.start();
         sandbox.parent->events.clear();
         scene->drawReviewDialog();
         for (int prompt : {17, 18, 19})
             EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", prompt), prompt == c.expectedPrompt);
-        EXPECT_EQ(sandbox.readInt(SavedKeys::REVIEW_ALERT_COUNT), c.expectedCount);
+        EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT)), c.expectedCount);
     }
     GameSettings::install(environment);
 }
@@ -79,11 +81,11 @@ TEST(TutorialTriggersTest, AYesToAPromptStopsThePromptsAndANoChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.dialogId));
         MainSceneSandbox sandbox;
-        sandbox.storeInt(SavedKeys::REVIEW_ALERT_COUNT, 1);
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT), 1);
         GameMainScene* scene = sandbox.start();
         VariantList answer = {Variant(c.dialogId), Variant(0)};
         scene->eventFromView(c.event, &answer);
-        EXPECT_EQ(sandbox.readInt(SavedKeys::REVIEW_ALERT_COUNT), c.expectedCount);
+        EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT)), c.expectedCount);
     }
 }
 
@@ -112,13 +114,13 @@ TEST(TutorialTriggersTest, TheFirstStepsWindowLeavesTheMaterialsItExplainsInView
          {engine::Size(360, 640), engine::Size(360, 780), engine::Size(360, 800), engine::Size(360, 480)}) {
         SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
         MainSceneSandbox sandbox(frame);
-        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 1), 0);
+        sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 1), 0);
         std::ifstream packaged(testing_support::getPackagedResourcesPath() + "/csv/tutorial_master.csv");
         std::stringstream tutorials;
         tutorials << packaged.rdbuf();
         sandbox.sandbox.core.writeResource("csv/tutorial_master.csv", tutorials.str());
         // Long enough away for every place of the field to hold a material.
-        sandbox.storeTime(SavedKeys::LAST_MATERIAL_APPEAR_DATE, sandbox.now() - 3600);
+        sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), sandbox.now() - 3600);
         RootScene* root = RootScene::create();
         ASSERT_NE(root, nullptr);
         sandbox.sandbox.show(root);

@@ -1,7 +1,7 @@
 #include "game/UpperTabView.h"
 
 #include "GameViewSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -89,10 +89,10 @@ protected:
     UpperTabView* createBar(const std::vector<std::string>& stageRows, int divergence = 0, int exp = 0) {
         sandbox.writeMaster("stage_master.csv", stageRows);
         sandbox.writeMaster("route_master.csv", {"0,2010,a,b,0,0", "1,2011,a,b,0,0"});
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_MONEY, 500);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, divergence);
-        GameViewSandbox::storeInt(SavedKeys::CURRENT_EXP, exp);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 500);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), divergence);
+        GameViewSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), exp);
         UpperTabView* bar = UpperTabView::createWithParamParent(nullptr, &parent);
         sandbox.show(bar);
         ViewHelper::setOrigin(bar, 0, 480);
@@ -195,7 +195,7 @@ TEST_F(UpperTabViewTest, BadStageRowsAreSkippedWithALogLine) {
         const char* logged;
     } cases[] = {
         {"a short row", {"1,1,0,1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
-        {"a row of one column", {"1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no band"},
+        {"a row of one column", {"1", "2,1,0,2,0-80,b,0"}, {0}, 80, "has no route"},
         {"a band without \"-\"", {"1,1,0,1,100,a,0", "2,1,0,2,0-80,b,0"}, {0}, 80, "is not low-high"},
         {"a band with three numbers",
          {"1,1,0,1,0-10-20,a,0", "2,1,0,2,5-60,b,0"},
@@ -227,7 +227,7 @@ TEST_F(UpperTabViewTest, ARouteWithoutBandKeepsTheMarkerAtTheStartAndStoresNoDiv
     UpperTabView* bar = createBar({});
     bar->addWorldLinePoint(30);
     sandbox.harness.step(20);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), 0);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 0);
     EXPECT_NEAR(getMarkerCenterX(bar), 45, 0.01);
     EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値\n 0");
 }
@@ -237,7 +237,7 @@ TEST_F(UpperTabViewTest, TheMarkerJumpsFirstThenGlidesAndNeverPassesTheBarsEnd) 
     EXPECT_NEAR(getMarkerCenterX(bar), 45 + 57, 0.01);
 
     bar->addWorldLinePoint(500);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), 200);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 200);
     EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値\n 200");
     // 0.2 s at 60 frames a second: on its way after 6 frames, there after 12.
     sandbox.harness.step(6);
@@ -259,7 +259,7 @@ TEST_F(UpperTabViewTest, ExperienceFillsOneCellPerProductUpToSix) {
         EXPECT_FALSE(bar->isExpMax());
         bar->addExp();
         int expected = std::min(exp, 6);
-        EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP), expected);
+        EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), expected);
         EXPECT_TRUE(fill->isVisible());
         EXPECT_NEAR(fill->getTextureRect().size.width, 40.0f * float(expected) * pointsPerPixel, 1e-3);
         EXPECT_EQ(bar->isExpMax(), expected == 6);
@@ -278,13 +278,15 @@ TEST_F(UpperTabViewTest, ExperienceFillsOneCellPerProductUpToSix) {
 TEST_F(UpperTabViewTest, StoredValuesAtTheTopOfTheRangeSaturateInsteadOfOverflowing) {
     UpperTabView* bar = createBar({"1,1,0,1,0-100,a,0"}, INT_MAX, INT_MAX);
     bar->addExp();
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_EXP), UpperTabView::maxExp);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_EXP)),
+              UpperTabView::maxExp);
     bar->addWorldLinePoint(INT_MAX);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_DIVERGENCE), 100);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 100);
 }
 
 TEST_F(UpperTabViewTest, BandsLeadingToFoundRoutesShowTheDoneIcon) {
-    GameViewSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_ROUTE_LIST, 2), 1);
+    GameViewSandbox::storeInt(
+        VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST), 2), 1);
     UpperTabView* bar = createBar({"1,1,0,1,0-100,a,0", "2,1,0,2,101-200,b,0", "3,1,0,3,201-300,c,0"});
     std::vector<engine::Sprite*> icons = findSprites(bar, "Images/info/route_done_icon.png");
     ASSERT_EQ(icons.size(), 1u);

@@ -1,6 +1,7 @@
 #include "host/DesktopHostActivity.h"
 
 #include "core/CoreSandbox.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Ref.h"
 #include "engine/io/UserDefault.h"
@@ -211,7 +212,8 @@ TEST_F(DesktopHostActivityTest, EveryTimedOutPurchaseIsKeptUntilRestoredEvenAcro
                                        {"InAppPurchase_RecoverPurchase", "boost_11"},
                                        {"InAppPurchase_GetInfoSuccess", info},
                                        {"InAppPurchase_GetInfoSuccess", info}}));
-    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(DesktopHostActivity::timedOutPurchasesKey),
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(
+                  SavedKeyTable::getText(SavedKey::HOST_TIMED_OUT_PURCHASES)),
               "");
 }
 

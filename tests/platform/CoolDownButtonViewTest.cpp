@@ -1,5 +1,5 @@
 #include "ShopSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/SoundFiles.h"
 #include "core/VelmUtil.h"
 #include "framework/ViewHelper.h"
@@ -25,11 +25,11 @@ struct ButtonKind {
 };
 
 const ButtonKind movie{
-    "movie", SavedKeys::LAST_AD_MOVIE_DATE,
+    "movie", SavedKeyTable::getText(SavedKey::LAST_AD_MOVIE_DATE),
     [](VelmCallBack* parent) { return AdMovieWatchButtonView::createWithParamParent(nullptr, parent); },
     "onStartAdMovieEvent", "動画を見て獲得"};
 const ButtonKind share{
-    "share", SavedKeys::BOOST_TIME,
+    "share", SavedKeyTable::getText(SavedKey::BOOST_TIME),
     [](VelmCallBack* parent) { return SNSShareButtonView::createWithParamParent(nullptr, parent); },
     "onSNSButton", "シェアして獲得"};
 

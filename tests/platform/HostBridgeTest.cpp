@@ -15,13 +15,26 @@
 
 namespace {
 
-// A receiver to register; these tests look only at what goes out.
-class IgnoringReceiver : public VelmNativeCallBack {
+// A receiver to register; it keeps what comes back.
+class RecordingReceiver : public VelmNativeCallBack {
 public:
-    void eventFromNative(const char*, const char*, int) override {}
+    void eventFromNative(const char* eventName, const char*, int) override { heard.push_back(eventName); }
+    std::vector<std::string> heard;
 };
 
-IgnoringReceiver receiver;
+RecordingReceiver receiver;
+
+// The lines the bridge that logged first wrote: the answers a call causes log under other names.
+std::vector<std::string> getBridgeLines(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return lines;
+    const std::string tag = lines.front().substr(0, lines.front().find(':') + 1);
+    std::vector<std::string> own;
+    for (const std::string& line : lines)
+        if (line.compare(0, tag.size(), tag) == 0 && line.find("onSingletonCallBack") == std::string::npos)
+            own.push_back(line);
+    return own;
+}
 
 struct Request {
     const char* label;
@@ -91,8 +104,18 @@ TEST_P(HostBridgeTest, EachRequestReachesTheHostOnceOrWritesItsFailureWord) {
             if (request.failureWord)
                 expectedLog.push_back(request.failureWord);
         }
-        EXPECT_EQ(log.getLines(), expectedLog);
+        EXPECT_EQ(getBridgeLines(log.getLines()), expectedLog);
     }
+}
+
+// Nobody waits for ever on a movie that cannot be asked for: the bridge answers as a host without one.
+TEST(MovieBridgeTest, AMovieNoHostCanPlayIsAnsweredAtOnce) {
+    testing_support::LogCapture log;
+    receiver.heard.clear();
+    NativeCallBacker::setCallBackObj(&receiver);
+    EXPECT_FALSE(ImobileMaioBridge::exec());
+    EXPECT_EQ(receiver.heard, (std::vector<std::string>{"AdMovie_AdCannotShow", "AdMovie_AdFailed"}));
+    NativeCallBacker::removeCallBackObj(&receiver);
 }
 
 std::string getHostName(const ::testing::TestParamInfo<Host>& info) {

@@ -1,6 +1,6 @@
 #include "ShopSandbox.h"
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/SoundFiles.h"
 #include "core/TutorialIds.h"
 #include "core/VelmUtil.h"
@@ -95,7 +95,8 @@ TEST_F(PurchaseItemViewTest, EachPurchaseOutcomeGivesItsMessageAndOnlySuccessGiv
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        VelmUtil::removeValueFromUserDefault(SavedKeys::BOOST_ITEM, VelmUtil::KIND_INTEGER);
+        VelmUtil::removeValueFromUserDefault(SavedKeyTable::getText(SavedKey::BOOST_ITEM),
+                                             VelmUtil::KIND_INTEGER);
         sandbox.audio.clearRecord();
         sandbox.desktop->setPurchaseOutcome(c.outcome);
         shop = sandbox.openShop();
@@ -137,8 +138,8 @@ TEST_F(PurchaseItemViewTest, ASuccessWithNothingPendingAddsAndShowsNothing) {
 }
 
 TEST_F(PurchaseItemViewTest, TheFirstOpeningGivesOneItemOnceAndLaterOpeningsShowTheStrip) {
-    VelmUtil::removeValueFromUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, 8),
-                                         VelmUtil::KIND_INTEGER);
+    VelmUtil::removeValueFromUserDefault(
+        VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 8), VelmUtil::KIND_INTEGER);
     std::vector<std::string> opened;
     engine::Application::setUrlOpener([&](const std::string& url) {
         opened.push_back(url);
@@ -206,7 +207,7 @@ TEST_F(PurchaseItemViewTest, AMovieWatchedToTheEndGivesOneItemAndStartsTheCountd
     EXPECT_EQ(heard(), (std::vector<std::string>{"onStartAdMovieEvent", "onDialogMsg 14"}));
     EXPECT_TRUE(movie->isVisible());
     // The watch time, stored when the wait ended.
-    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeys::LAST_AD_MOVIE_DATE),
+    EXPECT_EQ(VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::LAST_AD_MOVIE_DATE)),
               uint32_t(watchedAt + int64_t(ShopSandbox::movieSeconds)));
     harness().step();
     EXPECT_FALSE(movie->isReady());
@@ -237,8 +238,10 @@ TEST_F(PurchaseItemViewTest, AMovieWithoutARewardGivesItsMessageAndLeavesTheButt
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        VelmUtil::removeValueFromUserDefault(SavedKeys::LAST_AD_MOVIE_DATE, VelmUtil::KIND_TEXT);
-        VelmUtil::removeValueFromUserDefault(SavedKeys::BOOST_ITEM, VelmUtil::KIND_INTEGER);
+        VelmUtil::removeValueFromUserDefault(SavedKeyTable::getText(SavedKey::LAST_AD_MOVIE_DATE),
+                                             VelmUtil::KIND_TEXT);
+        VelmUtil::removeValueFromUserDefault(SavedKeyTable::getText(SavedKey::BOOST_ITEM),
+                                             VelmUtil::KIND_INTEGER);
         // The host is left out: the answers come straight from the test.
         HostActivity::setJavaActivity(nullptr);
         shop = sandbox.openShop();
@@ -278,11 +281,11 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     harness().getClock().setWallSeconds(grantedAt);
     harness().step();
     EXPECT_TRUE(share->isReady());
-    sandbox.core.getStore()->setIntegerForKey(SavedKeys::IS_BOOST_DONE, 1);
+    sandbox.core.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
     harness().step();
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 2);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::IS_BOOST_DONE), 0);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE)), 0);
     EXPECT_EQ(ShopSandbox::labelText(share->getChildByTag(CoolDownButtonView::countdownTag)), "15 : 00");
     EXPECT_EQ(stockText(), "加速装置 \b※現在 2\b回分所持");
     harness().step(5);

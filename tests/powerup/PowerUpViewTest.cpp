@@ -1,7 +1,7 @@
 #include "powerup/PowerUpView.h"
 
 #include "core/GameSettings.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmSoundManager.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Application.h"
@@ -58,9 +58,10 @@ protected:
 
     PowerUpView* openScreen(int level, int fuel, std::initializer_list<int> foundProducts = {}) {
         VelmGlobalData::setArchive(1, level);
-        TravelSandbox::storeInt(SavedKeys::CURRENT_MONEY, fuel);
+        TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), fuel);
         for (int id : foundProducts)
-            TravelSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id), 1);
+            TravelSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), id), 1);
         PowerUpView* view = PowerUpView::createWithParamParent(nullptr, parent);
         if (view)
             parent->addChild(view);
@@ -198,7 +199,8 @@ TEST_F(PowerUpViewTest, ModulesAreShownThreeAPageWithPagingButtons) {
         SCOPED_TRACE(c.found.size());
         PowerUpView* view = openScreen(1, 0);
         for (int id : c.found)
-            TravelSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id), 1);
+            TravelSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), id), 1);
         view->removeFromParent();
         view = openScreen(1, 0);
         engine::Node* layer = view->getChildByTag(PowerUpView::moduleLayerTag);
@@ -219,7 +221,8 @@ TEST_F(PowerUpViewTest, ModulesAreShownThreeAPageWithPagingButtons) {
         }
         view->removeFromParent();
         for (int id : c.found)
-            TravelSandbox::storeInt(VelmUtil::createIndexedKey(SavedKeys::FOUND_PRODUCT_LIST, id), 0);
+            TravelSandbox::storeInt(
+                VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), id), 0);
     }
 }
 
@@ -258,7 +261,9 @@ TEST_F(PowerUpViewTest, BuyingModulesShowsTheDetailAndKeepsThePageInRange) {
     tapItem(getItem(findOfKind<engine::Menu>(findOfKind<PowerUpProductView>(layer).front()).front()));
     confirmDialog(view);
 
-    EXPECT_EQ(TravelSandbox::readInt(VelmUtil::createIndexedKey(SavedKeys::PURCHAED_PRODUCT_LIST, 4)), 1);
+    EXPECT_EQ(TravelSandbox::readInt(
+                  VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 4)),
+              1);
     EXPECT_EQ(VelmGlobalData::getMoney(), 600);
     EXPECT_EQ(parent->heard,
               (std::vector<RecordingParentLayer::Heard>{{PowerUpEvents::SOME_THING_POWER_UP, 400}}));

@@ -1,11 +1,12 @@
 #include "story/EventScene.h"
 
 #include "StorySandbox.h"
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
-#include "core/WarpStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -46,7 +47,8 @@ protected:
     }
     VariantMap getStoredEventInfo() const {
         VariantMap info;
-        VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &info);
+        VelmUtil::getValueFromUserDefault(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO),
+                                          VelmUtil::KIND_MAP, &info);
         return info;
     }
     // Taps through every page once the touch wait is over; returns right after the last tap.
@@ -117,7 +119,8 @@ TEST_F(EventSceneTest, AnEndingShowsTheCardStoresTheRouteBackAndLeadsToTheMainGa
     sandbox.writeMaster("stage_master.csv", "1,0,3,12,0,右へ\n2,0,12,40,0,左へ\n3,0,14,40,0,別の道\n");
     sandbox.writeMaster("route_master.csv", "12,2031,R12,途中の道,0,0\n40,2040,E1,さよならの歌,3,1\n");
     Variant ending(40);
-    VelmUtil::setValueToUserDefault(SavedKeys::CURRENT_ROUTE_ID, &ending, VelmUtil::KIND_INTEGER);
+    VelmUtil::setValueToUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), &ending,
+                                    VelmUtil::KIND_INTEGER);
     startRoot(1, 3, "<PAGE>\n終わり\n");
     readToTheEnd(1);
     sandbox.harness().step(24);
@@ -129,7 +132,7 @@ TEST_F(EventSceneTest, AnEndingShowsTheCardStoresTheRouteBackAndLeadsToTheMainGa
         if (auto* found = dynamic_cast<EndingEventView*>(child))
             card = found;
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), 12);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 12);
     VariantMap info = getStoredEventInfo();
     EXPECT_EQ(info["invokeScene"].asInt(), 0);
     EXPECT_EQ(info["eventType"].asInt(), 0);
@@ -164,7 +167,7 @@ TEST_F(EventSceneTest, AnEndingShowsTheCardStoresTheRouteBackAndLeadsToTheMainGa
     EXPECT_EQ(root->getCurrentSceneId(), 2);
     sandbox.harness().step(1);
     EXPECT_EQ(root->getCurrentSceneId(), 1);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), 12);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 12);
 }
 
 TEST_F(EventSceneTest, TheRouteBeforeAnEndingIsTheFirstChoiceLeadingThere) {
@@ -174,7 +177,7 @@ TEST_F(EventSceneTest, TheRouteBeforeAnEndingIsTheFirstChoiceLeadingThere) {
         int back;
     } cases[] = {{40, 12}, {12, 3}, {99, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(RouteMaster::findFirstRouteLeadingTo(c.ending), c.back) << c.ending;
+        EXPECT_EQ(Masters::shared().findFirstRouteLeadingTo(c.ending), c.back) << c.ending;
 }
 
 // Two routes lead to ending 40: the ending sends the player back to the one the warp left, as the warp
@@ -191,13 +194,15 @@ class EventSceneEndingReturnTest : public EventSceneTest,
 TEST_P(EventSceneEndingReturnTest, TheEndingSendsThePlayerBackToTheRouteItsWarpLeft) {
     sandbox.writeMaster("stage_master.csv", "1,0,3,12,0,a\n2,0,12,40,0,b\n3,0,14,40,0,c\n");
     sandbox.writeMaster("route_master.csv", "12,2031,R12,途中,0,0\n14,2033,R14,別,0,0\n40,2040,E1,歌,3,1\n");
-    VelmUtil::setIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID, 40);
+    VelmUtil::setIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 40);
     if (GetParam().storedDeparture >= 0)
-        VelmUtil::setIntValueUserDefault(SavedKeys::WARP_DEPARTURE_ROUTE_ID, GetParam().storedDeparture);
+        VelmUtil::setIntValueUserDefault(SavedKeyTable::getText(SavedKey::WARP_DEPARTURE_ROUTE_ID),
+                                         GetParam().storedDeparture);
     startRoot(1, 3, "<PAGE>\n終わり\n");
     readToTheEnd(1);
     sandbox.harness().step(24);
-    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeys::CURRENT_ROUTE_ID), GetParam().back);
+    EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)),
+              GetParam().back);
 }
 
 const EndingReturnCase endingReturnCases[] = {

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/AlphaLayer.h"
 #include "framework/FrameworkSandbox.h"
+#include "support/PackagedResources.h"
 
 #include <filesystem>
 #include <memory>
@@ -51,15 +52,9 @@ public:
 class StorySandbox {
 public:
     explicit StorySandbox(engine::Size frame = engine::Size(320, 568)) : framework(frame, false) {
-        namespace fs = std::filesystem;
-        const fs::path packaged = fs::path(ORVANTA_TEST_FIXTURES) / ".." / ".." / "resources";
-        const fs::path own = core().getResourceFolder();
-        for (const char* folder : {"fonts", "app_fonts", "Images/event", "Images/util",
-                                   "Images/common/buttons", "Images/game", "Sounds"}) {
-            fs::create_directories((own / folder).parent_path());
-            fs::copy(packaged / folder, own / folder,
-                     fs::copy_options::recursive | fs::copy_options::create_hard_links);
-        }
+        testing_support::linkPackagedResources(core().getResourceFolder(),
+                                               {"fonts", "app_fonts", "Images/event", "Images/util",
+                                                "Images/common/buttons", "Images/game", "Sounds"});
         auto player = std::make_unique<engine::SilentAudioEngine>();
         audio = player.get();
         engine::AudioEngine::setInstance(std::move(player));

@@ -1,7 +1,8 @@
 #include "story/TextEventView.h"
 
 #include "StorySandbox.h"
-#include "core/SavedKeys.h"
+#include "core/GameRandom.h"
+#include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -355,7 +356,7 @@ TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
 
 TEST_F(TextEventViewTest, CheeringCommentsStartNextFrameAndCrossTheScreen) {
     sandbox.writeScript(scriptName, "<PAGE>\n<NIKO>\n<PAGE>\n<END_NIKO>\n");
-    srand48(7);
+    GameRandom::seed(7);
     TextEventView* view = openView(sandbox);
     Node* overlay = layer(view, TextEventView::overlayLayerTag);
     EXPECT_TRUE(overlay->getChildren().empty());
@@ -651,7 +652,7 @@ void storeInt(const char* key, int value) {
     VelmUtil::setIntValueUserDefault(key, value);
 }
 
-const std::string readPagesKey = std::string(SavedKeys::READ_PAGES) + scriptName;
+const std::string readPagesKey = std::string(SavedKeyTable::getText(SavedKey::READ_PAGES)) + scriptName;
 
 void storeReadPages(StorySandbox& sandbox, const std::string& pages) {
     sandbox.core().getStore()->setStringForKey(readPagesKey, pages);
@@ -675,7 +676,7 @@ protected:
 
 TEST_P(TextAppearTest, ShowsTheCharactersTheTimeHasReached) {
     const AppearCase& c = GetParam();
-    storeInt(SavedKeys::TEXT_SPEED, c.charactersPerSecond);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), c.charactersPerSecond);
     sandbox.writeScript(scriptName, "<PAGE>\nはい\nどうぞ\n");
     TextEventView* view = openView(sandbox);
     for (size_t frame = 0; frame < c.textByFrame.size(); ++frame) {
@@ -702,7 +703,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TextAppearTest, ::testing::ValuesIn(appearCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextEventViewTest, ATapWhileTheTextAppearsShowsItAllAndTheNextTurnsThePage) {
-    storeInt(SavedKeys::TEXT_SPEED, 10);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), 10);
     sandbox.writeScript(scriptName, "<PAGE>\n一頁目です\n<PAGE>\n二頁目\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(6); // 0.1 s: one character, and the guard against double taps is over
@@ -734,9 +735,9 @@ protected:
 
 TEST_P(AutoAdvanceTest, TurnsEachPageItsDelayAfterTheTextIsWhole) {
     const AutoCase& c = GetParam();
-    storeInt(SavedKeys::AUTO_ADVANCE, 1);
-    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, c.delayMilliseconds);
-    storeInt(SavedKeys::TEXT_SPEED, c.charactersPerSecond);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), c.delayMilliseconds);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), c.charactersPerSecond);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
     TextEventView* view = openView(sandbox);
     for (int frame = 1; frame <= c.thirdPageFrame; ++frame) {
@@ -759,7 +760,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, AutoAdvanceTest, ::testing::ValuesIn(autoCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextEventViewTest, AutoAdvanceWithoutAStoredDelayWaitsOneAndAHalfSeconds) {
-    storeInt(SavedKeys::AUTO_ADVANCE, 1);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(89);
@@ -769,8 +770,8 @@ TEST_F(TextEventViewTest, AutoAdvanceWithoutAStoredDelayWaitsOneAndAHalfSeconds)
 }
 
 TEST_F(TextEventViewTest, ATapStopsAutoAdvanceAndTheNextTapTurnsThePage) {
-    storeInt(SavedKeys::AUTO_ADVANCE, 1);
-    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, 500);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 500);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(10);
@@ -813,8 +814,8 @@ protected:
 
 TEST_P(SkipTest, TurnsReadPagesOneAFrameAndStopsAtTheFirstUnread) {
     const SkipCase& c = GetParam();
-    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
-    storeInt(SavedKeys::TEXT_SPEED, 10);
+    storeInt(SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), 10);
     storeReadPages(sandbox, c.readPages);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
     TextEventView* view = openView(sandbox, {.eventType = 1, .removeByParent = true});
@@ -840,8 +841,8 @@ INSTANTIATE_TEST_SUITE_P(ReadPages, SkipTest, ::testing::ValuesIn(skipCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextEventViewTest, ASkippedPageShowsItsWholeTextAndTheFirstUnreadOneAppears) {
-    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
-    storeInt(SavedKeys::TEXT_SPEED, 60);
+    storeInt(SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), 60);
     storeReadPages(sandbox, "1@");
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
     TextEventView* view = openView(sandbox);
@@ -860,7 +861,7 @@ TEST_F(TextEventViewTest, AReplayOfAReadEventSkipsToItsEnd) {
         sandbox.harness().tap(anywhere);
     }
     ASSERT_EQ(sandbox.host->events.size(), 1u);
-    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    storeInt(SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1);
     openView(sandbox, {.eventType = 4, .removeByParent = false});
     sandbox.harness().step(1);
     EXPECT_EQ(sandbox.host->events.size(), 1u);
@@ -869,7 +870,7 @@ TEST_F(TextEventViewTest, AReplayOfAReadEventSkipsToItsEnd) {
 }
 
 TEST_F(TextEventViewTest, ATapStopsASkip) {
-    storeInt(SavedKeys::SKIP_READ_PAGES, 1);
+    storeInt(SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1);
     storeReadPages(sandbox, "1@2@3@");
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
     TextEventView* view = openView(sandbox, {.eventType = 2, .touchWaitTime = 0.05});
@@ -943,8 +944,8 @@ TEST_F(TextEventViewTest, TheBacklogButtonTakesAFingerSizedTouch) {
 }
 
 TEST_F(TextEventViewTest, AutoAdvanceWaitsWhileTheBacklogIsOpen) {
-    storeInt(SavedKeys::AUTO_ADVANCE, 1);
-    storeInt(SavedKeys::AUTO_ADVANCE_DELAY, 500);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 1);
+    storeInt(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 500);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(10);
@@ -971,7 +972,7 @@ bool turnWheel(float lines) {
 
 TEST_F(TextEventViewTest, SpaceEnterAndRightTurnPagesAsATapDoes) {
     using Key = engine::KeyEvent::Key;
-    storeInt(SavedKeys::TEXT_SPEED, 10);
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SPEED), 10);
     sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
     TextEventView* view = openView(sandbox);
     const struct {

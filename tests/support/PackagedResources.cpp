@@ -7,8 +7,12 @@ namespace fs = std::filesystem;
 namespace testing_support {
 
 void linkPackagedResources(const std::string& resourceFolder) {
+    linkPackagedResources(resourceFolder, {"Images", "app_fonts", "fonts", "Sounds"});
+}
+
+void linkPackagedResources(const std::string& resourceFolder, const std::vector<std::string>& folders) {
     const fs::path source = ORVANTA_PACKAGED_RESOURCES;
-    for (const char* folder : {"Images", "app_fonts", "fonts", "Sounds"}) {
+    for (const std::string& folder : folders) {
         for (const auto& entry : fs::recursive_directory_iterator(source / folder)) {
             if (!entry.is_regular_file())
                 continue;

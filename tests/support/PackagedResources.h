@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -8,5 +9,7 @@ namespace testing_support {
 // folder by hard links (copies where links cannot be made), so a test can pair them with masters of its
 // own: the resources folder may not reach outside itself, which rules symbolic links out.
 void linkPackagedResources(const std::string& resourceFolder);
+// The same for the named folders of the packaged resources only ("Images/game", "fonts").
+void linkPackagedResources(const std::string& resourceFolder, const std::vector<std::string>& folders);
 
 } // namespace testing_support

@@ -1,7 +1,7 @@
 #include "timetravel/InfoView.h"
 
 #include "TravelSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -58,7 +58,7 @@ protected:
     }
 
     InfoView* openWindow(int currentRoute) {
-        TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, currentRoute);
+        TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), currentRoute);
         InfoView* view = InfoView::createWithParamParent(nullptr, parent);
         if (view)
             parent->addChild(view);
@@ -304,7 +304,7 @@ TEST_F(InfoViewTest, TravelButtonAsksAndOnlyOkReportsTheRoute) {
         EXPECT_EQ(parent->heard, answer.heard);
         EXPECT_EQ(view->isVisible(), answer.visible);
         EXPECT_EQ(view->getParent(), parent);
-        EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 3);
+        EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 3);
     }
 }
 

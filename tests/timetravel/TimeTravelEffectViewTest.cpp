@@ -1,7 +1,7 @@
 #include "timetravel/TimeTravelEffectView.h"
 
 #include "TravelSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -23,36 +23,16 @@ std::string flagKey(const char* stem, int index) {
 // A route in progress: its divergence, six products put and their last-stage flags, some fuel, an
 // amplifier level and a bought module, so the test sees what a warp keeps and what it clears.
 void storeRouteInProgress(int routeId, int divergence) {
-    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, routeId);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, divergence);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_EXP, 6);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), routeId);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), divergence);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 6);
     for (int slot = 1; slot <= 6; ++slot)
-        TravelSandbox::storeInt(flagKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot), 1);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_MONEY, 1234);
-    TravelSandbox::storeInt(flagKey(SavedKeys::ARCHIVE, 1), 4);
-    TravelSandbox::storeInt(flagKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2), 1);
-    TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, 0), 1);
-    TravelSandbox::storeInt(flagKey(SavedKeys::FOUND_ROUTE_LIST, routeId), 1);
-}
-
-VariantMap readCrossSceneEvent() {
-    VariantMap info;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &info);
-    return info;
-}
-
-// What a warp must leave alone and what it must clear, whatever its kind.
-void expectProgressReset() {
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE), 0);
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_EXP), 0);
-    auto* store = engine::UserDefault::getInstance();
-    EXPECT_TRUE(store->hasKey(SavedKeys::CURRENT_DIVERGENCE));
-    for (int slot = 1; slot <= 6; ++slot)
-        EXPECT_FALSE(store->hasKey(flagKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot))) << slot;
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_MONEY), 1234);
-    EXPECT_EQ(TravelSandbox::readInt(flagKey(SavedKeys::ARCHIVE, 1)), 4);
-    EXPECT_EQ(TravelSandbox::readInt(flagKey(SavedKeys::PURCHAED_PRODUCT_LIST, 2)), 1);
-    EXPECT_TRUE(VelmGlobalData::checkRoute(0));
+        TravelSandbox::storeInt(flagKey(SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG), slot), 1);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 1234);
+    TravelSandbox::storeInt(flagKey(SavedKeyTable::getText(SavedKey::ARCHIVE), 1), 4);
+    TravelSandbox::storeInt(flagKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 2), 1);
+    TravelSandbox::storeInt(flagKey(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST), 0), 1);
+    TravelSandbox::storeInt(flagKey(SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST), routeId), 1);
 }
 
 TimeTravelEffectView* startWarp(RecordingParentLayer* parent, int kind) {
@@ -77,8 +57,10 @@ protected:
 
 // The three texts show the warped-from route's year and title and the divergence it ended with; kind 2
 // has none, keeps the route the main scene stored and stores no event, and resets the same way.
-TEST_F(TimeTravelEffectViewTest, KindOneShowsTheOldRouteAndKindTwoOnlyResets) {
+// The view only draws: the warp is the main scene's to store (PlayerProgress::startWarp).
+TEST_F(TimeTravelEffectViewTest, KindOneShowsTheRouteItLeavesAndKindTwoOnlyFlickers) {
     storeRouteInProgress(3, 8);
+    const std::vector<engine::UserDefault::Row> before = engine::UserDefault::getInstance()->getAllRows();
     TimeTravelEffectView* first = startWarp(parent, 1);
     ASSERT_NE(first, nullptr);
     const char* texts[] = {"2013年…", "「分かれ道の世界線」", "α=8の結果……\n　……世界は……"};
@@ -89,18 +71,12 @@ TEST_F(TimeTravelEffectViewTest, KindOneShowsTheOldRouteAndKindTwoOnlyResets) {
         EXPECT_EQ(label->getString(), texts[i]);
         EXPECT_FALSE(label->isVisible());
     }
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 0);
-
-    storeRouteInProgress(5, 17);
-    const VariantMap eventBefore = readCrossSceneEvent();
     TimeTravelEffectView* second = startWarp(parent, 2);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getPhase(), TimeTravelEffectView::phaseFlickering);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(second->getChildByTag(TimeTravelEffectView::firstLabelTag + i), nullptr);
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 5);
-    EXPECT_EQ(readCrossSceneEvent(), eventBefore);
-    expectProgressReset();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getAllRows(), before);
 }
 
 // Every text of the warp ends inside the screen's right margin: a short title keeps the warp's full size,
@@ -136,8 +112,8 @@ TEST_F(TimeTravelEffectViewTest, UnknownKindGivesNoViewAndStoresNothing) {
     EXPECT_EQ(startWarp(parent, 0), nullptr);
     EXPECT_EQ(startWarp(parent, 3), nullptr);
     EXPECT_EQ(TimeTravelEffectView::createWithParamParent(nullptr, parent), nullptr);
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), 0);
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE), 5);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 0);
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 5);
 }
 
 // One frame as the main scene runs it: the engine's frame, then the effect with the high-resolution time.

@@ -2,12 +2,13 @@
 // over and is killed with SIGKILL at random moments; every time, the store it leaves opens cleanly on a
 // consistent route.
 #include "TravelSandbox.h"
-#include "core/RouteMaster.h"
-#include "core/SavedKeys.h"
+#include "core/GameIds.h"
+#include "core/Masters.h"
+#include "core/PlayerProgress.h"
+#include "core/SavedKeyTable.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "support/StepKiller.h"
-#include "timetravel/TimeTravelEffectView.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -17,7 +18,7 @@
 namespace {
 
 std::string flagKey(int slot) {
-    return VelmUtil::createIndexedKey(SavedKeys::LAST_STAGE_PRODUCT_FLAG, slot);
+    return VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG), slot);
 }
 
 // A route played to its end, as the main scene leaves it before the warp: its own writes, grouped here
@@ -25,25 +26,25 @@ std::string flagKey(int slot) {
 void playRoute(std::mt19937& random) {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     store->beginTransaction();
-    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, std::uniform_int_distribution<int>(0, 42)(random));
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE),
+                            std::uniform_int_distribution<int>(0, 42)(random));
     for (int slot = 1; slot <= 6; ++slot)
         TravelSandbox::storeInt(flagKey(slot), 1);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_EXP, 6);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP), 6);
     store->commitTransaction();
 }
 
 // Plays and warps until killed, acknowledging each finished warp on the pipe. Never returns.
 [[noreturn]] void runWarps(int acknowledgements, unsigned seed) {
     std::mt19937 random(seed);
-    Variant kind(1);
     for (;;) {
         playRoute(random);
-        TimeTravelEffectView* view = TimeTravelEffectView::createWithParamParent(&kind, nullptr);
-        if (!view)
+        if (!PlayerProgress::startWarp(WarpKinds::ROUTE_END))
             _exit(3);
         // Ending routes start over from the first route, as the ending card leads back to the game.
-        if (TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID) >= RouteMaster::firstEndingRouteId)
-            TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+        if (TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)) >=
+            RouteIds::FIRST_ENDING)
+            TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
         char done = 1;
         if (write(acknowledgements, &done, 1) != 1)
             _exit(2);
@@ -55,19 +56,21 @@ void playRoute(std::mt19937& random) {
 void expectConsistentStore(int round) {
     SCOPED_TRACE("round " + std::to_string(round));
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int route = TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID);
-    const int exp = TravelSandbox::readInt(SavedKeys::CURRENT_EXP);
+    const int route = TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID));
+    const int exp = TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP));
     int flags = 0;
     for (int slot = 1; slot <= 6; ++slot)
         flags += store->hasKey(flagKey(slot));
     const bool justReached =
-        exp == 0 && flags == 0 && TravelSandbox::readInt(SavedKeys::CURRENT_DIVERGENCE) == 0;
+        exp == 0 && flags == 0 &&
+        TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)) == 0;
     const bool playedOut = exp == 6 && flags == 6;
     EXPECT_TRUE(justReached || playedOut)
         << "route " << route << ": exp " << exp << ", " << flags << " flags";
     EXPECT_TRUE(VelmGlobalData::checkRoute(route)) << route;
     VariantMap event;
-    VelmUtil::getValueFromUserDefault(SavedKeys::PLAY_EVENT_INFO, VelmUtil::KIND_MAP, &event);
+    VelmUtil::getValueFromUserDefault(SavedKeyTable::getText(SavedKey::PLAY_EVENT_INFO), VelmUtil::KIND_MAP,
+                                      &event);
     // An ending sends the game back to route 0, whose entry event stays the ending's.
     if (route != 0) {
         EXPECT_EQ(event["eventFileName"].asString(), "e" + std::to_string(route) + "_enter.txt");
@@ -76,7 +79,7 @@ void expectConsistentStore(int round) {
 
 TEST(WarpKillTest, KilledAtRandomMomentsTheStoreStartsOnAConsistentRoute) {
     TravelSandbox sandbox;
-    TravelSandbox::storeInt(SavedKeys::CURRENT_ROUTE_ID, 0);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), 0);
     VelmGlobalData::setRoute(0);
     VelmGlobalData::saveEventInfoForCrossScene(1, 2, "e0_enter.txt");
     std::mt19937 random(std::random_device{}());
@@ -95,11 +98,11 @@ TEST(WarpKillTest, KilledAtRandomMomentsTheStoreStartsOnAConsistentRoute) {
     }
 
     // The store left by the last kill warps on as usual.
-    const int route = TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID);
-    TravelSandbox::storeInt(SavedKeys::CURRENT_DIVERGENCE, 3);
-    Variant kind(1);
-    ASSERT_NE(TimeTravelEffectView::createWithParamParent(&kind, nullptr), nullptr);
-    EXPECT_EQ(TravelSandbox::readInt(SavedKeys::CURRENT_ROUTE_ID), RouteMaster::findDestination(route, 3));
+    const int route = TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID));
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE), 3);
+    ASSERT_TRUE(PlayerProgress::startWarp(WarpKinds::ROUTE_END));
+    EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)),
+              Masters::shared().findDestination(route, 3));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "TutorialSandbox.h"
-#include "core/SavedKeys.h"
+#include "core/SavedKeyTable.h"
 #include "core/SoundFiles.h"
 #include "core/VelmUtil.h"
 #include "framework/CommonDialogView.h"
@@ -46,8 +46,9 @@ protected:
     std::vector<TextTutorialView*> textTutorials() const { return findShown<TextTutorialView>(); }
     bool isMarked(int id) {
         Variant stored;
-        return VelmUtil::getValueFromUserDefault(VelmUtil::createIndexedKey(SavedKeys::TUTORIAL, id),
-                                                 VelmUtil::KIND_INTEGER, &stored);
+        return VelmUtil::getValueFromUserDefault(
+            VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), id),
+            VelmUtil::KIND_INTEGER, &stored);
     }
 
     TutorialSandbox sandbox;

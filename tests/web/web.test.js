@@ -416,9 +416,6 @@ test('on a phone the canvas has the device\'s pixels, follows a rotation, and a 
   await playTurns(page, 30);
   await shoot(page, 'phone-landscape');
 
-  // Another screen's pixel ratio at the same size: the canvas takes the new device pixels.
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  await page.waitForFunction(() => Module.canvas.width === 2532 && Module.canvas.height === 1170, { timeout: patience });
   await context.close();
 });
 

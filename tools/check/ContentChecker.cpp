@@ -2,7 +2,6 @@
 
 #include "core/MasterDataCheck.h"
 #include "core/MasterLineBreakCheck.h"
-#include "core/RouteMaster.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -32,6 +31,8 @@ const char* const eventFolder = "events";
 const char* const fontFolder = "fonts";
 const char* const scriptExtension = ".txt";
 const char* const graphOption = "--graph";
+// The route master's title: read from the rows as written, so each problem keeps its line.
+const size_t routeTitleColumn = 3;
 // The engine's own log lines (a missing master, the font it chose) would interleave with the report;
 // the checker reports those conditions itself, so they are held back while it runs.
 class QuietLog {
@@ -105,9 +106,9 @@ std::vector<ContentProblem> checkWarpTitles(const std::string& folder) {
     std::vector<ContentProblem> problems;
     MasterTable table = VelmUtil::loadSomeCSV(file);
     for (size_t row = 0; row < table.size(); ++row) {
-        if (RouteMaster::routeTitleColumn >= table[row].size())
+        if (routeTitleColumn >= table[row].size())
             continue;
-        const std::string& title = table[row][RouteMaster::routeTitleColumn];
+        const std::string& title = table[row][routeTitleColumn];
         std::string shown = WarpTitleFit::getShownTitle(title);
         if (WarpTitleFit::getSize(shown, *font) > 0)
             continue;

@@ -188,7 +188,6 @@ TEST_F(UserDefaultTest, EveryValueKindSurvivesCloseAndReopen) {
             else
                 store->setIntegerForKey(value.key, value.number);
         }
-        store->flush();
     }
 
     auto store = UserDefault::openAt(getStorePath());
@@ -587,7 +586,6 @@ TEST_F(UserDefaultTest, WritesReachTheDatabaseFileAtCheckpointAndClose) {
 
     auto store = UserDefault::openAt(getStorePath());
     store->setIntegerForKey("first", 1);
-    store->flush();
     EXPECT_EQ(readFromMainFileOnly("first"), std::nullopt) << "a checkpoint ran on the write path";
     store->checkpoint();
     EXPECT_EQ(readFromMainFileOnly("first"), 1);

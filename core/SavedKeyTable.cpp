@@ -1,0 +1,159 @@
+#include "core/SavedKeyTable.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace {
+
+using Kind = SavedKind;
+using Index = SavedIndex;
+
+constexpr int64_t anyCount = INT32_MAX;
+constexpr int64_t anyTime = UINT32_MAX;
+
+// In the order of SavedKey; the static_assert below keeps the two in step.
+constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
+    {SavedKey::GAME_INIT, "SAVED_KEY_GAME_INIT", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::CURRENT_MONEY, "SAVED_KEY_CURRENT_MONEY", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::CURRENT_EXP, "SAVED_KEY_CURRENT_EXP", Kind::INTEGER, Index::NONE, 0, 6},
+    {SavedKey::CURRENT_DIVERGENCE, "SAVED_KEY_CURRENT_DIVERGENCE", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::CURRENT_ROUTE_ID, "SAVED_KEY_CURRENT_ROUTE_ID", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::WARP_DEPARTURE_ROUTE_ID, "SAVED_KEY_WARP_DEPARTURE_ROUTE_ID", Kind::INTEGER, Index::NONE, 0,
+     anyCount},
+    {SavedKey::REVIEW_ALERT_COUNT, "SAVED_KEY_REVIEW_ALERT_COUNT", Kind::INTEGER, Index::NONE, 0, 10},
+    {SavedKey::BOOST_ITEM, "SAVED_KEY_BOOST_ITEM", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::IS_BOOST_DONE, "SAVED_KEY_IS_BOOST_DONE", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::SOUND_STATE, "SAVED_KEY_SOUND_STATE", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::FOUND_ROUTE_LIST, "SAVED_KEY_FOUND_ROUTE_LIST", Kind::INTEGER, Index::ROUTE, 0, 1},
+    {SavedKey::ARCHIVE, "SAVED_KEY_ARCHIVE", Kind::INTEGER, Index::ARCHIVE_SLOT, 0, anyCount},
+    {SavedKey::TUTORIAL, "SAVED_KEY_TUTORIAL", Kind::INTEGER, Index::TUTORIAL, 0, anyCount},
+    {SavedKey::FOUND_PRODUCT_LIST, "SAVED_KEY_FOUND_PRODUCT_LIST", Kind::INTEGER, Index::PRODUCT, 0, 1},
+    {SavedKey::PURCHAED_PRODUCT_LIST, "SAVED_KEY_PURCHAED_PRODUCT_LIST", Kind::INTEGER, Index::PRODUCT, 0, 1},
+    {SavedKey::LAST_STAGE_PRODUCT_FLAG, "SAVED_KEY_LAST_STAGE_PRODUCT_FLAG", Kind::INTEGER,
+     Index::LAST_STAGE_SLOT, 0, 1},
+    {SavedKey::ACTIVE_MATERIAL_LIST, "SAVED_KEY_ACTIVE_MATERIAL_LIST", Kind::TEXT_LIST, Index::NONE},
+    {SavedKey::LAST_MATERIAL_APPEAR_DATE, "SAVED_KEY_LAST_MATERIAL_APPEAR_DATE", Kind::TIME, Index::NONE, 0,
+     anyTime},
+    {SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP, "SAVED_KEY_MATERIAL_BOOST_FINISH_TIMESTAMP", Kind::TIME,
+     Index::NONE, 0, anyTime},
+    {SavedKey::LAST_AD_MOVIE_DATE, "SAVED_KEY_LAST_AD_MOVIE_DATE", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::BOOST_TIME, "SAVED_KEY_BOOST_TIME", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::PLAY_EVENT_INFO, "SAVED_KEY_PLAY_EVENT_INFO", Kind::MAP, Index::NONE},
+    {SavedKey::MUSIC_VOLUME, "ORVANTA_MUSIC_VOLUME", Kind::INTEGER, Index::NONE, 0, 100},
+    {SavedKey::EFFECTS_VOLUME, "ORVANTA_EFFECTS_VOLUME", Kind::INTEGER, Index::NONE, 0, 100},
+    {SavedKey::TEXT_SPEED, "ORVANTA_TEXT_SPEED", Kind::INTEGER, Index::NONE, 0, 1000},
+    {SavedKey::AUTO_ADVANCE, "ORVANTA_AUTO_ADVANCE", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::AUTO_ADVANCE_DELAY, "ORVANTA_AUTO_ADVANCE_DELAY", Kind::INTEGER, Index::NONE, 0, 60000},
+    {SavedKey::SKIP_READ_PAGES, "ORVANTA_SKIP_READ_PAGES", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
+    {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
+}};
+
+constexpr bool isInKeyOrder() {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].key != SavedKey(i))
+            return false;
+    return true;
+}
+static_assert(isInKeyOrder(), "the table lists every SavedKey once, in the enum's order");
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Decimal without a sign or leading zeros, within the families' range.
+bool isCanonicalNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), isDigit))
+        return false;
+    return text == "0" || text.front() != '0';
+}
+
+// The name of a packaged script: lower-case letters, digits and "_", then ".txt".
+bool isScriptName(const std::string& text) {
+    const std::string suffix = ".txt";
+    if (text.size() <= suffix.size() || text.size() > SavedKeyTable::maxScriptNameLength ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    return std::all_of(text.begin(), text.end() - suffix.size(),
+                       [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || c == '_'; });
+}
+
+bool takesIndex(const SavedKeySpec& spec, const std::string& index) {
+    switch (spec.index) {
+    case SavedIndex::NONE:
+        return index.empty();
+    case SavedIndex::SCRIPT:
+        return isScriptName(index);
+    case SavedIndex::LAST_STAGE_SLOT:
+        return isCanonicalNumber(index) && index.size() == 1 && index >= "1" && index <= "6";
+    default:
+        return isCanonicalNumber(index);
+    }
+}
+
+const char* describeKind(SavedKind kind) {
+    switch (kind) {
+    case SavedKind::INTEGER:
+        return "an integer";
+    case SavedKind::TIME:
+        return "a time";
+    default:
+        return "a text";
+    }
+}
+
+// The texts a save may hold under one key: longer ones are no value the game wrote.
+constexpr size_t maxTextLength = 64 * 1024;
+
+} // namespace
+
+std::string SavedSlot::getText() const {
+    return SavedKeyTable::getSpec(key).text + index;
+}
+
+const SavedKeySpec& SavedKeyTable::getSpec(SavedKey key) {
+    return table[size_t(key)];
+}
+
+const std::vector<SavedKeySpec>& SavedKeyTable::getAll() {
+    static const std::vector<SavedKeySpec> all(table.begin(), table.end());
+    return all;
+}
+
+std::optional<SavedSlot> SavedKeyTable::findSlot(const std::string& text) {
+    for (const SavedKeySpec& spec : table) {
+        const std::string stem = spec.text;
+        if (text.compare(0, stem.size(), stem) != 0)
+            continue;
+        std::string index = text.substr(stem.size());
+        if (takesIndex(spec, index))
+            return SavedSlot(spec.key, std::move(index));
+    }
+    return std::nullopt;
+}
+
+std::string SavedKeyTable::checkInteger(const SavedSlot& slot, int64_t value) {
+    const SavedKeySpec& spec = getSpec(slot.key);
+    if (spec.kind != SavedKind::INTEGER)
+        return "holds an integer where the game keeps " + std::string(describeKind(spec.kind));
+    if (value < spec.low || value > spec.high)
+        return "holds " + std::to_string(value) + ", out of range " + std::to_string(spec.low) + " to " +
+               std::to_string(spec.high);
+    return "";
+}
+
+std::string SavedKeyTable::checkText(const SavedSlot& slot, const std::string& value) {
+    const SavedKeySpec& spec = getSpec(slot.key);
+    if (spec.kind == SavedKind::INTEGER)
+        return "holds a text where the game keeps an integer";
+    if (value.size() > maxTextLength)
+        return "holds a text of " + std::to_string(value.size()) + " bytes";
+    if (spec.kind == SavedKind::TIME && !value.empty()) {
+        if (!std::all_of(value.begin(), value.end(), isDigit) || value.size() > 10 ||
+            std::stoull(value) > uint64_t(spec.high))
+            return "holds \"" + value + "\" where the game keeps a time";
+    }
+    return "";
+}
