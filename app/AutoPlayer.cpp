@@ -1,12 +1,10 @@
 #include "app/AutoPlayer.h"
 
 #include "core/GameIds.h"
-#include "core/MasterDataCheck.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
-#include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Menu.h"
@@ -25,7 +23,6 @@
 #include "powerup/PowerUpProductView.h"
 #include "powerup/PowerUpView.h"
 #include "story/EndingEventView.h"
-#include "story/EventScriptCheck.h"
 #include "story/EventSelectView.h"
 #include "story/TextEventView.h"
 #include "timetravel/InfoView.h"
@@ -93,9 +90,30 @@ engine::Vec2 getCentre(engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
+// The part of the design frame the window shows: on a screen of another shape than the frame's, the
+// frame reaches past the window's sides (taller) or its top and bottom (wider), where no touch lands.
+engine::Rect getVisibleRect() {
+    engine::Director* director = engine::Director::getInstance();
+    return engine::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+}
+
+engine::Vec2 getVisibleCentre() {
+    engine::Rect visible = getVisibleRect();
+    return visible.origin + engine::Vec2(visible.size.width / 2, visible.size.height / 2);
+}
+
+// A touch this close to the window's edge is not trusted to land.
+constexpr float edgeMargin = 4;
+
+bool isInsideHorizontally(float x) {
+    engine::Rect visible = getVisibleRect();
+    return x > visible.getMinX() + edgeMargin && x < visible.getMaxX() - edgeMargin;
+}
+
 bool isOnScreen(const engine::Vec2& point) {
-    engine::Size screen = engine::Director::getInstance()->getWinSize();
-    return point.x > 4 && point.y > 4 && point.x < screen.width - 4 && point.y < screen.height - 4;
+    engine::Rect visible = getVisibleRect();
+    return isInsideHorizontally(point.x) && point.y > visible.getMinY() + edgeMargin &&
+           point.y < visible.getMaxY() - edgeMargin;
 }
 
 // The menus that are direct children of the view, in the order they were added.
@@ -122,26 +140,6 @@ std::vector<int> getRouteIds() {
 } // namespace
 
 AutoPlayer::AutoPlayer() : unreachedAtLastLook(getUnreached().size()) {}
-
-std::string AutoPlayer::findWhyUnplayable() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<ContentProblem> errors;
-    auto keepErrors = [&](const std::vector<ContentProblem>& problems) {
-        for (const ContentProblem& problem : problems)
-            if (problem.isError)
-                errors.push_back(problem);
-    };
-    keepErrors(checkMasterData(files->getResourceRoot()));
-    EventScriptCheck scripts;
-    const std::string eventFolder = "events/";
-    for (const std::string& path : files->listFiles("events"))
-        keepErrors(scripts.checkFile(path.substr(eventFolder.size()), path));
-    // An empty route master is one of them: it would leave nothing to reach, which reads as all reached.
-    if (errors.empty())
-        return "";
-    return "the content has " + std::to_string(errors.size()) + " error(s), the first " +
-           errors.front().toString();
-}
 
 void AutoPlayer::playFrame(engine::GLView& view) {
     if (!steps.empty()) {
@@ -200,11 +198,12 @@ void AutoPlayer::reach(engine::Node* node, const engine::Vec2& dragAnchor) {
         tap(node);
         return;
     }
-    engine::Size screen = engine::Director::getInstance()->getWinSize();
+    engine::Rect visible = getVisibleRect();
+    engine::Vec2 middle = getVisibleCentre();
     // At most a third of the screen a drag, so the scroll view never flings past the target.
-    float dx = std::clamp(screen.width / 2 - centre.x, -screen.width / 3, screen.width / 3);
-    float dy = std::clamp(screen.height / 2 - centre.y, -screen.height / 3, screen.height / 3);
-    bool horizontal = centre.x < 0 || centre.x > screen.width;
+    float dx = std::clamp(middle.x - centre.x, -visible.size.width / 3, visible.size.width / 3);
+    float dy = std::clamp(middle.y - centre.y, -visible.size.height / 3, visible.size.height / 3);
+    bool horizontal = !isInsideHorizontally(centre.x);
     engine::Vec2 delta = horizontal ? engine::Vec2(dx, 0) : engine::Vec2(0, dy);
     drag(dragAnchor, dragAnchor + delta);
 }
@@ -240,12 +239,13 @@ void AutoPlayer::decide(engine::Node* root) {
             wait = settleFrames;
         return;
     }
+    // The pages of a tutorial, and below of a story event, turn on a tap anywhere: the middle of the
+    // screen, as a player taps.
     if (TextTutorialView* tutorial = findTop<TextTutorialView>(root)) {
-        engine::Node* window = tutorial->getChildByTag(TextTutorialView::windowTag);
         if (tutorial->isBusy())
             wait = 2; // a page is still fading
         else
-            tapPoint(getCentre(window ? window : tutorial));
+            tapPoint(getVisibleCentre());
         return;
     }
     if (EndingEventView* ending = findTop<EndingEventView>(root)) {
@@ -255,8 +255,8 @@ void AutoPlayer::decide(engine::Node* root) {
             wait = settleFrames;
         return;
     }
-    if (TextEventView* event = findTop<TextEventView>(root)) {
-        tapPoint(getCentre(event));
+    if (findTop<TextEventView>(root)) {
+        tapPoint(getVisibleCentre());
         return;
     }
     if (EventSelectView* list = findTop<EventSelectView>(root)) {
@@ -419,10 +419,17 @@ bool AutoPlayer::onProducts(ProductsSideTableView* strip) {
             // Cells have no size of their own: the strip knows it.
             engine::Size size = strip->tableCellSizeForIndex(nullptr, index);
             engine::Vec2 centre = cell->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-            if (isOnScreen(centre))
+            // A card drawn past the strip's box (the strip does not clip) takes no touch there.
+            auto* table =
+                dynamic_cast<engine::ScrollView*>(strip->getChildByTag(ProductsSideTableView::tableTag));
+            bool inStrip = !table || table->getViewRect().containsPoint(centre);
+            engine::Vec2 middle = getVisibleCentre();
+            float third = getVisibleRect().size.width / 3;
+            if (isOnScreen(centre) && inStrip)
                 tapPoint(centre);
             else
-                drag(engine::Vec2(160, centre.y), engine::Vec2(centre.x < 0 ? 260 : 60, centre.y));
+                drag(engine::Vec2(middle.x, centre.y),
+                     engine::Vec2(middle.x + (centre.x < middle.x ? third : -third), centre.y));
             return true;
         }
         // Not drawn yet: drag the strip towards the side where the card lies, past the drawn ones.

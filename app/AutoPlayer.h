@@ -34,10 +34,6 @@ public:
 
     AutoPlayer();
 
-    // Why the packaged content cannot be played through (a master or a script with errors), naming the
-    // first error; "" when it can. Reads the resources folder the engine reads.
-    static std::string findWhyUnplayable();
-
     // Sends this frame's touches, deciding the next ones when none are due; call before the frame.
     void playFrame(engine::GLView& view);
     // The seconds the clock may skip before the next frame (0 unless the game is only waiting).

@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/EventPreview.h"
 #include "app/FramePacer.h"
+#include "app/PlayableContent.h"
 #include "app/ResourceFolder.h"
 #include "app/TouchRecorder.h"
 #include "app/TouchReplayer.h"
@@ -50,6 +51,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -97,6 +99,19 @@ bool DesktopRuntime::prepareFolders() {
         fail(error);
         return false;
     }
+    engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    // Content the checker faults would be shown wrong (a missing prologue skipped in silence) or, to the
+    // autoplay, count as everything reached. A preview plays its one script whatever the rest holds.
+    if (options.playEvent.empty()) {
+        if (std::string why = PlayableContent::findWhyUnplayable(); !why.empty()) {
+            fail(why + "; nothing played");
+            return false;
+        }
+    } else if (const std::string script = "events/" + options.playEvent;
+               !engine::FileUtils::getInstance()->isFileExist(script)) {
+        fail("no script " + script + " in " + *resources + " to play");
+        return false;
+    }
     if (options.autoplay && options.dataDir.empty() && !makeTemporaryDataFolder())
         return false;
     engine::DataFolder::setOverride(options.dataDir);
@@ -127,12 +142,13 @@ bool DesktopRuntime::prepareFolders() {
         fail("unusable data folder: " + error);
         return false;
     }
-    // A save the settings panel queued is imported now, before anything reads the store.
+    engine::FileUtils::getInstance()->setResourceRoot(*resources);
+    // A save the settings panel queued is imported now, before anything reads the store; it is checked
+    // against the masters of these resources.
     SaveFileShelf::setUp(dataFolder);
 #ifdef __EMSCRIPTEN__
     WebSaveFiles::install();
 #endif
-    engine::FileUtils::getInstance()->setResourceRoot(*resources);
     return true;
 }
 
@@ -257,39 +273,37 @@ bool DesktopRuntime::makeTemporaryDataFolder() {
         return false;
     }
     options.dataDir = *folder;
-    engine::Log::write(logTag, "autoplay data folder: " + *folder);
+    temporaryDataFolder = *folder;
+    engine::Log::write(logTag, "autoplay data folder: " + *folder + " (removed when the run ends)");
     return true;
 }
 
 int DesktopRuntime::runAutoPlay(engine::GLView& view) {
     const auto wallStart = std::chrono::steady_clock::now();
-    // Content that cannot be played through would otherwise count as everything reached.
-    if (std::string why = AutoPlayer::findWhyUnplayable(); !why.empty()) {
-        fail("autoplay: " + why + "; nothing played");
-        return startFailureExitCode;
-    }
     engine::Director* director = engine::Director::getInstance();
     AutoPlayer player;
     const int limit = options.frames.value_or(CommandLine::defaultAutoPlayFrames);
     int frame = 0;
     double gameSeconds = 0;
-    size_t missing = player.getUnreached().size();
+    // What is left to do: the unseen routes and endings, and the last stage after the dawn.
+    auto countLeft = [&player] { return player.getUnreachedAtLastLook() + (player.isFinished() ? 0 : 1); };
+    size_t left = countLeft();
     int lastProgress = 0;
+    bool stalled = false;
     while (frame < limit && !player.isFinished()) {
         ++frame;
         double step = director->getAnimationInterval() + player.takeIdleSeconds();
         headlessClock.advance(step);
         gameSeconds += step;
+        beginFrame(frame, view);
         player.playFrame(view);
         director->mainLoop();
         watchStore(frame);
-        size_t left = player.getUnreachedAtLastLook();
-        if (left < missing) {
-            missing = left;
+        if (size_t now = countLeft(); now < left) {
+            left = now;
             lastProgress = frame;
-        } else if (missing > 0 && frame - lastProgress >= AutoPlayer::stallFrames) {
-            fail("autoplay: nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
-                 " frames; stopped");
+        } else if (frame - lastProgress >= AutoPlayer::stallFrames) {
+            stalled = true;
             break;
         }
     }
@@ -308,16 +322,24 @@ int DesktopRuntime::runAutoPlay(engine::GLView& view) {
         fail(error);
     if (!options.screenshotPath.empty() && !writeScreenshotFile(offscreen->readPixels()))
         return startFailureExitCode;
-    std::vector<int> unreached = player.getUnreached();
-    if (unreached.empty()) {
+    if (player.isFinished()) {
         engine::Log::format(logTag, "autoplay: every route and ending reached in %d frames", frame);
         return error.empty() ? EXIT_SUCCESS : startFailureExitCode;
     }
-    std::string list;
-    for (int id : unreached)
-        list += (list.empty() ? "" : ", ") + std::to_string(id);
-    fail("autoplay: could not reach route " + list + " within " + std::to_string(frame) + " frames");
+    fail("autoplay: " + describeUnfinished(player, frame, stalled));
     return startFailureExitCode;
+}
+
+std::string DesktopRuntime::describeUnfinished(const AutoPlayer& player, int frame, bool stalled) {
+    std::string missed;
+    for (int id : player.getUnreached())
+        missed += (missed.empty() ? "could not reach route " : ", ") + std::to_string(id);
+    if (missed.empty())
+        missed = "every route and ending found, but the last stage not entered again after the dawn";
+    if (stalled)
+        return missed + ": nothing new reached in " + std::to_string(AutoPlayer::stallFrames) +
+               " frames; stopped after " + std::to_string(frame);
+    return missed + " within " + std::to_string(frame) + " frames";
 }
 
 int DesktopRuntime::runInWindow() {
@@ -395,15 +417,20 @@ void DesktopRuntime::watchStore(int frame, bool forced) {
              std::to_string(savingFailureExitCode));
         showNotice(SystemMessageIds::SAVE_FAILED_TITLE, SystemMessageIds::SAVE_FAILED_MESSAGE);
     }
-    if (!storeGone && (forced || frame % storeWatchFrames == 0) && store->isFileGone()) {
-        storeGone = true;
-        fail("the store " + store->getFilePath() +
-             " is gone (was the data folder deleted?): nothing from now on is saved, and the run ends "
-             "with "
-             "exit status " +
-             std::to_string(savingFailureExitCode));
-        showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
-    }
+    if (storeGone || (!forced && frame % storeWatchFrames != 0))
+        return;
+    const engine::UserDefault::FileFate fate = store->checkFileFate();
+    if (fate == engine::UserDefault::FileFate::kept)
+        return;
+    storeGone = true;
+    const bool replaced = fate == engine::UserDefault::FileFate::replaced;
+    fail("the store " + store->getFilePath() +
+         (replaced ? " was replaced by another file" : " is gone (was the data folder deleted?)") +
+         ": nothing from now on is saved, and the run ends with exit status " +
+         std::to_string(savingFailureExitCode));
+    showNotice(SystemMessageIds::DATA_FOLDER_GONE_TITLE, replaced
+                                                             ? SystemMessageIds::STORE_REPLACED_MESSAGE
+                                                             : SystemMessageIds::DATA_FOLDER_GONE_MESSAGE);
 }
 
 void DesktopRuntime::showNotice(int titleId, int messageId, int number) {
@@ -499,4 +526,9 @@ void DesktopRuntime::shutDown() {
     window.reset();
     offscreen.reset();
     engine::DataFolder::setOverride("");
+    dataFolderLock.reset();
+    if (!temporaryDataFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryDataFolder, ignored);
+    }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class AutoPlayer;
 class GameApplication;
 class TouchRecorder;
 class TouchReplayer;
@@ -78,8 +79,10 @@ private:
     int runHeadless();
     // --autoplay without --data-dir plays in a new folder under the system's temporary one.
     bool makeTemporaryDataFolder();
-    // Plays until everything is reached or the frame limit; 0 when everything was, else 1.
+    // Plays until everything is reached, the frame limit or a stall; 0 when everything was, else 1.
     int runAutoPlay(engine::GLView& view);
+    // What an autoplay that did not finish missed, for its failure line.
+    static std::string describeUnfinished(const AutoPlayer& player, int frame, bool stalled);
     // Notices, once each, writes the store refused and its file gone, in the log and on screen; the
     // file is looked for every storeWatchFrames frames and when forced.
     void watchStore(int frame, bool forced = false);
@@ -95,6 +98,8 @@ private:
 
     CommandLine::Options options;
     std::string dataFolder;
+    // The autoplay's own data folder when no --data-dir was given: removed when the run ends.
+    std::string temporaryDataFolder;
     // Held for the whole run, so a second program on the same folder is refused at its start.
     std::unique_ptr<engine::DataFolderLock> dataFolderLock;
     std::unique_ptr<GameApplication> application;

@@ -1,6 +1,7 @@
 #include "app/EventPreview.h"
 
 #include "core/ContentProblem.h"
+#include "core/PlayerProgress.h"
 #include "core/VelmGlobalData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr const char* logTag = "EventPreview";
+constexpr int endingEventType = 3;
 
 RootScene* getRoot() {
     return dynamic_cast<RootScene*>(VelmGlobalData::sharedManager()->getRootScene());
@@ -40,6 +42,12 @@ bool EventPreview::start(const std::string& eventFileName, int eventType) {
         engine::Log::write(logTag, "no root scene to play " + eventFileName + " in");
         return false;
     }
+    // The ending card names the current route: an ending's script previews its own card. The store is
+    // the preview's copy in memory, so the saved game keeps its route.
+    int endingRoute = 0;
+    if (eventType == endingEventType &&
+        std::sscanf(eventFileName.c_str(), "e%d_enter.txt", &endingRoute) == 1)
+        PlayerProgress::setRouteId(endingRoute);
     VelmGlobalData::saveEventInfoForCrossScene(RootScene::mainGameSceneId, eventType, eventFileName);
     root->changeScene(RootScene::eventSceneId);
     return true;

@@ -1,6 +1,7 @@
 #include "core/MasterDataCheck.h"
 
 #include "core/GameIds.h"
+#include "core/Masters.h"
 #include "core/TextValidity.h"
 #include "core/TutorialIds.h"
 #include "core/VelmTypes.h"
@@ -38,11 +39,11 @@ struct MasterShape {
     bool endsInText = false;
 };
 
-const MasterShape productShape{"csv/product_master.csv", 9, {0, 2, 4, 5, 6, 7, 8}};
-const MasterShape materialShape{"csv/material_master.csv", 4, {0, 2, 3}};
-const MasterShape stageShape{"csv/stage_master.csv", 7, {0, 1, 2, 3, 6}};
-const MasterShape routeShape{"csv/route_master.csv", 6, {0, 1, 4, 5}};
-const MasterShape tutorialShape{"csv/tutorial_master.csv", 4, {0, 1}, true};
+const MasterShape productShape{MasterFiles::PRODUCT, 9, {0, 2, 4, 5, 6, 7, 8}};
+const MasterShape materialShape{MasterFiles::MATERIAL, 4, {0, 2, 3}};
+const MasterShape stageShape{MasterFiles::STAGE, 7, {0, 1, 2, 3, 6}};
+const MasterShape routeShape{MasterFiles::ROUTE, 6, {0, 1, 4, 5}};
+const MasterShape tutorialShape{MasterFiles::TUTORIAL, 4, {0, 1}, true};
 
 constexpr int firstAmplifierLevel = PlayerLimits::FIRST_AMPLIFIER_LEVEL;
 constexpr int lastAmplifierLevel = PlayerLimits::LAST_AMPLIFIER_LEVEL;

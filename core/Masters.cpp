@@ -105,6 +105,12 @@ const Masters& Masters::shared() {
     return VelmGlobalData::sharedManager()->getMasters();
 }
 
+Masters Masters::load() {
+    return parse(VelmUtil::loadSomeCSV(MasterFiles::PRODUCT), VelmUtil::loadSomeCSV(MasterFiles::MATERIAL),
+                 VelmUtil::loadSomeCSV(MasterFiles::STAGE), VelmUtil::loadSomeCSV(MasterFiles::ROUTE),
+                 VelmUtil::loadSomeCSV(MasterFiles::TUTORIAL));
+}
+
 Masters Masters::parse(const MasterTable& productRows, const MasterTable& materialRows,
                        const MasterTable& stageRows, const MasterTable& routeRows,
                        const MasterTable& tutorialRows) {

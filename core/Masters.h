@@ -86,6 +86,15 @@ struct Tutorial {
     std::string message;
 };
 
+// The five packaged master files.
+namespace MasterFiles {
+inline constexpr const char* PRODUCT = "csv/product_master.csv";
+inline constexpr const char* MATERIAL = "csv/material_master.csv";
+inline constexpr const char* STAGE = "csv/stage_master.csv";
+inline constexpr const char* ROUTE = "csv/route_master.csv";
+inline constexpr const char* TUTORIAL = "csv/tutorial_master.csv";
+} // namespace MasterFiles
+
 class Masters {
 public:
     Masters() = default;
@@ -97,6 +106,8 @@ public:
 
     // The masters of the running game (VelmGlobalData's).
     static const Masters& shared();
+    // The five packaged masters, read through the resources folder.
+    static Masters load();
     // Parses the five tables; rows in file order.
     static Masters parse(const MasterTable& products, const MasterTable& materials, const MasterTable& stages,
                          const MasterTable& routes, const MasterTable& tutorials);

@@ -1,5 +1,6 @@
 #include "core/SaveFileShelf.h"
 
+#include "core/Masters.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/UserDefault.h"
@@ -31,8 +32,14 @@ std::string getPickedPath() {
     return getFolder() + "/" + SaveFileShelf::pickedFileName;
 }
 
+// The packaged masters, which a save's routes, products and tutorials must be of.
+const Masters& getMasters() {
+    static const Masters masters = Masters::load();
+    return masters;
+}
+
 SaveTransfer makeTransfer() {
-    return SaveTransfer(*engine::UserDefault::getInstance());
+    return SaveTransfer(*engine::UserDefault::getInstance(), &getMasters());
 }
 
 SaveTransfer::Outcome queueImportFrom(const std::string& source) {
@@ -55,6 +62,12 @@ void SaveFileShelf::setUp(const std::string& dataFolder) {
     std::error_code ignored;
     if (!std::filesystem::exists(pending, ignored))
         return;
+    // The player confirmed this import: a run that cannot save it (a preview on a copy, a read-only
+    // store) leaves it for the next one that can.
+    if (!engine::UserDefault::getInstance()->isPersistent()) {
+        engine::Log::write(logTag, pending + " stays queued: this run's store does not take writes");
+        return;
+    }
     SaveTransfer::Outcome outcome = makeTransfer().importFrom(pending);
     engine::Log::write(logTag, outcome.message);
     if (outcome.succeeded)

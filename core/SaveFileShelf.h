@@ -30,7 +30,8 @@ public:
     using PickListener = std::function<void(const SaveTransfer::Outcome&)>;
 
     // Called by the program once the store is open: remembers the folder, then imports a queued file (one log
-    // line either way; the queued file is removed, or kept as ".refused" when it was refused).
+    // line either way; the queued file is removed, or kept as ".refused" when it was refused). A store that
+    // does not take writes (the preview's copy, a read-only store) leaves the queued file as it is.
     static void setUp(const std::string& dataFolder);
 
     // Empty hooks (the default) remove them.

@@ -1,62 +1,103 @@
 #include "core/SaveTransfer.h"
 
 #include "core/SavedKeyTable.h"
+#include "engine/io/FileKind.h"
 #include "engine/io/SaveFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool readWhole(const std::string& path, std::string& contents) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+// Reads a regular file without ever waiting on what is not one (a FIFO); "" on success, else why not.
+std::string readWhole(const std::string& path, std::string& contents) {
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::strerror(errno);
+    struct stat status {};
+    std::string failure;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        failure = "it is " + engine::FileKind::describeIfNotRegular(path, true) + ", not a save file";
+    char buffer[65536];
+    ssize_t got = 0;
+    while (failure.empty() && (got = read(descriptor, buffer, sizeof buffer)) != 0) {
+        if (got > 0)
+            contents.append(buffer, size_t(got));
+        else if (errno != EINTR)
+            failure = std::strerror(errno);
+    }
+    close(descriptor);
+    return failure;
+}
+
+// Makes *path's XXXXXX a new file's unique suffix and writes contents into it; false (nothing left
+// behind) when it cannot.
+bool writeNewFile(std::string& path, const std::string& contents) {
+    int descriptor = mkstemp(path.data());
+    if (descriptor < 0)
         return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    contents = buffer.str();
-    return !file.bad();
+    bool written = fchmod(descriptor, 0644) == 0;
+    for (size_t done = 0; written && done < contents.size();) {
+        ssize_t wrote = write(descriptor, contents.data() + done, contents.size() - done);
+        if (wrote > 0)
+            done += size_t(wrote);
+        else if (wrote < 0 && errno != EINTR)
+            written = false;
+    }
+    bool synced = fsync(descriptor) == 0;
+    written = close(descriptor) == 0 && synced && written;
+    if (!written)
+        std::remove(path.c_str());
+    return written;
 }
 
 } // namespace
 
-SaveTransfer::SaveTransfer(engine::UserDefault& store) : store(store) {}
+SaveTransfer::SaveTransfer(engine::UserDefault& store, const Masters* masters)
+    : store(store), masters(masters) {}
 
 SaveTransfer::Outcome SaveTransfer::exportTo(const std::string& path) {
+    const std::string refused = "cannot write the save file " + path;
+    // Renaming onto a device, a FIFO or a link would replace the node itself.
+    if (std::string kind = engine::FileKind::describeIfNotRegular(path, false); !kind.empty())
+        return {false, refused + ": it is " + kind + ", not a regular file"};
     std::vector<engine::UserDefault::Row> rows = store.getAllRows();
-    // Written beside the target and renamed over it, so a failed write never leaves half a save.
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << engine::SaveFile::write(rows);
-        file.close();
-        if (!file) {
-            std::remove(partial.c_str());
-            return {false, "cannot write the save file " + path};
-        }
-    }
+    // A save of nothing would read as a lost game wherever it is carried.
+    if (rows.empty())
+        return {false, refused + ": the store holds no saved values"};
+    // Written beside the target under a new name and renamed over it, so a failed write never leaves
+    // half a save and nothing that already lies beside it is written through.
+    std::string partial = path + ".partial-XXXXXX";
+    if (!writeNewFile(partial, engine::SaveFile::write(rows)))
+        return {false, refused};
     if (std::rename(partial.c_str(), path.c_str()) != 0) {
         std::remove(partial.c_str());
-        return {false, "cannot write the save file " + path};
+        return {false, refused};
     }
     return {true, "wrote " + std::to_string(rows.size()) + " saved values to " + path};
 }
 
 SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
-                                                std::vector<engine::UserDefault::Row>& rows) {
+                                                std::vector<engine::UserDefault::Row>& rows,
+                                                bool needsWritableStore) {
     std::string contents;
-    if (!readWhole(path, contents))
-        return {false, "cannot read the save file " + path};
+    if (std::string failure = readWhole(path, contents); !failure.empty())
+        return {false, "cannot read the save file " + path + " (" + failure + ")"};
     engine::SaveFile::ReadResult file = engine::SaveFile::read(contents);
     if (!file.isValid())
         return {false, path + " was not imported: " + file.error};
+    // The reason names the file's key: its control bytes are shown escaped, so it stays one line.
     std::string foreign = findForeignRow(file.rows);
     if (!foreign.empty())
-        return {false, path + " was not imported: " + foreign};
-    if (!store.isPersistent())
+        return {false, path + " was not imported: " + engine::SaveFile::escapeControlBytes(foreign)};
+    if (needsWritableStore && !store.isPersistent())
         return {false, path + " was not imported: the settings store is not a file that takes writes"};
     rows = std::move(file.rows);
     return {true, path + " holds " + std::to_string(rows.size()) + " saved values"};
@@ -64,12 +105,17 @@ SaveTransfer::Outcome SaveTransfer::readChecked(const std::string& path,
 
 SaveTransfer::Outcome SaveTransfer::check(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows;
-    return readChecked(path, rows);
+    return readChecked(path, rows, true);
+}
+
+SaveTransfer::Outcome SaveTransfer::checkFile(const std::string& path) {
+    std::vector<engine::UserDefault::Row> rows;
+    return readChecked(path, rows, false);
 }
 
 SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
     std::vector<engine::UserDefault::Row> rows;
-    Outcome checked = readChecked(path, rows);
+    Outcome checked = readChecked(path, rows, true);
     if (!checked.succeeded)
         return checked;
 
@@ -91,7 +137,7 @@ SaveTransfer::Outcome SaveTransfer::importFrom(const std::string& path) {
                       "; the old store is kept as " + aside};
 }
 
-std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) {
+std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const {
     for (const engine::UserDefault::Row& row : rows) {
         std::optional<SavedSlot> slot = SavedKeyTable::findSlot(row.key);
         if (!slot)
@@ -99,6 +145,8 @@ std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::
         const int64_t* number = std::get_if<int64_t>(&row.value);
         std::string wrong = number ? SavedKeyTable::checkInteger(*slot, *number)
                                    : SavedKeyTable::checkText(*slot, std::get<std::string>(row.value));
+        if (wrong.empty() && number && masters)
+            wrong = SavedKeyTable::checkAgainstMasters(*slot, *number, *masters);
         if (!wrong.empty())
             return "\"" + row.key + "\" " + wrong;
     }

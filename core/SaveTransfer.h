@@ -2,6 +2,8 @@
 
 #include "engine/io/UserDefault.h"
 
+class Masters;
+
 #include <string>
 #include <vector>
 
@@ -17,23 +19,30 @@ public:
         std::string message;
     };
 
-    // store must outlive the transfer.
-    explicit SaveTransfer(engine::UserDefault& store);
+    // store, and masters when given, must outlive the transfer. With masters an import also checks that
+    // what the save names (routes, products, tutorials, the amplifier level) is the game's.
+    explicit SaveTransfer(engine::UserDefault& store, const Masters* masters = nullptr);
 
     Outcome exportTo(const std::string& path);
     // What importFrom would find, changing nothing.
     Outcome check(const std::string& path);
+    // What importFrom would find in the file itself, whatever the store: checked before the store is
+    // opened, so that a refused file leaves even a folder without a store as it was.
+    Outcome checkFile(const std::string& path);
     Outcome importFrom(const std::string& path);
 
 private:
-    // The rows of a file that may enter the store, or the refusal.
-    Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows);
+    // The rows of a file that may enter the store, or the refusal; needsWritableStore: refused too when
+    // the store is not a file that takes writes.
+    Outcome readChecked(const std::string& path, std::vector<engine::UserDefault::Row>& rows,
+                        bool needsWritableStore);
     // "" when every row may enter the store (a key of SavedKeyTable holding a value of its kind and
     // range), else why not.
-    static std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows);
+    std::string findForeignRow(const std::vector<engine::UserDefault::Row>& rows) const;
     // A free "<store>.before-import-<time>[-N]" name beside the store file.
     std::string makeAsideName() const;
 
     // Not owned.
     engine::UserDefault& store;
+    const Masters* masters;
 };

@@ -1,5 +1,8 @@
 #include "core/SavedKeyTable.h"
 
+#include "core/GameIds.h"
+#include "core/Masters.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -18,16 +21,18 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::CURRENT_MONEY, "SAVED_KEY_CURRENT_MONEY", Kind::INTEGER, Index::NONE, 0, anyCount},
     {SavedKey::CURRENT_EXP, "SAVED_KEY_CURRENT_EXP", Kind::INTEGER, Index::NONE, 0, 6},
     {SavedKey::CURRENT_DIVERGENCE, "SAVED_KEY_CURRENT_DIVERGENCE", Kind::INTEGER, Index::NONE, 0, anyCount},
-    {SavedKey::CURRENT_ROUTE_ID, "SAVED_KEY_CURRENT_ROUTE_ID", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::CURRENT_ROUTE_ID, "SAVED_KEY_CURRENT_ROUTE_ID", Kind::INTEGER, Index::NONE, 0, anyCount,
+     Index::ROUTE},
     {SavedKey::WARP_DEPARTURE_ROUTE_ID, "SAVED_KEY_WARP_DEPARTURE_ROUTE_ID", Kind::INTEGER, Index::NONE, 0,
-     anyCount},
+     anyCount, Index::ROUTE},
     {SavedKey::REVIEW_ALERT_COUNT, "SAVED_KEY_REVIEW_ALERT_COUNT", Kind::INTEGER, Index::NONE, 0, 10},
     {SavedKey::BOOST_ITEM, "SAVED_KEY_BOOST_ITEM", Kind::INTEGER, Index::NONE, 0, anyCount},
     {SavedKey::IS_BOOST_DONE, "SAVED_KEY_IS_BOOST_DONE", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::SOUND_STATE, "SAVED_KEY_SOUND_STATE", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::FOUND_ROUTE_LIST, "SAVED_KEY_FOUND_ROUTE_LIST", Kind::INTEGER, Index::ROUTE, 0, 1},
-    {SavedKey::ARCHIVE, "SAVED_KEY_ARCHIVE", Kind::INTEGER, Index::ARCHIVE_SLOT, 0, anyCount},
-    {SavedKey::TUTORIAL, "SAVED_KEY_TUTORIAL", Kind::INTEGER, Index::TUTORIAL, 0, anyCount},
+    {SavedKey::ARCHIVE, "SAVED_KEY_ARCHIVE", Kind::INTEGER, Index::ARCHIVE_SLOT, 0, anyCount,
+     Index::AMPLIFIER_LEVEL},
+    {SavedKey::TUTORIAL, "SAVED_KEY_TUTORIAL", Kind::INTEGER, Index::TUTORIAL, 0, anyCount, Index::TUTORIAL},
     {SavedKey::FOUND_PRODUCT_LIST, "SAVED_KEY_FOUND_PRODUCT_LIST", Kind::INTEGER, Index::PRODUCT, 0, 1},
     {SavedKey::PURCHAED_PRODUCT_LIST, "SAVED_KEY_PURCHAED_PRODUCT_LIST", Kind::INTEGER, Index::PRODUCT, 0, 1},
     {SavedKey::LAST_STAGE_PRODUCT_FLAG, "SAVED_KEY_LAST_STAGE_PRODUCT_FLAG", Kind::INTEGER,
@@ -104,6 +109,31 @@ const char* describeKind(SavedKind kind) {
     }
 }
 
+// "" when the number names what the masters hold.
+std::string checkNamed(SavedIndex names, int64_t number, const Masters& masters) {
+    const std::string shown = std::to_string(number);
+    switch (names) {
+    case SavedIndex::ROUTE:
+        return masters.hasRoute(int(number)) ? "" : "names route " + shown + ", which the game does not have";
+    case SavedIndex::PRODUCT:
+        return masters.findProduct(int(number)) ? ""
+                                                : "names product " + shown + ", which the game does not have";
+    case SavedIndex::TUTORIAL:
+        return masters.findTutorial(int(number))
+                   ? ""
+                   : "names tutorial " + shown + ", which the game does not have";
+    case SavedIndex::ARCHIVE_SLOT:
+        // Slot 1 is the amplifier's; no other slot is ever written.
+        return number == 1 ? "" : "names archive slot " + shown + ", which the game does not use";
+    case SavedIndex::AMPLIFIER_LEVEL:
+        return number >= PlayerLimits::FIRST_AMPLIFIER_LEVEL && number <= PlayerLimits::LAST_AMPLIFIER_LEVEL
+                   ? ""
+                   : "holds amplifier level " + shown + ", which the game does not have";
+    default:
+        return "";
+    }
+}
+
 // The texts a save may hold under one key: longer ones are no value the game wrote.
 constexpr size_t maxTextLength = 64 * 1024;
 
@@ -156,4 +186,18 @@ std::string SavedKeyTable::checkText(const SavedSlot& slot, const std::string& v
             return "holds \"" + value + "\" where the game keeps a time";
     }
     return "";
+}
+
+std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters) {
+    const SavedKeySpec& spec = getSpec(slot.key);
+    if (spec.index != SavedIndex::NONE && spec.index != SavedIndex::SCRIPT &&
+        spec.index != SavedIndex::LAST_STAGE_SLOT)
+        if (std::string wrong = checkNamed(spec.index, std::stoll(slot.index), masters); !wrong.empty())
+            return wrong;
+    // A done tutorial holds its own id; 0 is one not done.
+    if (spec.value == SavedIndex::TUTORIAL)
+        return value == 0 || std::to_string(value) == slot.index
+                   ? ""
+                   : "holds " + std::to_string(value) + ", not its tutorial's id";
+    return checkNamed(spec.value, value, masters);
 }

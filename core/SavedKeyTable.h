@@ -62,8 +62,20 @@ enum class SavedKey {
 // ("a@b@"), a map ("k==I_1@") or plain text.
 enum class SavedKind { INTEGER, TIME, TEXT_LIST, MAP, TEXT };
 
-// What the decimal (or, for READ_PAGES, textual) suffix of a key family names.
-enum class SavedIndex { NONE, ROUTE, PRODUCT, TUTORIAL, ARCHIVE_SLOT, LAST_STAGE_SLOT, SCRIPT };
+// What a number of the store names: the decimal (or, for READ_PAGES, textual) suffix of a key family, or
+// an integer value.
+enum class SavedIndex {
+    NONE,
+    ROUTE,
+    PRODUCT,
+    TUTORIAL,
+    ARCHIVE_SLOT,
+    LAST_STAGE_SLOT,
+    SCRIPT,
+    AMPLIFIER_LEVEL
+};
+
+class Masters;
 
 struct SavedKeySpec {
     SavedKey key;
@@ -74,6 +86,8 @@ struct SavedKeySpec {
     // Integers: the values the game makes, both inclusive.
     int64_t low = 0;
     int64_t high = 0;
+    // What an integer value names, checked against the masters; TUTORIAL: the index's own id (or 0).
+    SavedIndex value = SavedIndex::NONE;
 };
 
 // One key of the store: a SavedKey, with its index for a family.
@@ -100,6 +114,9 @@ public:
     // "" when the value may be stored under the slot, else why not (for the import's one line).
     static std::string checkInteger(const SavedSlot& slot, int64_t value);
     static std::string checkText(const SavedSlot& slot, const std::string& value);
+    // "" when the slot's index and its integer value name what the masters hold (a route, a product, a
+    // tutorial, an amplifier level), else why not.
+    static std::string checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters);
     // Indices a family takes: 0 up to this (decimal families).
     static constexpr int64_t maxDecimalIndex = 99999;
     // A script's name under READ_PAGES: the files the game plays are short.

@@ -21,12 +21,14 @@ inline constexpr int TRAVEL_MESSAGE = 9;
 inline constexpr int BOOST_TITLE = 10;
 inline constexpr int BOOST_MESSAGE = 11;
 // The program's notices about the saved state: writes refused (a full disk), the data folder gone while
-// playing, and a damaged store replaced with the number of settings read back from it.
+// playing or the store replaced by another file, and a damaged store replaced with the number of settings
+// read back from it.
 inline constexpr int SAVE_FAILED_TITLE = 20;
 inline constexpr int SAVE_FAILED_MESSAGE = 21;
 inline constexpr int DATA_FOLDER_GONE_TITLE = 22;
 inline constexpr int DATA_FOLDER_GONE_MESSAGE = 23;
 inline constexpr int STORE_RECOVERED_TITLE = 24;
 inline constexpr int STORE_RECOVERED_MESSAGE = 25;
+inline constexpr int STORE_REPLACED_MESSAGE = 26;
 
 } // namespace SystemMessageIds

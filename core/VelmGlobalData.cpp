@@ -17,12 +17,6 @@ namespace {
 
 VelmGlobalData* sharedInstance = nullptr;
 
-constexpr const char* productMasterFile = "csv/product_master.csv";
-constexpr const char* materialMasterFile = "csv/material_master.csv";
-constexpr const char* stageMasterFile = "csv/stage_master.csv";
-constexpr const char* routeMasterFile = "csv/route_master.csv";
-constexpr const char* tutorialMasterFile = "csv/tutorial_master.csv";
-
 constexpr const char* logTag = "VelmGlobalData";
 constexpr const char* shareBoostDoneEvent = "onShareBoostDone";
 // A first start behaves as if the last material appeared this long ago.
@@ -76,11 +70,11 @@ bool VelmGlobalData::setUp() {
 }
 
 void VelmGlobalData::initData() {
-    productTable = VelmUtil::loadSomeCSV(productMasterFile);
-    materialTable = VelmUtil::loadSomeCSV(materialMasterFile);
-    stageTable = VelmUtil::loadSomeCSV(stageMasterFile);
-    routeTable = VelmUtil::loadSomeCSV(routeMasterFile);
-    tutorialTable = VelmUtil::loadSomeCSV(tutorialMasterFile);
+    productTable = VelmUtil::loadSomeCSV(MasterFiles::PRODUCT);
+    materialTable = VelmUtil::loadSomeCSV(MasterFiles::MATERIAL);
+    stageTable = VelmUtil::loadSomeCSV(MasterFiles::STAGE);
+    routeTable = VelmUtil::loadSomeCSV(MasterFiles::ROUTE);
+    tutorialTable = VelmUtil::loadSomeCSV(MasterFiles::TUTORIAL);
     masters = Masters::parse(productTable, materialTable, stageTable, routeTable, tutorialTable);
 }
 

@@ -28,21 +28,21 @@ namespace {
 
 constexpr const char* logTag = "CommonDialogView";
 
-// Layout in design units, y upward. The window is at least the base height and grows to hold its
-// lines and, below them, the row of buttons.
+// Layout in design units, y upward. The window has the base height for up to three lines (the title
+// counts as one) and grows by a step for each line beyond.
 constexpr float centerX = 160;
 constexpr float windowWidth = 320;
 constexpr float windowCenterY = 280;
 constexpr int baseWindowHeight = 150;
+constexpr int linesWithoutGrowth = 3;
+constexpr int extraLineHeight = 20;
 constexpr float titleBelowTop = 25;
 constexpr float firstLineBelowTitle = 30;
 constexpr float lineSpacing = 25;
-// A line's text reaches this far below its top.
-constexpr float lineTextHeight = 24;
-// More than the half button by which a single-button menu's box reaches above its picture, so the
-// lines clear the whole menu.
-constexpr float gapAboveButtons = 24;
-constexpr float buttonsAboveBottom = 10;
+// The buttons' row sits this far above the window's middle less half its height: the single OK lower
+// than the Cancel and OK pair.
+constexpr float singleButtonRowY = 260;
+constexpr float pairButtonRowY = 275;
 // Texts keep this far from the window's sides; a longer one is drawn smaller.
 constexpr float textSideMargin = 16;
 const engine::Size buttonSize(80, 43);
@@ -91,20 +91,8 @@ CommonDialogView* CommonDialogView::createCommon(int dialogId, int context, int 
 
 CommonDialogView::CommonDialogView() = default;
 
-std::vector<std::string> CommonDialogView::splitLines(const std::string& msg) {
-    // Callers break lines with "+", the system messages with "\n"; each line is a label of its own.
-    std::vector<std::string> lines;
-    for (const std::string& part : VelmUtil::splitString(msg, "+"))
-        for (const std::string& line : VelmUtil::splitString(part, "\n"))
-            lines.push_back(line);
-    return lines;
-}
-
-int CommonDialogView::getWindowHeightFor(int messageLines) {
-    float textBottom =
-        titleBelowTop + firstLineBelowTitle + lineSpacing * float(messageLines - 1) + lineTextHeight;
-    float needed = textBottom + gapAboveButtons + buttonSize.height + buttonsAboveBottom;
-    return std::max(baseWindowHeight, int(std::ceil(needed)));
+int CommonDialogView::getWindowHeightFor(int lineCount) {
+    return baseWindowHeight + std::max(0, lineCount - linesWithoutGrowth) * extraLineHeight;
 }
 
 CommonDialogView::~CommonDialogView() = default;
@@ -121,9 +109,10 @@ bool CommonDialogView::setUp(void* params, VelmCallBack* answerTo) {
     buttonType = ViewParam::getInt(params, "buttonType");
     context = ViewParam::getInt(params, "context", 0);
     std::string title = ViewParam::getString(params, "title");
-    std::vector<std::string> lines = splitLines(ViewParam::getString(params, "msg"));
+    // Each "+" piece is a label of its own; a "\n" inside one breaks the label's text.
+    std::vector<std::string> lines = VelmUtil::splitString(ViewParam::getString(params, "msg"), "+");
     lineCount = int(lines.size()) + 1;
-    windowHeight = getWindowHeightFor(int(lines.size()));
+    windowHeight = getWindowHeightFor(lineCount);
 
     RectPolygon* dim = RectPolygon::create();
     dim->drawFullRect(dimAlpha, dimColor);
@@ -189,11 +178,11 @@ void CommonDialogView::addMessageLabels(const std::string& title, const std::vec
 void CommonDialogView::addButtons() {
     auto close = [this](engine::Ref*) { onCloseCommonDialogView(); };
     // A single-button menu draws its picture half a button left of and below the point it is centred
-    // on: this point puts the pictures' bottom edges just inside the window.
-    float buttonY = windowCenterY - float(windowHeight) * 0.5f + buttonsAboveBottom + buttonSize.height;
+    // on, so the buttons hang from the window's lower edge.
+    float halfHeight = float(windowHeight) * 0.5f;
     if (buttonType == buttonTypeSingle) {
         engine::Menu* ok = ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_OK, close, buttonSize);
-        ViewHelper::setCenter(ok, 205, buttonY);
+        ViewHelper::setCenter(ok, 205, singleButtonRowY - halfHeight);
         ok->setVisible(false);
         addChild(ok, 0, closeButtonTag);
         ButtonKeys::attachSingleButton(this, ok);
@@ -201,14 +190,14 @@ void CommonDialogView::addButtons() {
     }
     engine::Menu* cancel =
         ViewHelper::createImageButtonAsSingle(ImageFiles::BUTTON_CANCEL, close, buttonSize);
-    ViewHelper::setCenter(cancel, 100, buttonY);
+    ViewHelper::setCenter(cancel, 100, pairButtonRowY - halfHeight);
     cancel->setVisible(false);
     addChild(cancel, 0, closeButtonTag);
     ButtonKeys::attachCloseButton(this, cancel);
 
     engine::Menu* yes = ViewHelper::createImageButtonAsSingle(
         ImageFiles::BUTTON_OK, [this](engine::Ref*) { onYesCommonDialogView(); }, buttonSize);
-    ViewHelper::setCenter(yes, 300, buttonY);
+    ViewHelper::setCenter(yes, 300, pairButtonRowY - halfHeight);
     yes->setVisible(false);
     addChild(yes, 0, yesButtonTag);
 }

@@ -8,7 +8,7 @@
 class VelmCallBack;
 
 // The game's one modal dialog: a dimmed screen, a framed window that opens vertically, a pink title,
-// green message lines and either one OK button or Cancel and OK, every one inside the window. It serves the
+// green message lines and either one OK button or Cancel and OK below them. It serves the
 // boost, time-travel and power-up confirmations and the tutorial messages. While it exists it swallows every
 // touch that reaches it; it answers its parent exactly once and removes itself in the same step.
 class CommonDialogView : public AlphaLayer {
@@ -27,9 +27,9 @@ public:
     static constexpr int tutorialZOrder = 1500;
 
     // params: a ViewParamMap* of "dialogId", "dialogType" (1 tutorial, 2 common), "buttonType" (1 one
-    // OK button, otherwise Cancel and OK), "title", "msg" (lines separated by "+" or "\n") and, optionally,
-    // "context" (0 when absent), each pointing at a Variant. parent hears the answer, [dialog id,
-    // context] as a VariantList: not owned, must outlive the dialog. Null when parent is null.
+    // OK button, otherwise Cancel and OK), "title", "msg" (lines separated by "+", each may break with "\n")
+    // and, optionally, "context" (0 when absent), each pointing at a Variant. parent hears the answer,
+    // [dialog id, context] as a VariantList: not owned, must outlive the dialog. Null when parent is null.
     static CommonDialogView* createWithParamParent(void* params, VelmCallBack* parent);
     // A common dialog with Cancel and OK: the parameters above from plain values.
     static CommonDialogView* createConfirmation(int dialogId, int context, const std::string& title,
@@ -49,9 +49,8 @@ protected:
 private:
     static CommonDialogView* createCommon(int dialogId, int context, int buttonType, const std::string& title,
                                           const std::string& msg, VelmCallBack* parent);
-    static std::vector<std::string> splitLines(const std::string& msg);
-    // The base height, or more where the lines and the buttons below them need it.
-    static int getWindowHeightFor(int messageLines);
+    // The window's height for the title and the message lines.
+    static int getWindowHeightFor(int lineCount);
     void addMessageLabels(const std::string& title, const std::vector<std::string>& lines);
     void addButtons();
     void onDialogFadeDone();

@@ -12,7 +12,7 @@ const ExternalShareTables::MessageRow messageRows[] = {
     // The module installation dialog: title, then the message with the fuel cost.
     {SystemMessageIds::MODULE_TITLE, "新規言霊モジュールを搭載しますか？"},
     {SystemMessageIds::MODULE_MESSAGE,
-     "搭載の為に燃料を%d消費します。\n※搭載すると、新たな言霊を\nステージに置けるようになります。"},
+     "搭載の為に燃料を%d消費します。\n※搭載すると、新たな言霊を\n放出可能になります。"},
     // The amplifier dialog: title, then the message with the fuel cost.
     {SystemMessageIds::AMPLIFIER_TITLE, "感情増幅器を強化しますか？"},
     {SystemMessageIds::AMPLIFIER_MESSAGE,
@@ -26,7 +26,7 @@ const ExternalShareTables::MessageRow messageRows[] = {
      "転移すると現在の進行状況を失い、\n転移先の年代から\nやり直すことになります。\n※燃料はそのままです。"},
     // The boost dialog: title, then the message.
     {SystemMessageIds::BOOST_TITLE, "加速装置を使用しますか？"},
-    {SystemMessageIds::BOOST_MESSAGE, "装置を使用すると、\n数秒間たくさんの燃料を\n回収できます。"},
+    {SystemMessageIds::BOOST_MESSAGE, "装置を使用すると、\n数秒間たくさんの燃料が\n収穫可能になります。"},
     // The program's notices about the saved state; the recovery's message takes the number of settings.
     {SystemMessageIds::SAVE_FAILED_TITLE, "記録できませんでした"},
     {SystemMessageIds::SAVE_FAILED_MESSAGE,
@@ -34,6 +34,8 @@ const ExternalShareTables::MessageRow messageRows[] = {
     {SystemMessageIds::DATA_FOLDER_GONE_TITLE, "記録先が見つかりません"},
     {SystemMessageIds::DATA_FOLDER_GONE_MESSAGE,
      "データフォルダが消えたため、\nこれからの進行状況は\n記録されません。"},
+    {SystemMessageIds::STORE_REPLACED_MESSAGE,
+     "記録ファイルが書きかえられ、\nこれからの進行状況は\n記録されません。"},
     {SystemMessageIds::STORE_RECOVERED_TITLE, "記録を復元しました"},
     {SystemMessageIds::STORE_RECOVERED_MESSAGE,
      "記録データの一部が読めませんでした。\n読み取れた%d件の記録で\n続きから遊べます。"},

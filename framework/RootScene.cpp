@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
+#include "framework/RootSceneEvent.h"
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewHelper.h"
@@ -146,40 +147,47 @@ void RootScene::changeSceneFromChild(int id) {
 }
 
 void RootScene::eventFromView(const char* eventName, void* param) {
-    if (!eventName)
-        return;
-    auto is = [eventName](const char* name) { return std::strcmp(eventName, name) == 0; };
-    if (is(ViewEvents::TUTORIAL_EVENT) || is(ViewEvents::DIALOG_MSG)) {
-        if (int id = 0; ViewEventParam::readInt(eventName, param, &id))
-            onTutorialEvent(id, is(ViewEvents::DIALOG_MSG));
-    } else if (is(ViewEvents::LOCK_BOTTOM_TAB) || is(ViewEvents::UNLOCK_BOTTOM_TAB)) {
-        // Nothing on the root is locked.
-    } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE)) {
-        passTutorialAnswer(eventName, param, false);
-    } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
-        passTutorialAnswer(eventName, param, true);
-    } else if (is(ViewEvents::TEXT_TUTORIAL_DONE_PREPARE)) {
-        // The text tutorial closes itself; nothing to prepare here.
-    } else if (is(ViewEvents::TEXT_TUTORIAL_DONE) || is(ViewEvents::SHARE_BOOST_DONE)) {
+    onEvent(RootSceneEvent::read(eventName, param));
+}
+
+void RootScene::onEvent(const RootSceneEvent& event) {
+    using Kind = RootSceneEvent::Kind;
+    switch (event.kind) {
+    case Kind::TUTORIAL:
+    case Kind::MESSAGE:
+        if (event.hasValue)
+            onTutorialEvent(event.value, event.kind == Kind::MESSAGE);
+        break;
+    case Kind::TUTORIAL_ANSWER:
+    case Kind::TUTORIAL_ANSWER_YES:
+        passTutorialAnswer(event.name, event.param, event.kind == Kind::TUTORIAL_ANSWER_YES);
+        break;
+    case Kind::FOR_CHILD:
         if (currentChild)
-            currentChild->eventFromView(eventName, param);
-    } else if (is(ViewEvents::DISABLE_IGNORE_BUTTON_TAP)) {
-        // Nothing on the root ignores taps.
-    } else if (is(ViewEvents::UPDATE_PURCHASE_ITEM_INFO)) {
+            currentChild->eventFromView(event.name, event.param);
+        break;
+    case Kind::UPDATE_PURCHASE_ITEM_INFO:
         updatePurchaseItemInfo();
-    } else if (is(ViewEvents::DRAW_BOTTOM_BANNER)) {
+        break;
+    case Kind::DRAW_BOTTOM_BANNER:
         drawBottomBanner();
-    } else if (is(ViewEvents::CHANGE_SCENE)) {
-        if (int id = 0; ViewEventParam::readInt(eventName, param, &id))
-            changeSceneFromChild(id);
-    } else if (is(ViewEvents::SET_SHOP_RECEIVER)) {
-        setPurchaseEventCallBackForChild(static_cast<VelmCallBack*>(param));
-        setAdMovieEventCallBackForChild(static_cast<VelmCallBack*>(param));
-    } else if (is(ViewEvents::SHOP_LEFT)) {
-        if (param && purchaseCallBack == param)
+        break;
+    case Kind::CHANGE_SCENE:
+        if (event.hasValue)
+            changeSceneFromChild(event.value);
+        break;
+    case Kind::SET_SHOP_RECEIVER:
+        setPurchaseEventCallBackForChild(static_cast<VelmCallBack*>(event.param));
+        setAdMovieEventCallBackForChild(static_cast<VelmCallBack*>(event.param));
+        break;
+    case Kind::SHOP_LEFT:
+        if (event.param && purchaseCallBack == event.param)
             setPurchaseEventCallBackForChild(nullptr);
-        if (param && adMovieCallBack == param)
+        if (event.param && adMovieCallBack == event.param)
             setAdMovieEventCallBackForChild(nullptr);
+        break;
+    case Kind::IGNORED:
+        break;
     }
 }
 

@@ -12,6 +12,8 @@ namespace engine {
 class Scene;
 }
 
+struct RootSceneEvent;
+
 // The one node the engine runs for the life of the app. It shows exactly one child scene at a time
 // (1 the main game, 2 the story event) and replaces it on request, and it holds what must survive a
 // scene change: the bottom advertisement banner, the tutorial and message dialogs, the registration of
@@ -78,6 +80,8 @@ public:
     BaseScene* getCurrentChild() const { return currentChild; }
 
     void eventFromView(const char* eventName, void* param) override;
+    // The events, typed (RootSceneEvent::read).
+    void onEvent(const RootSceneEvent& event);
     // "Category_Result" from the host activity, through the bridge (NativeCallBacker).
     void eventFromNative(const char* name, const char* data, int value) override;
 

@@ -46,8 +46,8 @@ std::string AwayReport::describeDuration(uint32_t seconds) {
 
 std::string AwayReport::describe() const {
     std::string lines = describeDuration(awaySeconds) + "ぶりのステージです。";
-    lines += newMaterials > 0 ? "+素材が" + std::to_string(newMaterials) + "個、舞台に現れました。"
-                              : "+舞台の素材は出そろったままです。";
+    lines += newMaterials > 0 ? "+素材が" + std::to_string(newMaterials) + "個、ステージに現れました。"
+                              : "+ステージの素材は出そろったままです。";
     if (movieBecameReady && shareBecameReady)
         lines += "+動画とシェアの加速がまた使えます。";
     else if (movieBecameReady)

@@ -22,8 +22,8 @@ constexpr float viewHeight = 170;
 constexpr float fadeDuration = 0.2f;
 const engine::Vec2 boostLabelCenter(53, 130);
 const engine::Color3B white{255, 255, 255};
-// A running boost is told in yellow: it stands out from the count in white and reads on the red well.
-const engine::Color3B runningYellow{255, 226, 80};
+// A running boost is told in red; the button's dark well under the label keeps it readable.
+const engine::Color3B runningRed{255, 0, 0};
 
 struct ButtonSpec {
     const char* image;
@@ -110,7 +110,7 @@ void BottomTabView::reDrawBoostInfo() {
 }
 
 void BottomTabView::execBoost() {
-    setBoostLabel("起動中", runningYellow);
+    setBoostLabel("起動中", runningRed);
 }
 
 float BottomTabView::getBackgroundTop(BottomTabButton mode, bool open) {

@@ -35,6 +35,7 @@
 #include "game/GameViewEvents.h"
 #include "game/HuntMaterialView.h"
 #include "game/IdleView.h"
+#include "game/MainSceneEvent.h"
 #include "game/MainStage.h"
 #include "game/ProductEffectView.h"
 #include "game/ProductsSideTableView.h"
@@ -74,12 +75,6 @@ constexpr const char* travelEffectName = "travelEffect";
 
 constexpr float fadeDuration = 0.2f;
 constexpr float initFadeDuration = 0.22f;
-
-// The dialog id of a dialog answer ([dialog id, context]); 0, with a log line, without an answer.
-int readDialogId(const char* eventName, void* param) {
-    const VariantList* answer = ViewEventParam::readList(eventName, param);
-    return answer ? answer->front().asInt() : 0;
-}
 
 } // namespace
 
@@ -125,13 +120,14 @@ bool GameMainScene::setUp(BaseScene* parent) {
     if (!showQueuedEvent(routeAtStart))
         tutorials.onStageShown();
     addInitFade();
-    if (!eventViewShown)
-        showWelcomeBack();
+    bool welcomeShown = !eventViewShown && showWelcomeBack();
     if (boostClock.resume(VelmUtil::getCurrentTime32()))
         showBoost(true);
 
     soundSchedule.start(engine::Director::getInstance()->getClock().getSeconds(), lastStageMode);
-    tutorials.onSetUpDone();
+    // One window at a time: a tutorial of the arrival waits until the welcome back is read.
+    if (!welcomeShown)
+        tutorials.onSetUpDone();
     // Six stars and no warp: a store from before the put and its warp were one group, killed between them.
     if (!eventViewShown && isExpMax()) {
         engine::Log::write(logTag, "six products put and no warp begun; the warp begins now");
@@ -307,24 +303,6 @@ void GameMainScene::onTouchEnded(engine::Touch* touch) {
 
 // ---- events ----
 
-bool GameMainScene::handleWarpGuard(const char* eventName) {
-    // While the warp runs the strip slides away and the tab is locked: nothing may put, close or press.
-    static const char* const blocked[] = {
-        GameViewEvents::BOTTOM_BUTTON_PRESSED,     GameViewEvents::PRODUCT_CELL_SELECTED,
-        GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE, PowerUpEvents::CLOSE_POWER_UP_VIEW,
-        ViewEvents::CLOSE_PURCHASE_ITEM_VIEW,      TimeTravelEvents::CLOSE_INFO_VIEW,
-    };
-    if (!timeTravelling)
-        return false;
-    for (const char* name : blocked) {
-        if (std::strcmp(eventName, name) == 0) {
-            engine::Log::format(logTag, "%s during the warp; ignored", eventName);
-            return true;
-        }
-    }
-    return false;
-}
-
 void GameMainScene::openSettings() {
     if (getChildByTag(SettingsView::viewTag))
         return;
@@ -333,67 +311,103 @@ void GameMainScene::openSettings() {
         addChild(view, settingsZOrder, SettingsView::viewTag);
 }
 
-void GameMainScene::showWelcomeBack() {
+bool GameMainScene::showWelcomeBack() {
     int freePlaces = 0;
     for (int slot = 0; slot < MaterialField::slotCount; ++slot)
         freePlaces += !materialField.isSlotTaken(slot);
     std::optional<AwayReport> report = AwayReport::take(VelmUtil::getCurrentTime32(), freePlaces);
     if (!report)
-        return;
-    if (CommonDialogView* dialog =
-            CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this))
-        addChild(dialog, settingsZOrder);
+        return false;
+    CommonDialogView* dialog =
+        CommonDialogView::createNotice(welcomeBackDialogId, "おかえりなさい", report->describe(), this);
+    if (!dialog)
+        return false;
+    addChild(dialog, settingsZOrder);
+    return true;
 }
 
 void GameMainScene::eventFromView(const char* eventName, void* param) {
-    if (!eventName || handleWarpGuard(eventName))
+    onEvent(MainSceneEvent::read(eventName, param));
+}
+
+void GameMainScene::onEvent(const MainSceneEvent& event) {
+    using Kind = MainSceneEvent::Kind;
+    if (timeTravelling && event.isBlockedDuringWarp()) {
+        engine::Log::format(logTag, "%s during the warp; ignored", event.name);
         return;
-    auto is = [eventName](const char* name) { return std::strcmp(eventName, name) == 0; };
-    int value = 0;
-    if (is(GameViewEvents::MATERIAL_PICKED)) {
-        onMaterialPicked(param);
-    } else if (is(GameViewEvents::BOTTOM_BUTTON_PRESSED)) {
-        if (ViewEventParam::readInt(eventName, param, &value))
-            onTabButton(value);
+    }
+    switch (event.kind) {
+    case Kind::MATERIAL_PICKED:
+        onMaterialPicked(event.sender);
+        break;
+    case Kind::TAB_BUTTON:
+        if (event.hasValue)
+            onTabButton(event.value);
         VelmSoundManager::playCommandButtonSound();
-    } else if (is(GameViewEvents::CLOSE_PRODUCTS_SIDE_TABLE)) {
+        break;
+    case Kind::CLOSE_PRODUCTS:
         panels.close();
-    } else if (is(GameViewEvents::PRODUCT_CELL_SELECTED)) {
-        if (ViewEventParam::readInt(eventName, param, &value))
-            execPutProduct(value);
-    } else if (is(TimeTravelEvents::TIME_TRAVEL_EFFECT_FINISH)) {
-        if (ViewEventParam::readInt(eventName, param, &value))
+        break;
+    case Kind::PUT_PRODUCT:
+        if (event.hasValue)
+            execPutProduct(event.value);
+        break;
+    case Kind::WARP_FINISHED:
+        if (event.hasValue)
             reportToRoot(ViewEvents::CHANGE_SCENE,
-                         value == 1 ? RootScene::eventSceneId : RootScene::mainGameSceneId);
-    } else if (is(ViewEvents::OPEN_SETTINGS)) {
+                         event.value == WarpKinds::ROUTE_END ? SceneIds::EVENT : SceneIds::MAIN_GAME);
+        break;
+    case Kind::OPEN_SETTINGS:
         openSettings();
-    } else if (is(StoryEvents::TEXT_EVENT_FINISH)) {
+        break;
+    case Kind::STORY_FINISHED:
         onTextEventFinish();
-    } else if (is(PowerUpEvents::CLOSE_POWER_UP_VIEW)) {
+        break;
+    case Kind::CLOSE_POWER_UP:
         panels.closePowerUp();
-    } else if (is(ViewEvents::CLOSE_PURCHASE_ITEM_VIEW)) {
+        break;
+    case Kind::CLOSE_SHOP:
         panels.closeShop();
-    } else if (is(TimeTravelEvents::CLOSE_INFO_VIEW)) {
+        break;
+    case Kind::CLOSE_INFO:
         panels.closeInfo();
-    } else if (is(PowerUpEvents::SOME_THING_POWER_UP)) {
-        onSomeThingPowerUp(param);
-    } else if (is(TimeTravelEvents::EXEC_TIME_TRAVEL)) {
-        if (ViewEventParam::readInt(eventName, param, &value))
-            startTimeTravel(WarpKinds::TIME_LINE, value);
-    } else if (is(ViewEvents::START_AD_MOVIE_EVENT)) {
+        break;
+    case Kind::POWERED_UP:
+        onSomeThingPowerUp(event);
+        break;
+    case Kind::TRAVEL:
+        if (event.hasValue)
+            startTimeTravel(WarpKinds::TIME_LINE, event.value);
+        break;
+    case Kind::START_MOVIE:
         onStartAdMovie();
-    } else if (is(ViewEvents::COMMON_DIALOG_DONE_WITH_YES)) {
-        if (readDialogId(eventName, param) == boostDialogId)
-            execBoost();
-    } else if (is(ViewEvents::DIALOG_MSG) || is(ViewEvents::TUTORIAL_EVENT)) {
-        if (ViewEventParam::readInt(eventName, param, &value))
-            reportToRoot(eventName, value);
-    } else if (is(ViewEvents::SHARE_BOOST_DONE) || is(ViewEvents::BOOST_ITEMS_ADDED)) {
+        break;
+    case Kind::COMMON_DIALOG_YES:
+    case Kind::COMMON_DIALOG_DONE:
+        onCommonDialogAnswer(event);
+        break;
+    case Kind::TUTORIAL_DIALOG_YES:
+        tutorials.onDialogYes(event.value);
+        break;
+    case Kind::FOR_ROOT:
+        if (event.hasValue)
+            reportToRoot(event.name, event.value);
+        break;
+    case Kind::BOOST_ITEMS_CHANGED:
         if (BottomTabView* bottom = getBottomTab())
             bottom->reDrawBoostInfo();
-    } else if (is(ViewEvents::TUTORIAL_DIALOG_DONE_WITH_YES)) {
-        tutorials.onDialogYes(readDialogId(eventName, param));
+        break;
+    case Kind::IGNORED:
+        break;
     }
+}
+
+void GameMainScene::onCommonDialogAnswer(const MainSceneEvent& event) {
+    if (event.value == boostDialogId && event.kind == MainSceneEvent::Kind::COMMON_DIALOG_YES)
+        execBoost();
+    else if (event.value == welcomeBackDialogId)
+        // The welcome back is one window at a time with the tutorials: they wait until it closes.
+        tutorials.onSetUpDone();
 }
 
 void GameMainScene::onTabButton(int button) {
@@ -433,12 +447,11 @@ void GameMainScene::onTextEventFinish() {
         AdModule::getInstance()->show(GameSettings::getInstance().eventFullScreenSpotId);
 }
 
-void GameMainScene::onSomeThingPowerUp(void* param) {
+void GameMainScene::onSomeThingPowerUp(const MainSceneEvent& event) {
     updateFuelInfo();
-    int spent = 0;
-    if (param && ViewEventParam::readInt(PowerUpEvents::SOME_THING_POWER_UP, param, &spent))
+    if (event.hasValue)
         if (UpperTabView* upper = getUpperTab())
-            upper->drawAddFuelEffect(-spent);
+            upper->drawAddFuelEffect(-event.value);
     materialField.setEmotionLevel(PlayerProgress::getAmplifierLevel());
     VelmSoundManager::playGlobalSoundDirectly(SoundFiles::PURCHASE);
 }

@@ -15,6 +15,7 @@
 class BottomTabView;
 class FanView;
 class UpperTabView;
+struct MainSceneEvent;
 
 namespace engine {
 class Touch;
@@ -41,6 +42,8 @@ public:
     // Every frame, from setUp; dt is not used.
     void mainLoop(float dt);
     void eventFromView(const char* eventName, void* param) override;
+    // The views' events, typed (MainSceneEvent::read).
+    void onEvent(const MainSceneEvent& event);
     void onTabButton(int button);
     void onInitFadeDone();
     void onGoToInActive() override;
@@ -102,17 +105,18 @@ private:
     void showBoost(bool on);
 
     // Handlers.
-    bool handleWarpGuard(const char* eventName);
     void onMaterialPicked(void* param);
     void onTextEventFinish();
-    void onSomeThingPowerUp(void* param);
+    void onSomeThingPowerUp(const MainSceneEvent& event);
+    void onCommonDialogAnswer(const MainSceneEvent& event);
     void onStartAdMovie();
     // The warp of the sixth product: the strip goes down and the route's warp begins.
     void startProductWarp();
     // kind: WarpKinds; chosenRoute: the time line's choice.
     void startTimeTravel(int kind, int chosenRoute = 0);
     void openSettings();
-    void showWelcomeBack();
+    // Opens the welcome back after a time away; true when it opened.
+    bool showWelcomeBack();
     void addBanner(int productId, const engine::Vec2& centre);
     void reportToRoot(const char* eventName, int value);
 

@@ -15,6 +15,10 @@ namespace {
 constexpr const char* floorPicture = "Images/game/stage/s%d_floor.png";
 constexpr const char* pedestalPicture = "Images/game/stage/s%d_daiza.png";
 
+// The pedestal's wall stands this far under the top of a 9:16 screen.
+constexpr int wallBelowTop = 65;
+constexpr float pedestalHeight = 370;
+
 // Banner centres by place, relative to the stage line.
 const engine::Vec2 bannerOffsets[] = {{160, -180}, {130, -170}, {200, -185},
                                       {160, -190}, {180, -210}, {140, -193}};
@@ -25,12 +29,30 @@ std::string formatPath(const char* format, int value) {
     return buffer;
 }
 
+// The pedestal's wall stands below the screen's top (more so where the stage line sinks on a screen
+// taller than 9:16): it goes on above the picture to the top, so that when the status bar is gone (a
+// story event on the stage, the warp) no band of nothing shows above the wall.
+void addWallAbovePedestal(engine::Node* scene, const std::string& pedestalPath, int baseY) {
+    float wallTop = std::ceil(ViewHelper::getVisibleHeight());
+    if (wallTop <= float(baseY))
+        return;
+    engine::Sprite* wall = engine::Sprite::create(pedestalPath);
+    if (!wall)
+        return;
+    // The picture's top row, one point high, stretched up: the wall goes on as it begins.
+    engine::Rect whole = wall->getTextureRect();
+    wall->setTextureRect(engine::Rect(whole.origin.x, whole.origin.y, whole.size.width, 1));
+    ViewHelper::setScale(wall, 320, wallTop - float(baseY));
+    ViewHelper::setOrigin(wall, 0, wallTop);
+    scene->addChild(wall);
+}
+
 } // namespace
 
 int MainStage::calcBaseY(float screenHeight) {
     double h = screenHeight;
     double wholeHeight = std::trunc(h);
-    int sunk = int(std::trunc((wholeHeight - 65) + (568 - h) * 0.8));
+    int sunk = int(std::trunc((wholeHeight - wallBelowTop) + (568 - h) * 0.8));
     // On a screen taller than 9:16 the stage sinks towards the bottom tab, but its wall must still reach
     // 8 under the status bar (120 tall), or a band of nothing opens between them.
     return std::max(sunk, int(wholeHeight) - 112);
@@ -76,9 +98,10 @@ void MainStage::addStage(engine::Node* scene, int stageId, int baseY) {
             ViewHelper::createSimpleSprite(formatPath(floorPicture, stageId), engine::Size(320, 300),
                                            engine::Vec2(0, float(baseY - 285)), false))
         scene->addChild(floor);
-    if (engine::Sprite* pedestal =
-            ViewHelper::createSimpleSprite(formatPath(pedestalPicture, stageId), engine::Size(320, 370),
-                                           engine::Vec2(0, float(baseY)), false))
+    const std::string pedestalPath = formatPath(pedestalPicture, stageId);
+    addWallAbovePedestal(scene, pedestalPath, baseY);
+    if (engine::Sprite* pedestal = ViewHelper::createSimpleSprite(
+            pedestalPath, engine::Size(320, pedestalHeight), engine::Vec2(0, float(baseY)), false))
         scene->addChild(pedestal);
 }
 

@@ -24,8 +24,8 @@ constexpr const char* logTag = "MaterialField";
 constexpr float fadeDuration = 0.2f;
 constexpr float hitRadius = 80;
 constexpr const char* fuelFont = "app_fonts/arial_bold_font.fnt";
-// A warm near-white: read at a glance over the brick wall, the floor and the crowd alike.
-const engine::Color3B fuelColor{255, 244, 150};
+// The fuel a material gives rises in green.
+const engine::Color3B fuelColor{80, 160, 130};
 
 bool isAllDigits(const std::string& text) {
     if (text.empty())

@@ -19,9 +19,9 @@ constexpr float cardHeight = 170;
 constexpr float nameScale = 0.75f;
 // The widest a name may be drawn: the card less a small margin on each side.
 constexpr float nameMaxWidth = cardWidth - 6;
-// The badge stands in the card's free foot, under the α value, so the price it is about stays readable.
-const engine::Vec2 iconCenter(cardWidth / 2, 63);
-const engine::Size iconSize(44, 25);
+// The badge lies over the price it is about; its picture is clear in the middle, so the price shows.
+const engine::Vec2 iconCenter(cardWidth / 2, 110);
+const engine::Size iconSize(70, 40);
 const engine::Color3B white{255, 255, 255};
 
 engine::Label* createCardLabel(float scale, bool centred) {
@@ -88,7 +88,7 @@ void ProductsSideTableViewCell::reDrawCell(const Product& product, const engine:
     setLabel(getChildByTag(nameTag), createShownName(product.name.text, product.name.breakAfter),
              cardWidth / 2, 148);
     fitNameWidth(getChildByTag(nameTag));
-    setLabel(getChildByTag(pointsTag), "α=" + std::to_string(product.alpha), cardWidth / 2, 84);
+    setLabel(getChildByTag(pointsTag), "α = " + std::to_string(product.alpha), cardWidth / 2, 84);
     drawIcon(product, cost, lastStageMode);
     setLabel(getChildByTag(costTag), createCostText(cost), cardWidth / 2, 116);
 }

@@ -46,12 +46,13 @@ constexpr engine::Color3B buttonTextColor{255, 255, 255};
 constexpr engine::Color3B statusColor{255, 230, 160};
 constexpr float dimAlpha = 0.6f;
 
-const char* const creditsText = "絵と音は tools/ の生成プログラム製。+"
+const char* const creditsText = "絵と音は、このゲームのために+"
+                                "プログラムで描き起こしました。+"
                                 "文字は次のフリーフォントから:+"
                                 "Noto Sans CJK JP (SIL OFL 1.1)+"
                                 "Liberation Sans (SIL OFL 1.1)+"
                                 "DejaVu Sans (DejaVu Fonts License)+"
-                                "全文は resources/ の LICENSE に。";
+                                "全文は、同梱の LICENSE ファイルに。";
 
 // A single-button menu draws its picture centred on its position less half the size (ViewHelper).
 void centrePicture(engine::Node* menu, float x, float y, const engine::Size& size) {

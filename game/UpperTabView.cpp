@@ -35,8 +35,8 @@ constexpr float viewHeight = 120;
 constexpr float barWidth = UpperTabView::barRight - UpperTabView::barLeft;
 constexpr float segmentTop = 82;
 constexpr float segmentHeight = 18;
-// Neighbouring band labels keep at least this distance: a little more than the widest, "100〜".
-constexpr float labelGap = 25;
+// Neighbouring band labels keep at least this distance.
+constexpr float labelGap = 55;
 constexpr float markerY = 76;
 // One 40-pixel cell of the gauge picture per experience point.
 constexpr float expCellPixels = 40;
@@ -129,8 +129,8 @@ UpperTabView::layoutBar(const std::vector<int>& lows, const std::vector<int>& hi
         // The last band takes what is left, so the bar always ends at its right edge.
         float width = i + 1 == count ? barRight - x : float(highs[i] - lows[i]) * scale;
         width = std::max(0.0f, width);
-        // A label names its band's low boundary, so it stands over it unless its neighbour is too near.
-        float labelX = x;
+        // A label stands over the band's first two fifths unless its neighbour is too near.
+        float labelX = x + 0.4f * width;
         if (i > 0) {
             float wanted = std::trunc(labelX);
             labelX = wanted - previousLabelX < labelGap ? previousLabelX + labelGap : wanted;
@@ -198,7 +198,7 @@ void UpperTabView::addBandPieces(const BarSegment& segment) {
 }
 
 void UpperTabView::addLeaderLine(const BarSegment& segment) {
-    engine::Vec2 from(segment.x, 72);
+    engine::Vec2 from(segment.x + 0.1f * segment.width, 72);
     engine::Vec2 to(segment.labelX, 85);
     float dx = from.x - to.x;
     float dy = from.y - to.y;
@@ -223,9 +223,8 @@ void UpperTabView::addLabels() {
 }
 
 void UpperTabView::addExpGauge() {
-    // Six stars centred in their frame (x 212 to 318, y 10 to 34), clear of its rounded ends.
-    const engine::Size gaugeSize(96, 16);
-    const engine::Vec2 gaugeTopLeft(217, 30);
+    const engine::Size gaugeSize(100, 20);
+    const engine::Vec2 gaugeTopLeft(218, 32);
     engine::Sprite* track = ViewHelper::createSimpleSprite(expImage, gaugeSize, gaugeTopLeft, false);
     if (track)
         track->setColor(trackTint);

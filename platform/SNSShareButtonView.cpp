@@ -4,7 +4,6 @@
 #include "core/PlayerProgress.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
-#include "core/VelmUtil.h"
 #include "framework/ImageFiles.h"
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
@@ -32,17 +31,12 @@ void SNSShareButtonView::onFrameCallBack() {
     // The global state grants the item, stores the grant time and tells the root scene.
     if (!VelmGlobalData::pollingShareBoost())
         return;
-    askedAt = 0;
     initDrawInfo();
     if (parentCallBack)
         parentCallBack->eventFromView(ViewEvents::SNS_DONE, nullptr);
 }
 
 void SNSShareButtonView::onReadyPressed() {
-    uint32_t now = VelmUtil::getCurrentTime32();
-    if (askedAt != 0 && now - askedAt < answerWaitSeconds)
-        return;
-    askedAt = now;
     if (parentCallBack)
         parentCallBack->eventFromView(ViewEvents::SNS_BUTTON, nullptr);
     VelmTweet::execSpecialTweet(shareText, ImageFiles::GAME_ICON,

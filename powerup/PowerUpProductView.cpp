@@ -103,8 +103,7 @@ bool PowerUpProductView::setUp(void* param, VelmCallBack* parent) {
 void PowerUpProductView::onButton(engine::Ref*) {
     VelmSoundManager::playCommandButtonSound();
     if (!VelmGlobalData::checkIsEnoughMoney(price)) {
-        // Just above the card, so the price it is about stays in sight.
-        NotEnoughSign::show(this, cardWidth / 2, cardHeight + 22);
+        NotEnoughSign::show(this, 50, 40);
         return;
     }
     if (parentCallBack)

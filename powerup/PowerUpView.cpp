@@ -236,8 +236,7 @@ void PowerUpView::execPowerUpButton(engine::Ref*) {
     const int cost =
         ExternalShareManager::sharedManager()->getAmplifierCost(PlayerProgress::getAmplifierLevel());
     if (!VelmGlobalData::checkIsEnoughMoney(cost)) {
-        // Under the button, clear of the cost it names and of the sound switch.
-        NotEnoughSign::show(this, 255, 268);
+        NotEnoughSign::show(this, 250, 320);
         return;
     }
     openDialog(amplifierDialogId, 1, SystemMessageIds::AMPLIFIER_TITLE, SystemMessageIds::AMPLIFIER_MESSAGE,

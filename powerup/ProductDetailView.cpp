@@ -59,7 +59,7 @@ bool ProductDetailView::setUp(void* params, VelmCallBack* parent) {
     addDescription(product.description.getShown());
 
     char points[48];
-    std::snprintf(points, sizeof points, "α=%d", product.alpha);
+    std::snprintf(points, sizeof points, "α＝+%d", product.alpha);
     if (engine::Label* label = addLabel(this, points, PowerUpFiles::TM_FONT, 1.1f))
         ViewHelper::setCenter(label, 160, 165);
     char cost[48];

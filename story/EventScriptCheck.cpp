@@ -1,12 +1,14 @@
 #include "story/EventScriptCheck.h"
 
 #include "core/GameIds.h"
+#include "core/Masters.h"
 #include "core/TextValidity.h"
 #include "core/VelmUtil.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/TextLayout.h"
+#include "game/MainStage.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
 #include "story/StoryFiles.h"
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -35,6 +38,11 @@ constexpr int termsWindows = 3;
 constexpr int noLimit = std::numeric_limits<int>::max();
 const std::string startSuffix = "_start.txt";
 const char* const lastStageEvent = "e60_beta.txt";
+constexpr int lastStageRoute = 60;
+// The cast by speaker name and member number (the order of the stage colours: red, blue, green,
+// purple, yellow, white).
+const std::map<std::string, int> memberBySpeaker = {{"ひかり", 1}, {"しずく", 2}, {"みのり", 3},
+                                                    {"すみれ", 4}, {"ことね", 5}, {"つむぎ", 6}};
 // Positions far off the 320 × 568 screen are typos; a picture is held at its drawn size, so one larger
 // than twice the screen's height costs memory for nothing the screen can show.
 constexpr int coordinateLimit = 10000;
@@ -117,6 +125,7 @@ private:
     void checkTerms(int group, int line);
     void checkGetItem(int productId, int line);
     void checkSpeaker(const std::string& name, int line);
+    void checkSpeakerOnStage(const std::string& name, int line);
     void closeOverlays(const char* closer);
 
     const EventScriptCheck& check;
@@ -140,8 +149,10 @@ private:
     int monitorOpenedLine = 0;
     // The raw lines of the file, for what the loader drops.
     std::vector<std::string> rawLines;
-    // Start events and the last stage's event play over the main game, which ignores the rhythm.
+    // Start events and the last stage's event play over the main game, which ignores the rhythm; the
+    // members of that route's stage stand behind them (-1: a full-screen event).
     bool overStage = false;
+    int stageRoute = -1;
 };
 
 std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, EventScriptCheck::Counts* out) {
@@ -149,6 +160,10 @@ std::vector<ContentProblem> ScriptPass::run(const std::string& eventFileName, Ev
         eventFileName == lastStageEvent || (eventFileName.size() > startSuffix.size() &&
                                             eventFileName.compare(eventFileName.size() - startSuffix.size(),
                                                                   startSuffix.size(), startSuffix) == 0);
+    if (eventFileName == lastStageEvent)
+        stageRoute = lastStageRoute;
+    else if (overStage && eventFileName[0] == 'e')
+        stageRoute = std::atoi(eventFileName.c_str() + 1);
     std::string text =
         engine::FileUtils::getInstance()->getStringFromFile(EventScript::createEventPath(eventFileName));
     EventScript script = EventScript::createFromText(text);
@@ -428,6 +443,19 @@ void ScriptPass::checkSpeaker(const std::string& name, int line) {
                    " (8 full-width characters)");
 }
 
+// Over the stage the speaking members are the ones dancing behind the window.
+void ScriptPass::checkSpeakerOnStage(const std::string& name, int line) {
+    auto member = memberBySpeaker.find(name);
+    if (stageRoute < 0 || member == memberBySpeaker.end())
+        return;
+    const int stage = Masters::parse({}, {}, check.getStageTable(), {}, {}).getStageId(stageRoute);
+    std::vector<int> members = MainStage::getMemberIds(stage, stageRoute);
+    if (std::find(members.begin(), members.end(), member->second) == members.end())
+        report(line, true,
+               name + " speaks over the stage of route " + std::to_string(stageRoute) + " (look " +
+                   std::to_string(stage) + "), where she does not stand");
+}
+
 // The curtain clears the name plate and the choice windows under the full white.
 void ScriptPass::checkAfterCurtain(Tag tag, int line) {
     if (curtainLine)
@@ -473,6 +501,7 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
     case Tag::SPEAKER:
         checkAfterCurtain(tag, line);
         checkSpeaker(arguments.text, line);
+        checkSpeakerOnStage(arguments.text, line);
         break;
     case Tag::MOVE_IMAGE:
     case Tag::COLOR_IMAGE:

@@ -118,14 +118,7 @@ void EventSelectView::drawRow(int index, float y) {
     ViewHelper::setOrigin(button, 160, y + 40);
     layer->addChild(button);
 
-    std::string text = hiddenRow;
-    if (visited) {
-        int year = Masters::shared().getRoute(from).year;
-        const char* format = index % rowsPerPage == 0 ? "%d年 %s" : "%d年「%s」を選択";
-        std::vector<char> buffer(row.choice.text.size() + 64);
-        std::snprintf(buffer.data(), buffer.size(), format, year, row.choice.text.c_str());
-        text = buffer.data();
-    }
+    std::string text = visited ? describeRow(index) : hiddenRow;
     engine::Label* label = ViewHelper::createBMLabel(text, StoryFiles::TM_FONT, white, 0.9f);
     ViewHelper::setCenter(label, 160, y);
     if (label)
@@ -139,23 +132,32 @@ void EventSelectView::drawRow(int index, float y) {
     } else {
         const Route& destination = Masters::shared().getRoute(to);
         if (destination.isEnding() && to != RouteIds::LAST_STAGE) {
-            // The row's text moves up and the ending's bar takes the button's lower half, so both stay
-            // inside the row and clear of the next.
-            ViewHelper::setCenter(label, 160, y + 8);
             if (engine::Sprite* mark = ViewHelper::createSimpleSprite(
-                    StoryFiles::WHITE_RECT, engine::Size(180, 15), engine::Vec2(70, y - 3), false)) {
+                    StoryFiles::WHITE_RECT, engine::Size(200, 20), engine::Vec2(100, y - 12), false)) {
                 mark->setColor(endingMarkTint);
                 mark->setOpacity(200);
                 layer->addChild(mark);
             }
             engine::Label* title =
-                ViewHelper::createBMLabel(destination.title.text, StoryFiles::TM_FONT, white, 0.65f);
-            ViewHelper::setCenter(title, 160, y - 10.5f);
+                ViewHelper::createBMLabel(destination.title.text, StoryFiles::TM_FONT, white, 0.8f);
+            ViewHelper::setCenter(title, 200, y - 22);
             if (title)
                 layer->addChild(title);
         }
     }
     button->setEnabled(enabled);
+}
+
+std::string EventSelectView::describeRow(int index) const {
+    const Stage& row = rows[size_t(index)];
+    int fromYear = Masters::shared().getRoute(row.routeId).year;
+    // The prologue has no choice before it; every other row names the year it leaves, the year whose
+    // scene it plays and the choice between them, so two ways into one year stay apart.
+    if (index == 0)
+        return std::to_string(fromYear) + "年 " + row.choice.text;
+    int toYear = Masters::shared().getRoute(row.destination).year;
+    std::string years = std::to_string(fromYear) + "年" + (toYear ? "→" + std::to_string(toYear) + "年" : "");
+    return years + "「" + row.choice.text + "」";
 }
 
 void EventSelectView::reDrawPage() {

@@ -37,6 +37,8 @@ private:
     void addButtons();
     void drawList();
     void drawRow(int index, float y);
+    // What row `index` shows once its route has been visited.
+    std::string describeRow(int index) const;
     void reDrawPage();
     void onPage(engine::Ref* sender);
     void onButton(engine::Ref* sender);

@@ -78,8 +78,12 @@ constexpr int routeGroupOfTheChange = 100;
 
 constexpr int monitorBlinkFrames = 100;
 
+// Scripts place pictures on a screen 480 high. Up to 9:16 the places stretch with the screen; a taller
+// screen keeps the 9:16 places, as the message window and its name plate keep theirs above the bottom,
+// so a bust-up stands on the name plate on every phone instead of floating above it.
 float toScreenHeight(float y480) {
-    return VelmUtil::convert480HeightToScreenHeight(y480);
+    constexpr float nineBySixteenHeight = ViewHelper::screenWidth * 16 / 9;
+    return y480 * std::min(ViewHelper::getVisibleHeight(), nineBySixteenHeight) / 480;
 }
 
 using Arguments = EventTagParser::Arguments;
@@ -198,8 +202,7 @@ void TextEventView::drawOnePage() {
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
     skipPending = skipping;
-    pageHasText = !text.empty();
-    if (pageHasText) {
+    if (!text.empty()) {
         showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
         // The plate starts as one blank, which names nobody.
@@ -579,13 +582,6 @@ void TextEventView::onChangeSceneFadeOut() {
     messageLabel->setString("");
     showSpeaker("");
     removeRouteWindows();
-    // A curtain page with no words of its own would leave an empty window to tap through: the next
-    // page opens under the white instead and shows as it lifts.
-    if (!pageHasText && !script.getPage(currentPage + 1).lines.empty()) {
-        readPages.add(currentPage);
-        ++currentPage;
-        drawOnePage();
-    }
 }
 
 void TextEventView::onChangeSceneFadeDone() {

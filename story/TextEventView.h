@@ -148,7 +148,6 @@ private:
     bool touchWait = false;
     bool removeByParent = false;
     bool mainLoopStarted = false;
-    bool pageHasText = false;
     EventScript script;
     int currentPage = 0;
     int nextBackgroundNumber = 1;

@@ -8,6 +8,7 @@
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,7 @@
 #include "framework/ViewEvents.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
+#include "story/EventScript.h"
 #include "story/EventSelectView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
@@ -38,6 +40,9 @@ constexpr engine::Color3B bandColours[InfoView::bandColourCount] = {
     {255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
 constexpr float fadeDuration = 0.2f;
 constexpr int replayEventType = 4;
+constexpr int lastStageRouteId = 60;
+constexpr int dawnRouteId = 202;
+constexpr const char* lastStageEvent = "e60_beta.txt";
 constexpr int eventListKind = 1;
 // The darkest green of the header picture.
 constexpr engine::Color3B headerBackingTint{8, 36, 26};
@@ -140,8 +145,24 @@ void InfoView::openTravelDialog(int routeId) {
 }
 
 void InfoView::playEvent(int kind, int eventNumber) {
+    replayQueue.clear();
+    if (kind != 0) {
+        // A route's replay goes on with the words its stage had on arrival; the last stage's are its own
+        // event, and after the dawn the ones of the return.
+        std::vector<std::string> followUps = {VelmGlobalData::createEventFileName(eventNumber, 1)};
+        if (eventNumber == lastStageRouteId)
+            followUps = {lastStageEvent, VelmGlobalData::checkRoute(dawnRouteId) ? followUps[0] : ""};
+        for (const std::string& name : followUps)
+            if (!name.empty() &&
+                engine::FileUtils::getInstance()->isFileExist(EventScript::createEventPath(name)))
+                replayQueue.push_back(name);
+    }
+    playScript(VelmGlobalData::createEventFileName(eventNumber, kind != 0 ? 2 : 1));
+}
+
+void InfoView::playScript(const std::string& name) {
     Variant eventType(replayEventType);
-    Variant fileName(VelmGlobalData::createEventFileName(eventNumber, kind != 0 ? 2 : 1));
+    Variant fileName(name);
     Variant touchWaitTime(0.3);
     Variant isRemoveByParent(false);
     ViewParamMap params{{"eventType", &eventType},
@@ -176,6 +197,12 @@ void InfoView::eventFromView(const char* eventName, void* param) {
             playEvent((*selection)[0], (*selection)[1]);
         else
             engine::Log::write(logTag, "a replay choice without its kind and route; ignored");
+    } else if (std::strcmp(eventName, StoryEvents::TEXT_EVENT_FINISH) == 0) {
+        if (!replayQueue.empty()) {
+            std::string next = replayQueue.front();
+            replayQueue.pop_front();
+            playScript(next);
+        }
     } else if (std::strcmp(eventName, TimeTravelEvents::EVENT_BUTTON) == 0) {
         if (ViewEventParam::readInt(eventName, param, &id))
             openEventList(id);

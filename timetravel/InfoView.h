@@ -3,6 +3,9 @@
 #include "core/VelmCallBack.h"
 #include "framework/AlphaLayer.h"
 
+#include <deque>
+#include <string>
+
 namespace engine {
 class Ref;
 }
@@ -33,6 +36,9 @@ private:
     void openTravelDialog(int routeId);
     void openEventList(int kind);
     void playEvent(int kind, int eventNumber);
+    void playScript(const std::string& fileName);
 
     VelmCallBack* parentCallBack = nullptr;
+    // The scripts a replay plays after the one on screen: what the stage said on arrival.
+    std::deque<std::string> replayQueue;
 };

@@ -78,11 +78,9 @@ bool TimeLineView::setUp(void*, VelmCallBack* parent) {
     parentCallBack = parent;
     currentRouteId = PlayerProgress::getRouteId();
     const std::vector<const Route*> routes = Masters::shared().getOrdinaryRoutes();
-    // Found routes are packed from the left, so the content ends after the last of them: a drag never
-    // opens onto the empty room of routes still to find.
-    const auto found = std::count_if(routes.begin(), routes.end(),
-                                     [this](const Route* route) { return isFound(route->id); });
-    const float contentWidth = std::max(columnWidth * float(found) + 100, 320.0f);
+    // Room for every ordinary route: the found ones are packed from the left, and the room of those still
+    // to find stays empty at the right end.
+    const float contentWidth = columnWidth * float(routes.size()) + 100;
     axisY = float(int(VelmUtil::convert480HeightToScreenHeight(260)));
 
     AlphaLayer* container = AlphaLayer::create();
@@ -185,8 +183,9 @@ void TimeLineView::fillColumn(engine::Node* container, const Route& route, float
 
 void TimeLineView::addBranches(engine::Node* container, std::vector<const Stage*> branches, float x) {
     const bool two = branches.size() == 2;
-    // Level with the ends of the fork drawn 80 tall around axisY − 100: its ends are 37 from its middle.
-    const float heights[maxBranches] = {axisY - 63, two ? axisY - 137 : axisY - 100, axisY - 137};
+    // The fork's picture points its ends towards these heights.
+    const float heights[maxBranches] = {two ? axisY - 60 : axisY - 50, two ? axisY - 150 : axisY - 100,
+                                        axisY - 160};
     addPicture(container, two ? TimeTravelFiles::ROUTE_LINE_2 : TimeTravelFiles::ROUTE_LINE_3,
                engine::Size(30, 80), x + 105, axisY - 100, true);
     // The figure has room for three; rows beyond them are not drawn.

@@ -85,7 +85,7 @@ void TimeTravelEffectView::addLabels(int routeId, int divergence) {
     const std::string texts[labelCount] = {
         formatText("%d年…", route.year),
         WarpTitleFit::getShownTitle(route.title.text),
-        formatText("α=%dの結果……\n　……世界は……", divergence),
+        formatText("α値=%dの結果……\n　……世界は……", divergence),
     };
     const engine::BMFontConfiguration* font =
         engine::BMFontConfiguration::getCached(TimeTravelFiles::TM_FONT);

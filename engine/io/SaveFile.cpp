@@ -18,10 +18,14 @@ bool needsEscape(unsigned char byte) {
     return byte <= ' ' || byte == '%' || byte == 0x7f;
 }
 
-std::string escape(const std::string& text) {
+bool isControlByte(unsigned char byte) {
+    return byte < ' ' || byte == 0x7f;
+}
+
+std::string escape(const std::string& text, bool (*needs)(unsigned char) = needsEscape) {
     std::string escaped;
     for (unsigned char byte : text) {
-        if (!needsEscape(byte)) {
+        if (!needs(byte)) {
             escaped += static_cast<char>(byte);
             continue;
         }
@@ -65,6 +69,23 @@ bool unescape(const std::string& text, std::string& plain) {
     return true;
 }
 
+// Lines ended by "\r\n" as by "\n": a raw carriage return is never part of a line's text.
+std::string withPlainLineEnds(const std::string& contents) {
+    std::string plain;
+    plain.reserve(contents.size());
+    for (size_t i = 0; i < contents.size(); ++i)
+        if (!(contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n'))
+            plain += contents[i];
+    return plain;
+}
+
+std::string toLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 std::string checksumOf(const std::string& body) {
     uint32_t crc = libdeflate_crc32(0, body.data(), body.size());
     char hex[9];
@@ -87,7 +108,7 @@ std::string readRow(const std::string& line, UserDefault::Row& row) {
         const char* end = value.data() + value.size();
         auto [stop, failure] = std::from_chars(value.data(), end, number);
         if (value.empty() || failure != std::errc() || stop != end)
-            return "its integer value \"" + value + "\" is not a whole number";
+            return "its integer value \"" + SaveFile::escapeControlBytes(value) + "\" is not a whole number";
         row.value = number;
         return "";
     }
@@ -98,7 +119,7 @@ std::string readRow(const std::string& line, UserDefault::Row& row) {
         row.value = std::move(text);
         return "";
     }
-    return "its kind \"" + kind + "\" is neither integer nor text";
+    return "its kind \"" + SaveFile::escapeControlBytes(kind) + "\" is neither integer nor text";
 }
 
 } // namespace
@@ -119,8 +140,13 @@ std::string SaveFile::seal(const std::string& body) {
     return body + checksumTag + checksumOf(body) + "\n";
 }
 
-SaveFile::ReadResult SaveFile::read(const std::string& contents) {
+std::string SaveFile::escapeControlBytes(const std::string& text) {
+    return escape(text, isControlByte);
+}
+
+SaveFile::ReadResult SaveFile::read(const std::string& original) {
     ReadResult result;
+    const std::string contents = withPlainLineEnds(original);
     size_t firstEnd = contents.find('\n');
     if (contents.compare(0, magic.size() + 1, magic + " ") != 0 || firstEnd == std::string::npos) {
         result.error = "not an Orvanta save file";
@@ -128,8 +154,8 @@ SaveFile::ReadResult SaveFile::read(const std::string& contents) {
     }
     const std::string version = contents.substr(magic.size() + 1, firstEnd - magic.size() - 1);
     if (version != std::to_string(formatVersion)) {
-        result.error = "save format version \"" + version + "\", this program reads version " +
-                       std::to_string(formatVersion);
+        result.error = "save format version \"" + escapeControlBytes(version) +
+                       "\", this program reads version " + std::to_string(formatVersion);
         return result;
     }
 
@@ -145,7 +171,7 @@ SaveFile::ReadResult SaveFile::read(const std::string& contents) {
         result.error = "the file is cut short (no checksum line)";
         return result;
     }
-    if (checksumLine.substr(checksumTag.size()) != checksumOf(body)) {
+    if (toLower(checksumLine.substr(checksumTag.size())) != checksumOf(body)) {
         result.error = "the checksum does not match: the file was changed or damaged";
         return result;
     }
@@ -157,7 +183,7 @@ SaveFile::ReadResult SaveFile::read(const std::string& contents) {
         UserDefault::Row row;
         std::string problem = readRow(contents.substr(start, end - start), row);
         if (problem.empty() && !keys.insert(row.key).second)
-            problem = "its key \"" + row.key + "\" came before";
+            problem = "its key \"" + escapeControlBytes(row.key) + "\" came before";
         if (!problem.empty()) {
             result.error = "line " + std::to_string(lineNumber + 1) + ": " + problem;
             result.rows.clear();

@@ -30,7 +30,12 @@ public:
         std::string error;
         bool isValid() const { return error.empty(); }
     };
+    // A file whose lines end in "\r\n" (carried through a tool that writes them so) reads as the same
+    // file with "\n", and the checksum's hexadecimal digits may be upper-case.
     static ReadResult read(const std::string& contents);
+    // The text with its control bytes written as %XX, so that a key shown in a message stays on its one
+    // line and whole (a forged line break or a NUL in a file's key shows as what it is).
+    static std::string escapeControlBytes(const std::string& text);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/io/StoreRecovery.h"
 
 #include "engine/io/StoreFileCheck.h"
+#include "engine/io/StoreSnapshot.h"
 
 #include <cstdio>
 #include <map>
@@ -51,10 +52,13 @@ bool isStoreFile(const std::string& path, sqlite3* reader) {
 
 std::vector<StoreRecovery::Row> StoreRecovery::readRows(const std::string& path) {
     std::map<std::string, Row> rows;
-    sqlite3* reader = nullptr;
-    if (sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &reader,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-        isStoreFile(path, reader)) {
+    std::string unreadable;
+    std::unique_ptr<StoreSnapshot> snapshot = StoreSnapshot::open(path, &unreadable);
+    // Where no copy can be made (a full disk), what the main file holds still beats nothing.
+    if (!snapshot)
+        snapshot = StoreSnapshot::openMainFileOnly(path, &unreadable);
+    sqlite3* reader = snapshot ? snapshot->getDatabase() : nullptr;
+    if (reader && isStoreFile(path, reader)) {
         // A scan stops at the first page it cannot read: from both ends, only the rows on damaged pages
         // (and between two of them) are lost.
         for (const char* sql : {"SELECT key, value FROM settings ORDER BY key",
@@ -65,11 +69,49 @@ std::vector<StoreRecovery::Row> StoreRecovery::readRows(const std::string& path)
             sqlite3_finalize(scan);
         }
     }
-    sqlite3_close_v2(reader);
     std::vector<Row> found;
     for (auto& [key, row] : rows)
         found.push_back(std::move(row));
     return found;
+}
+
+bool StoreRecovery::writeFreshStore(const std::string& path, const std::vector<Row>& rows,
+                                    std::string* failure) {
+    sqlite3* fresh = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    const std::string createTable = std::string("CREATE TABLE ") + StoreFileCheck::storeTable;
+    // A rollback journal, deleted at the commit: the file holds every row on its own.
+    int result = sqlite3_open_v2(path.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result == SQLITE_OK)
+        result = StoreFileCheck::runStatement(fresh, "BEGIN");
+    if (result == SQLITE_OK)
+        result = StoreFileCheck::runStatement(fresh, createTable.c_str());
+    if (result == SQLITE_OK)
+        result = sqlite3_prepare_v2(fresh, "INSERT INTO settings (key, value) VALUES (?1, ?2)", -1, &insert,
+                                    nullptr);
+    for (size_t i = 0; result == SQLITE_OK && i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        sqlite3_bind_text(insert, 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
+        if (const int64_t* number = std::get_if<int64_t>(&row.value)) {
+            sqlite3_bind_int64(insert, 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(row.value);
+            sqlite3_bind_text(insert, 2, text.data(), int(text.size()), SQLITE_STATIC);
+        }
+        result = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(fresh);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (result == SQLITE_OK)
+        result = StoreFileCheck::runStatement(fresh, "COMMIT");
+    if (result != SQLITE_OK)
+        *failure = fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(result);
+    sqlite3_close_v2(fresh);
+    if (result != SQLITE_OK) {
+        std::remove(path.c_str());
+        std::remove((path + "-journal").c_str());
+    }
+    return result == SQLITE_OK;
 }
 
 } // namespace engine

@@ -4,11 +4,15 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/StoreFileCheck.h"
 #include "engine/io/StoreRecovery.h"
+#include "engine/io/StoreSnapshot.h"
+#include "engine/io/TemporaryFolder.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +98,8 @@ UserDefault::~UserDefault() {
         transactionDepth = 1;
         commitTransaction();
     }
+    if (failedWriteCount > 1)
+        Log::format(logTag, "%d writes could not be saved since the store opened", failedWriteCount);
     closeConnection(true);
 }
 
@@ -243,68 +249,73 @@ void UserDefault::removeCreatedFiles(const std::string& path) {
 
 void UserDefault::noteOpenedFile(const std::string& path) {
     filePath = path;
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
-        fileDevice = uint64_t(status.st_dev);
-        fileInode = uint64_t(status.st_ino);
-    }
+    noteFileAsWritten();
 }
 
-bool UserDefault::isFileGone() const {
-    if (filePath.empty())
-        return false;
+void UserDefault::noteFileAsWritten() {
     struct stat status {};
-    return stat(filePath.c_str(), &status) != 0 || uint64_t(status.st_dev) != fileDevice ||
-           uint64_t(status.st_ino) != fileInode;
+    if (filePath.empty() || stat(filePath.c_str(), &status) != 0)
+        return;
+    fileDevice = uint64_t(status.st_dev);
+    fileInode = uint64_t(status.st_ino);
+    fileSize = int64_t(status.st_size);
+    fileModified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+UserDefault::FileFate UserDefault::checkFileFate() const {
+    if (filePath.empty())
+        return FileFate::kept;
+    struct stat status {};
+    if (stat(filePath.c_str(), &status) != 0)
+        return FileFate::gone;
+    // The store writes its file only at its own checkpoints (automatic ones are off): any other change
+    // is another program's.
+    const int64_t modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    bool same = uint64_t(status.st_dev) == fileDevice && uint64_t(status.st_ino) == fileInode &&
+                int64_t(status.st_size) == fileSize && modified == fileModified;
+    return same ? FileFate::kept : FileFate::replaced;
 }
 
 bool UserDefault::replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                                      const std::string& damage, std::string* failure) {
-    // Read before the move, so the file leaves exactly as it was found.
+    // Read before anything moves, so the file leaves exactly as it was found.
     std::vector<StoreRecovery::Row> rows = StoreRecovery::readRows(path);
-    std::string moveFailure;
-    std::string aside = StoreFileCheck::moveAside(path, companions, &moveFailure);
-    if (aside.empty()) {
-        *failure = "settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
-                   moveFailure + ")";
+    const std::string damaged = "settings file " + path + " is damaged (" + damage + "); " +
+                                std::to_string(rows.size()) + " of its settings could still be read";
+    // The damaged file stays where it is until a fresh file holds what it gave, so that a full disk
+    // costs nothing: the next start with room tries again.
+    const std::string fresh = path + ".recovering";
+    removeCreatedFiles(fresh);
+    std::string reason;
+    if (!StoreRecovery::writeFreshStore(fresh, rows, &reason)) {
+        *failure = damaged + ", but no fresh store can be made (" + reason + "); it stays where it is";
         openInMemory();
         return false;
     }
-
-    std::string freshFailure;
-    bool opened = openConnection(path, &freshFailure) == OpenResult::opened;
-    if (opened) {
-        noteOpenedFile(path);
-    } else {
-        closeConnection(false);
+    std::string aside = StoreFileCheck::moveAside(path, companions, &reason);
+    if (aside.empty()) {
+        removeCreatedFiles(fresh);
+        *failure = damaged + ", but it cannot be moved aside (" + reason + ")";
         openInMemory();
+        return false;
     }
-    recoveredRowCount = restoreRows(rows);
-    std::string recovered = std::to_string(recoveredRowCount) + " of its settings could still be read";
-    if (opened) {
-        Log::write(logTag, "settings file " + path + " was damaged (" + damage + "); moved it to " + aside +
-                               " and started a fresh store with the " + recovered);
-        return true;
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+        *failure = damaged + "; it was moved to " + aside + ", but the fresh store " + fresh +
+                   " holding them cannot take its place (" + std::strerror(errno) + ")";
+        openInMemory();
+        return false;
     }
-    *failure = "settings file " + path + " was damaged (" + damage + ") and moved to " + aside + " (" +
-               recovered + "), but a fresh store cannot be opened (" + freshFailure + ")";
-    return false;
-}
-
-int UserDefault::restoreRows(const std::vector<StoreRecovery::Row>& rows) {
-    int failedBefore = failedWriteCount;
-    beginTransaction();
-    for (const StoreRecovery::Row& row : rows) {
-        if (const int64_t* number = std::get_if<int64_t>(&row.value)) {
-            sqlite3_bind_text(upsertStatement, 1, row.key.data(), int(row.key.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(upsertStatement, 2, *number);
-            runWrite(upsertStatement, "recover", row.key);
-        } else {
-            setStringForKey(row.key, std::get<std::string>(row.value));
-        }
+    if (openConnection(path, &reason) != OpenResult::opened) {
+        closeConnection(false);
+        *failure = damaged + "; it was moved to " + aside +
+                   " and a fresh store holds them, but it cannot be opened (" + reason + ")";
+        openInMemory();
+        return false;
     }
-    commitTransaction();
-    return failedWriteCount == failedBefore ? int(rows.size()) : 0;
+    noteOpenedFile(path);
+    recoveredRowCount = int(rows.size());
+    Log::write(logTag, damaged + "; moved it to " + aside + " and started a fresh store with them");
+    return true;
 }
 
 bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure) {
@@ -319,13 +330,12 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, std::string* failure
 bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) {
     closeConnection(false);
     filePath.clear();
-    sqlite3* source = nullptr;
-    int result = sqlite3_open_v2(StoreFileCheck::makeUntouchedUri(path).c_str(), &source,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (result == SQLITE_OK)
-        result = sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr);
+    std::string reason;
+    std::unique_ptr<StoreSnapshot> source = StoreSnapshot::open(path, &reason);
+    int result =
+        source ? sqlite3_open_v2(":memory:", &database, SQLITE_OPEN_READWRITE, nullptr) : SQLITE_CANTOPEN;
     if (result == SQLITE_OK) {
-        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source, "main");
+        sqlite3_backup* copy = sqlite3_backup_init(database, "main", source->getDatabase(), "main");
         if (copy) {
             sqlite3_backup_step(copy, -1);
             result = sqlite3_backup_finish(copy);
@@ -336,9 +346,9 @@ bool UserDefault::copyIntoMemory(const std::string& path, std::string* failure) 
     // The copy may be of an empty file: the table is made here if it has none.
     if (result == SQLITE_OK)
         result = prepareStore();
-    std::string reason = sqlite3_errstr(result);
-    sqlite3_close_v2(source);
     if (result != SQLITE_OK) {
+        if (source)
+            reason = sqlite3_errstr(result);
         *failure = "cannot read settings file " + path + " (" + reason + ")";
         openInMemory();
         return false;
@@ -372,10 +382,8 @@ sqlite3_stmt* UserDefault::findValue(const std::string& key) {
 void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
     if (!statement)
         return;
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        ++failedWriteCount;
-        logFailure(what, key);
-    }
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        noteFailedWrite(std::string("cannot ") + what + " key \"" + key + "\": " + sqlite3_errmsg(database));
     sqlite3_reset(statement);
     if (transactionDepth == 0)
         ++commitCount;
@@ -402,14 +410,19 @@ void UserDefault::commitTransaction() {
     if (--transactionDepth > 0 || !database || sqlite3_get_autocommit(database))
         return;
     if (StoreFileCheck::runStatement(database, "COMMIT") != SQLITE_OK) {
-        ++failedWriteCount;
-        Log::write(logTag, std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
+        noteFailedWrite(std::string("cannot commit the transaction: ") + sqlite3_errmsg(database));
         // A commit that failed on a full disk may leave the group open: it is dropped, so that later
         // writes commit on their own again.
         if (!sqlite3_get_autocommit(database))
             StoreFileCheck::runStatement(database, "ROLLBACK");
     }
     ++commitCount;
+}
+
+void UserDefault::noteFailedWrite(const std::string& line) {
+    // A full disk fails every write from then on: the first says why, the rest are counted.
+    if (++failedWriteCount == 1)
+        Log::write(logTag, line + " (later failures are counted, not logged)");
 }
 
 void UserDefault::logFailure(const char* what, const std::string& key) {
@@ -524,8 +537,14 @@ bool UserDefault::copyTo(const std::string& path, std::string* failure) {
         *failure = path + " already exists";
         return false;
     }
+    // SQLite opens no path of more than 512 bytes, and the copy's name is longer than the store's: the
+    // copy is made in a private folder and moved into place.
+    std::optional<std::string> folder = TemporaryFolder::create("orvanta-store-copy", failure);
+    if (!folder)
+        return false;
+    const std::string made = *folder + "/copy.sqlite3";
     sqlite3* target = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(made.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result == SQLITE_OK) {
         sqlite3_backup* copy = sqlite3_backup_init(target, "main", database, "main");
         if (copy) {
@@ -538,10 +557,16 @@ bool UserDefault::copyTo(const std::string& path, std::string* failure) {
     if (result != SQLITE_OK)
         *failure = target ? sqlite3_errmsg(target) : sqlite3_errstr(result);
     sqlite3_close_v2(target);
-    // Half a copy would pass for a store.
-    if (result != SQLITE_OK)
-        unlink(path.c_str());
-    return result == SQLITE_OK;
+    std::error_code moveFailure;
+    if (result == SQLITE_OK && std::rename(made.c_str(), path.c_str()) != 0) {
+        // Another file system: copied, never over a file that took the name meanwhile.
+        std::filesystem::copy_file(made, path, moveFailure);
+        if (moveFailure)
+            *failure = moveFailure.message();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(*folder, ignored);
+    return result == SQLITE_OK && !moveFailure;
 }
 
 void UserDefault::checkpoint() {
@@ -549,6 +574,7 @@ void UserDefault::checkpoint() {
     if (!database || !isPersistent())
         return;
     int result = sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    noteFileAsWritten();
     if (result != SQLITE_OK && (result & 0xff) != SQLITE_BUSY)
         Log::write(logTag, std::string("checkpoint failed: ") + sqlite3_errmsg(database));
 }

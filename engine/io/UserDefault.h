@@ -29,11 +29,11 @@ namespace engine {
 // another shape, or other tables and no settings table) is moved aside exactly as found as
 // "<file>.damaged-YYYYmmdd-HHMMSS[-N]" with the -wal/-shm companions it had, one log line says so, and a
 // fresh store is opened. Other programs' objects beside the store's exact table are left alone. A
-// read-only file is read into memory as it lies on disk (its journal unread), creating nothing beside
-// it; companions with other permissions than the file are given the file's. When the file cannot be the
-// store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot take one write
-// transaction) the store lives in memory for the rest of the process; openAt and getInstance log one
-// line, openInstance hands the reason back. A failing statement logs one line and the call gives the
+// read-only file is read into memory with what its journal holds (StoreSnapshot), changing nothing and
+// creating nothing beside it; companions with other permissions than the file are given the file's. When the
+// file cannot be the store (not a regular file, unreadable, a path SQLite cannot open, a store that cannot
+// take one write transaction) the store lives in memory for the rest of the process; openAt and getInstance
+// log one line, openInstance hands the reason back. A failing statement logs one line and the call gives the
 // default.
 //
 // Checkpoints never run on the write path: the application calls checkpoint() at quiet moments (going to
@@ -50,8 +50,8 @@ public:
     // memory. A read-only file is the player's choice and opens (in memory, read as it is).
     static bool openInstance(std::string* failure);
     // Opens the shared store as a copy in memory of the data folder's file, which stays exactly as it
-    // is: a run that must not change the player's saved state (the event preview). No file is made when
-    // there is none. False, with the reason in *failure, when the file cannot be read (not a regular
+    // is: a run that must not change the player's saved state (the event preview, an export). No file is made
+    // when there is none. False, with the reason in *failure, when the file cannot be read (not a regular
     // file, not a database); the copy is then empty.
     static bool openInstanceCopy(std::string* failure);
     // Closes the shared store; the next getInstance() opens it again.
@@ -104,11 +104,14 @@ public:
     // opened; -1 when no damaged file was moved aside.
     int getRecoveredRowCount() const { return recoveredRowCount; }
     // Writes and commits that failed since the store opened (a full disk): the caller's change is not
-    // saved, and each one logged a line.
+    // saved. The first one logs its line; the store's close logs how many there were in all.
     int getFailedWriteCount() const { return failedWriteCount; }
-    // The file this store opened is no longer at its path (the data folder was deleted or replaced):
-    // nothing written from now on is saved where the next run looks. False for a store in memory.
-    bool isFileGone() const;
+    // What became of the file this store opened: still its own, gone from its path (the data folder was
+    // deleted), or another file in its place (replaced, or overwritten in place by another program).
+    // Either way but the first, nothing written from now on is saved where the next run looks. Kept for
+    // a store in memory.
+    enum class FileFate { kept, gone, replaced };
+    FileFate checkFileFate() const;
     // One stored row as the store holds it: an integer (any 64-bit value SQLite keeps) or a text.
     struct Row {
         std::string key;
@@ -143,20 +146,21 @@ private:
     bool openFile(const std::string& path, std::string* failure);
     bool replaceDamagedFile(const std::string& path, const std::vector<std::string>& companions,
                             const std::string& damage, std::string* failure);
-    // Writes the rows read from a damaged file into this store in one commit; how many were written.
-    int restoreRows(const std::vector<StoreRecovery::Row>& rows);
     // The store file that a failed first open made, and its companions.
     static void removeCreatedFiles(const std::string& path);
-    // The file opened: what isFileGone compares against.
+    // The file opened, and as the store's own checkpoint left it: what checkFileFate compares against.
     void noteOpenedFile(const std::string& path);
+    void noteFileAsWritten();
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
-    // The file as it lies on disk (its journal unread) into an in-memory database.
+    // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);
     void openInMemory();
     // Steps the select for a key; returns the statement on a row (caller resets) or null.
     sqlite3_stmt* findValue(const std::string& key);
     void runWrite(sqlite3_stmt* statement, const char* what, const std::string& key);
     void logFailure(const char* what, const std::string& key);
+    // Counts a write or commit that failed; only the first one logs its line.
+    void noteFailedWrite(const std::string& line);
 
     sqlite3* database = nullptr;
     sqlite3_stmt* selectStatement = nullptr;
@@ -166,6 +170,9 @@ private:
     // The opened file's identity, so a new file at the same path counts as gone too.
     uint64_t fileDevice = 0;
     uint64_t fileInode = 0;
+    int64_t fileSize = 0;
+    // Nanoseconds since the epoch.
+    int64_t fileModified = 0;
     int recoveredRowCount = -1;
     int failedWriteCount = 0;
     int writesSinceCheckpoint = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/GLView.h"
+#include "engine/sdl/BrowserCanvas.h"
 #include "engine/sdl/ScreenshotWriter.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -53,6 +54,14 @@ bool drawsOnSoftwareRasteriser(SDL_Renderer* renderer) {
     return false;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser WebGL is kept whatever rasterises it (Firefox on Mesa's llvmpipe): the canvas then holds
+// the WebGL context, and SDL's software renderer would find no 2D one to draw with.
+constexpr bool keepsAnyAcceleratedRenderer = true;
+#else
+constexpr bool keepsAnyAcceleratedRenderer = false;
+#endif
+
 // False on a Linux machine without a graphics device (no DRM node, no NVIDIA device): OpenGL there can
 // only be a CPU rasteriser, and merely starting one costs tens of megabytes.
 bool hasGraphicsDevice() {
@@ -78,7 +87,7 @@ SDL_Renderer* createAcceleratedRenderer(SDL_Window* window, bool vsync) {
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer || chosen || !drawsOnSoftwareRasteriser(renderer))
+    if (!renderer || chosen || keepsAnyAcceleratedRenderer || !drawsOnSoftwareRasteriser(renderer))
         return renderer;
     Log::write("SdlWindow",
                "OpenGL runs on a software rasteriser here: drawing with SDL's software renderer");
@@ -87,10 +96,13 @@ SDL_Renderer* createAcceleratedRenderer(SDL_Window* window, bool vsync) {
 }
 
 SDL_Window* openWindow(const std::string& title, int width, int height) {
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags =
+        (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) & ~BrowserCanvas::getRefusedWindowFlags();
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window)
         Log::format("SdlWindow", "cannot open a window: %s", SDL_GetError());
+    BrowserCanvas::fitToDevicePixels(window);
     return window;
 }
 
@@ -173,6 +185,7 @@ SdlEventRouter::SurfaceSizes SdlWindow::getSurfaceSizes() const {
 }
 
 bool SdlWindow::pumpEvents() {
+    BrowserCanvas::fitToDevicePixels(window);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         router.handleEvent(event, getSurfaceSizes());

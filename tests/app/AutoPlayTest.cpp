@@ -114,11 +114,12 @@ void carrySave(const std::string& folder, AutoPlayRun& run) {
         run.transferLog += line + "\n";
 }
 
-AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames) {
+AutoPlayRun runAutoPlay(int64_t seed, std::optional<int> frames, CommandLine::WindowSize window = {}) {
     TemporaryFolder folder("orvanta-autoplay-test");
     CommandLine::Options options;
     options.autoplay = true;
     options.seed = seed;
+    options.window = window;
     options.frames = frames;
     options.dataDir = folder.getPath() + "/data";
     options.reportPath = folder.getPath() + "/report.json";
@@ -163,11 +164,24 @@ void expectReportMatchesStore(const AutoPlayRun& run) {
     EXPECT_EQ(stored == run.store.end() ? 0 : std::stoi(stored->second), level[0]);
 }
 
-class AutoPlaySeedTest : public testing::TestWithParam<int> {};
+// A whole game on one screen shape with one seed.
+struct AutoPlayShape {
+    const char* name;
+    CommandLine::WindowSize window;
+    int seed;
+};
 
-// Both seeds play to every route and ending of the masters, by way of every mechanism of the game.
+void PrintTo(const AutoPlayShape& shape, std::ostream* out) {
+    *out << shape.window.width << "x" << shape.window.height << " seed " << shape.seed;
+}
+
+class AutoPlaySeedTest : public testing::TestWithParam<AutoPlayShape> {};
+
+// Both seeds play to every route and ending of the masters, by way of every mechanism of the game, on
+// every shape of phone: where the screen is narrower or shorter than the design frame, the scroll views
+// are dragged until what is wanted is really on the screen.
 TEST_P(AutoPlaySeedTest, ReachesEveryRouteAndEndingAndReportsWhatTheStoreHolds) {
-    AutoPlayRun run = runAutoPlay(GetParam(), std::nullopt);
+    AutoPlayRun run = runAutoPlay(GetParam().seed, std::nullopt, GetParam().window);
     EXPECT_EQ(run.status, 0) << run.log.substr(run.log.size() > 2000 ? run.log.size() - 2000 : 0);
     EXPECT_NE(run.log.find("every route and ending reached"), std::string::npos);
     expectReportMatchesStore(run);
@@ -189,7 +203,16 @@ TEST_P(AutoPlaySeedTest, ReachesEveryRouteAndEndingAndReportsWhatTheStoreHolds) 
     EXPECT_EQ(run.secondExport, run.firstExport) << run.transferLog;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlaySeedTest, testing::Values(1, 2));
+// 9:19.5 with seed 1 is played by the program itself (OrvantaProgramTest), its touches checked too.
+INSTANTIATE_TEST_SUITE_P(Shapes, AutoPlaySeedTest,
+                         testing::Values(AutoPlayShape{"Screen9x16Seed1", {540, 960}, 1},
+                                         AutoPlayShape{"Screen9x16Seed2", {540, 960}, 2},
+                                         AutoPlayShape{"Screen9x19_5Seed2", {540, 1170}, 2},
+                                         AutoPlayShape{"Screen9x20Seed1", {540, 1200}, 1},
+                                         AutoPlayShape{"Screen9x20Seed2", {540, 1200}, 2},
+                                         AutoPlayShape{"Screen3x4Seed1", {720, 960}, 1},
+                                         AutoPlayShape{"Screen3x4Seed2", {720, 960}, 2}),
+                         [](const testing::TestParamInfo<AutoPlayShape>& info) { return info.param.name; });
 
 // A run cut short by its frame limit fails with a line naming what it missed, and its report still
 // tells the truth about the store.

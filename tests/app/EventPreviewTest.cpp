@@ -1,5 +1,6 @@
 #include "app/EventPreview.h"
 
+#include "core/PlayerProgress.h"
 #include "engine/scene/Label.h"
 #include "framework/RootScene.h"
 #include "story/StorySandbox.h"
@@ -37,6 +38,22 @@ TEST(EventPreviewTest, StartsTheScriptAndAReloadReplaysTheCurrentPageWithItsFind
     EXPECT_EQ(message->getString(), "書き直した二頁目\n");
     sandbox.writeScript("draft.txt", "<PAGE>\n一頁目\n<PAGE>\n直った\n");
     EXPECT_EQ(EventPreview::reload("draft.txt"), 0);
+}
+
+// The card after an ending's preview is that ending's own, whatever route the store is on; other
+// previews leave the route alone.
+TEST(EventPreviewTest, AnEndingsPreviewEndsOnItsOwnCard) {
+    StorySandbox sandbox;
+    RootScene* root = RootScene::create();
+    ASSERT_NE(root, nullptr);
+    sandbox.harness().getScene()->addChild(root);
+    PlayerProgress::setRouteId(7);
+    sandbox.writeScript("e5_enter.txt", "<PAGE>\n一頁目\n");
+    ASSERT_TRUE(EventPreview::start("e5_enter.txt", 2));
+    EXPECT_EQ(PlayerProgress::getRouteId(), 7);
+    sandbox.writeScript("e103_enter.txt", "<PAGE>\n一頁目\n");
+    ASSERT_TRUE(EventPreview::start("e103_enter.txt", 3));
+    EXPECT_EQ(PlayerProgress::getRouteId(), 103);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
+#include "engine/io/SaveFile.h"
 #include "engine/io/UserDefault.h"
 #include "framework/ExternalShareManager.h"
 #include "story/EventScript.h"
@@ -30,9 +32,11 @@
 #include <set>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,7 +52,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Long enough for a sanitizer build on a slow machine; a run that takes longer has hung.
-constexpr auto childDeadline = std::chrono::seconds(60);
+constexpr auto childDeadline = std::chrono::seconds(120);
 
 struct ProgramRun {
     int exitStatus = -1;
@@ -84,6 +88,10 @@ std::vector<std::string> makeEnvironment(const std::map<std::string, std::string
 // ignored so that a write past it fails instead of killing the child (a full disk without root), and a
 // step the test takes again and again while the child runs, with the output so far and the child's id.
 struct ChildSetup {
+    std::chrono::seconds deadline = childDeadline;
+    // Runs the program as the unprivileged user "nobody" when the test runs as root (through setpriv), so
+    // that file permissions hold for it as they do for a player.
+    bool runsAsPlayer = false;
     std::optional<rlim_t> fileSizeLimit;
     bool ignoresFileSizeSignal = false;
     std::function<void(const ProgramRun& sofar, pid_t child)> whileRunning;
@@ -140,6 +148,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         posix_spawn_file_actions_addclose(&actions, fd);
 
     std::vector<std::string> argumentTexts{ORVANTA_PROGRAM};
+    if (setup.runsAsPlayer && geteuid() == 0)
+        argumentTexts = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         "--",      ORVANTA_PROGRAM};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts)
@@ -155,7 +166,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     int spawnError = 0;
     {
         ChildFileSizeLimit limit(setup);
-        spawnError = posix_spawn(&child, ORVANTA_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+        spawnError = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     }
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
@@ -163,11 +174,11 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
     if (spawnError != 0) {
         close(outPipe[0]);
         close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << ORVANTA_PROGRAM << ": " << std::strerror(spawnError);
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawnError);
         return run;
     }
 
-    auto deadline = std::chrono::steady_clock::now() + childDeadline;
+    auto deadline = std::chrono::steady_clock::now() + setup.deadline;
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
@@ -456,6 +467,15 @@ TEST_F(OrvantaProgramTest, EventPreviewOnAStoreItCannotReadPlaysOnAnEmptyCopy) {
     }
 }
 
+// A preview of a script that is not there plays nothing: one line naming it, exit 1, no data folder made.
+TEST_F(OrvantaProgramTest, EventPreviewOfAMissingScriptExitsWithStatusOne) {
+    ProgramRun run = runProgram({"--headless", "--data-dir", path("data"), "--play-event", "nosuch.txt"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+    EXPECT_NE(run.err.find("no script events/nosuch.txt in "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("data")));
+}
+
 TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere) {
     for (const std::string& resources : {std::string("/nonexistent"), path("empty")}) {
         SCOPED_TRACE(resources);
@@ -469,9 +489,10 @@ TEST_F(OrvantaProgramTest, MissingResourcesFolderExitsWithStatusOneAndSaysWhere)
     }
 }
 
-// Resources the game cannot use end in failure naming why, not in a black screen or an autoplay that
-// claims everything: subfolders linked from outside the folder (the reader refuses what a link takes
-// out of it), a route master without routes, a script with an error.
+// Resources the game cannot use end in failure naming why, not in a black screen, a prologue skipped in
+// silence or an autoplay that claims everything: subfolders linked from outside the folder (the reader
+// refuses what a link takes out of it), a route master without routes, a script with an error, a script
+// the routes play missing.
 TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
     const fs::path packaged = ORVANTA_SOURCE_ROOT "/resources";
     auto linkEverySubfolder = [&](const std::string& folder) {
@@ -483,6 +504,12 @@ TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
         return [=](const std::string& folder) {
             fs::copy(packaged, folder, fs::copy_options::recursive);
             std::ofstream(fs::path(folder) / file, std::ios::app) << content;
+        };
+    };
+    auto copyWithout = [&](const char* file) {
+        return [=](const std::string& folder) {
+            fs::copy(packaged, folder, fs::copy_options::recursive);
+            fs::remove(fs::path(folder) / file);
         };
     };
     auto emptyRouteMaster = [&](const std::string& folder) {
@@ -511,6 +538,18 @@ TEST_F(OrvantaProgramTest, ResourcesTheGameCannotUseEndInFailureNamingWhy) {
          copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
          {"--autoplay"},
          "events/e1_start\\.txt:\\d+: error: unknown tag"},
+        {"a script with an error, the game",
+         copyWith("events/e1_start.txt", "<PAGE>\n<NOSUCHTAG=1>\n"),
+         {"--headless", "--frames", "1"},
+         "events/e1_start\\.txt:\\d+: error: unknown tag"},
+        {"a missing prologue",
+         copyWithout("events/e0_enter.txt"),
+         {"--headless", "--frames", "1"},
+         "events/e0_enter\\.txt:0: error: missing: "},
+        {"a missing prologue, autoplay",
+         copyWithout("events/e0_enter.txt"),
+         {"--autoplay"},
+         "events/e0_enter\\.txt:0: error: missing: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -587,6 +626,305 @@ TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChange
     EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
     EXPECT_NE(refused.err.find("was not imported"), std::string::npos) << refused.err;
     EXPECT_EQ(engine::UserDefault::openAt(fresh + "/settings.sqlite3")->getAllRows(), before);
+}
+
+// Hands a data folder, its files and a folder for exports to the unprivileged player "nobody" (see
+// ChildSetup::runsAsPlayer), the store's files read-only.
+void handToPlayerReadOnly(const std::string& testFolder, const std::string& data,
+                          const std::string& exports) {
+    fs::permissions(testFolder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directories(exports);
+    for (const std::string& folder : {data, exports})
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+        if (entry.path().filename().string().starts_with(engine::DataFolder::settingsFileName))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+}
+
+// A store killed mid-play keeps its latest rows in its journal, beside a main file that holds few of them.
+// Made read-only by its player, its export still holds every row a writable open of it finds.
+TEST_F(OrvantaProgramTest, AStoreKilledMidPlayAndMadeReadOnlyExportsEveryRow) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    ChildSetup killedMidPlay;
+    std::optional<std::chrono::steady_clock::time_point> started;
+    bool killed = false;
+    killedMidPlay.whileRunning = [&](const ProgramRun& sofar, pid_t child) {
+        if (killed || sofar.err.find("native start") == std::string::npos)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!started)
+            started = now;
+        else if (now - *started >= std::chrono::milliseconds(1500))
+            killed = kill(child, SIGKILL) == 0;
+    };
+    runProgram({"--autoplay", "--seed", "1", "--data-dir", data}, {}, killedMidPlay);
+    ASSERT_TRUE(killed);
+    ASSERT_GT(fs::file_size(store + "-wal"), 0u);
+    const std::string exports = path("exports");
+    handToPlayerReadOnly(temporaryFolder.getPath(), data, exports);
+    ChildSetup asPlayer;
+    asPlayer.runsAsPlayer = true;
+    const std::string save = exports + "/read-only.save";
+    ProgramRun exported = runProgram({"--data-dir", data, "--export-save", save}, {}, asPlayer);
+    ASSERT_EQ(exported.exitStatus, 0) << exported.err;
+
+    const std::vector<engine::UserDefault::Row> found = engine::UserDefault::openAt(store)->getAllRows();
+    ASSERT_GT(found.size(), 10u);
+    EXPECT_NE(exported.out.find("wrote " + std::to_string(found.size()) + " saved values"), std::string::npos)
+        << exported.out;
+    std::ifstream file(save, std::ios::binary);
+    engine::SaveFile::ReadResult rows =
+        engine::SaveFile::read(std::string(std::istreambuf_iterator<char>(file), {}));
+    EXPECT_TRUE(rows.rows == found) << rows.error;
+}
+
+// A store without a row has no save to carry: the export says so, exit 1, and the folder stays as it was.
+TEST_F(OrvantaProgramTest, AnExportOfAStoreWithoutRowsIsRefused) {
+    const std::string data = path("data");
+    fs::create_directories(data);
+    ProgramRun run = runProgram({"--data-dir", data, "--export-save", path("nothing.save")});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find("the store holds no saved values"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("nothing.save")));
+    EXPECT_FALSE(fs::exists(data + "/settings.sqlite3"));
+}
+
+// An import the player confirmed waits in the data folder for a run that can save it: a preview (on a
+// copy of the store) and a run on a read-only store leave it queued and the store as it was.
+TEST_F(OrvantaProgramTest, AQueuedImportWaitsThroughRunsThatCannotSaveIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+        bool readOnly;
+    } cases[] = {
+        {"event preview", {"--play-event", "e0_start.txt"}, false},
+        {"read-only store", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+        const std::string queued = data + "/orvanta-import.pending";
+        ASSERT_EQ(runProgram({"--data-dir", data, "--export-save", queued}).exitStatus, 0);
+        engine::UserDefault::openAt(data + "/settings.sqlite3")
+            ->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 6);
+        ChildSetup setup;
+        if (c.readOnly) {
+            handToPlayerReadOnly(temporaryFolder.getPath(), data, path("exports"));
+            setup.runsAsPlayer = true;
+        }
+        const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+        std::vector<std::string> arguments{"--headless", "--frames", "5", "--data-dir", data};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ProgramRun run = runProgram(arguments, {}, setup);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.err.find("stays queued"), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::exists(queued));
+        EXPECT_FALSE(fs::exists(queued + ".refused"));
+        EXPECT_EQ(readStoreWithoutTimes(data, true), saved);
+    }
+}
+
+// The autoplay says it reached everything only when it played through to the end. A store with every
+// route and ending found but the last stage not entered again after the dawn, cut short by --frames,
+// fails. A run without --data-dir leaves no temporary folder behind, and its recorded touches carry the
+// frames they were made in.
+TEST_F(OrvantaProgramTest, AnAutoplayCutShortFailsRecordsItsFramesAndLeavesNoFolderBehind) {
+    const std::string data = path("data");
+    {
+        auto store = openStoreAfterFirstLaunch(data);
+        std::ifstream master(ORVANTA_SOURCE_ROOT "/resources/csv/route_master.csv");
+        for (std::string line; std::getline(master, line);)
+            if (!line.empty())
+                store->setIntegerForKey("SAVED_KEY_FOUND_ROUTE_LIST" + line.substr(0, line.find(',')), 1);
+    }
+    ProgramRun found = runProgram({"--autoplay", "--frames", "300", "--data-dir", data});
+    EXPECT_EQ(found.exitStatus, 1) << found.err;
+    EXPECT_NE(found.err.find("every route and ending found, but the last stage not entered again after the "
+                             "dawn within 300 frames"),
+              std::string::npos)
+        << found.err;
+
+    const std::string temporary = path("tmp");
+    fs::create_directories(temporary);
+    const std::string recorded = path("recorded.txt");
+    ProgramRun fresh = runProgram({"--autoplay", "--seed", "1", "--frames", "900", "--record", recorded},
+                                  {{"TMPDIR", temporary}});
+    EXPECT_EQ(fresh.exitStatus, 1) << fresh.err;
+    EXPECT_NE(fresh.err.find("within 900 frames"), std::string::npos) << fresh.err;
+    EXPECT_TRUE(fs::is_empty(temporary));
+    std::vector<int> frames;
+    for (const std::string& line : readTouchLines(recorded))
+        frames.push_back(std::stoi(line));
+    ASSERT_GT(frames.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+    EXPECT_GT(frames.front(), 1);
+    EXPECT_LE(frames.back(), 900);
+}
+
+// An export replaces only a save: the store's own files and whatever is not a regular file (a device, a
+// FIFO, a folder, a link) are refused with one line, exit 1, each left as it was; a regular file is
+// replaced whole.
+TEST_F(OrvantaProgramTest, AnExportRefusesTargetsThatAreNotASave) {
+    const std::string data = path("data");
+    openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const auto rows = engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows();
+    const struct {
+        const char* name;
+        std::string target;
+        std::function<bool(const std::string&)> make;
+        const char* refusal;
+    } cases[] = {
+        {"the store", data + "/settings.sqlite3", nullptr, "a file of the store itself"},
+        {"the store through another name", path("data/../data/settings.sqlite3-wal"), nullptr,
+         "a file of the store itself"},
+        {"the folder's lock", data + "/orvanta.lock", nullptr, "a file of the store itself"},
+        {"a device", path("full"),
+         [](const std::string& at) { return mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+         "it is a device, not a regular file"},
+        {"a FIFO", path("fifo"), [](const std::string& at) { return mkfifo(at.c_str(), 0644) == 0; },
+         "it is a FIFO, not a regular file"},
+        {"a folder", path("folder"), [](const std::string& at) { return fs::create_directory(at); },
+         "it is a folder, not a regular file"},
+        {"a link", path("link"),
+         [&](const std::string& at) { return symlink(ORVANTA_SOURCE_ROOT "/README.md", at.c_str()) == 0; },
+         "it is a link, not a regular file"},
+        {"an older save", path("old.save"),
+         [](const std::string& at) { return bool(std::ofstream(at) << "old"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.make && !c.make(c.target)) {
+            ADD_FAILURE() << "cannot make " << c.target << ": " << std::strerror(errno);
+            continue;
+        }
+        const fs::file_type type = fs::symlink_status(c.target).type();
+        ProgramRun run = runProgram({"--data-dir", data, "--export-save", c.target});
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), rows);
+        if (!c.refusal) {
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            std::ifstream file(c.target, std::ios::binary);
+            EXPECT_EQ(engine::SaveFile::read(std::string(std::istreambuf_iterator<char>(file), {})).rows,
+                      rows);
+            continue;
+        }
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(c.target).type(), type);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporaryFolder.getPath()))
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+}
+
+// A save to import that is not a regular file is refused for what it is, at once (a FIFO is never
+// waited on, a device never read), with one line and exit 1; queued as the next start's import, it is
+// kept aside as refused and the game starts.
+TEST_F(OrvantaProgramTest, AnImportThatIsNotARegularFileIsRefusedForWhatItIs) {
+    const std::string data = path("data");
+    openStoreAfterFirstLaunch(data)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        const char* kind;
+    } cases[] = {
+        {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0644) == 0; }, "a FIFO"},
+        {"a folder", [](const std::string& at) { return fs::create_directory(at); }, "a folder"},
+        {"a device", [](const std::string& at) { return symlink("/dev/zero", at.c_str()) == 0; }, "a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string save = path(std::string("save-") + std::to_string(&c - cases));
+        ASSERT_TRUE(c.make(save)) << std::strerror(errno);
+        ProgramRun run = runProgram({"--data-dir", data, "--import-save", save});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.countErrorLines(), 1) << run.err;
+        EXPECT_NE(run.err.find(std::string("it is ") + c.kind + ", not a save file"), std::string::npos)
+            << run.err;
+
+        const std::string queued = data + "/orvanta-import.pending";
+        ASSERT_TRUE(c.make(queued)) << std::strerror(errno);
+        ProgramRun start = runProgram({"--headless", "--frames", "2", "--data-dir", data});
+        EXPECT_EQ(start.exitStatus, 0) << start.err;
+        EXPECT_NE(start.err.find(std::string("it is ") + c.kind + ", not a save file"), std::string::npos)
+            << start.err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(queued)));
+        std::error_code ignored;
+        fs::remove_all(queued + ".refused", ignored);
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")
+                      ->getIntegerForKey("SAVED_KEY_CURRENT_MONEY"),
+                  5);
+    }
+}
+
+// A save can be rescued and carried wherever the store opens: a refused import leaves a folder without a
+// store without one, an export from a full disk (it only reads) writes elsewhere, and an import into a
+// store whose path is near SQLite's limit keeps the old store aside all the same.
+TEST_F(OrvantaProgramTest, SavesTravelFromFullDisksAndLongPathsAndRefusalsMakeNothing) {
+    const std::string played = path("played");
+    openStoreAfterFirstLaunch(played)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const auto rows = engine::UserDefault::openAt(played + "/settings.sqlite3")->getAllRows();
+    const std::string save = path("carried.save");
+    {
+        std::ofstream(save) << "orvanta-save 1\ninteger SAVED_KEY_CURRENT_MONEY 9\ncrc32 00000000\n";
+        const std::string empty = path("empty");
+        ProgramRun refused = runProgram({"--data-dir", empty, "--import-save", save});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_NE(refused.err.find("checksum"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(empty + "/settings.sqlite3"));
+    }
+    // Room for the save on another disk, none for the store's shared-memory index (32 KB) on its own.
+    ChildSetup full;
+    full.fileSizeLimit = 16384;
+    fs::remove(save);
+    ProgramRun rescued = runProgram({"--data-dir", played, "--export-save", save}, {}, full);
+    ASSERT_EQ(rescued.exitStatus, 0) << rescued.err;
+
+    // 488 bytes with the store's name: the old store's copy aside is longer than SQLite opens.
+    std::string deep = path("deep");
+    while (deep.size() < 488 - 17 - 61)
+        deep += "/" + std::string(60, 'd');
+    deep += "/" + std::string(488 - 17 - deep.size() - 1, 'e');
+    ASSERT_EQ((deep + "/settings.sqlite3").size(), 488u);
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", deep}).exitStatus, 0);
+    ProgramRun imported = runProgram({"--data-dir", deep, "--import-save", save});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(engine::UserDefault::openAt(deep + "/settings.sqlite3")->getAllRows(), rows);
+    EXPECT_NE(imported.out.find(".before-import-"), std::string::npos) << imported.out;
+}
+
+// A save naming what the game never makes would leave a player stuck (no material at amplifier level 99,
+// 西暦 0年 on a black stage for route 13): the program refuses it whole, with one line naming the key.
+TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKey) {
+    const std::string data = path("data");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
+    const auto before = engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows();
+    const struct {
+        const char* row;
+        const char* key;
+    } cases[] = {
+        {"integer SAVED_KEY_ARCHIVE1 99", "SAVED_KEY_ARCHIVE1"},
+        {"integer SAVED_KEY_ARCHIVE1 2147483647", "SAVED_KEY_ARCHIVE1"},
+        {"integer SAVED_KEY_FOUND_ROUTE_LIST13 1", "SAVED_KEY_FOUND_ROUTE_LIST13"},
+        {"integer SAVED_KEY_CURRENT_ROUTE_ID 13", "SAVED_KEY_CURRENT_ROUTE_ID"},
+        {"integer SAVED_KEY_PURCHAED_PRODUCT_LIST999 1", "SAVED_KEY_PURCHAED_PRODUCT_LIST999"},
+        {"integer SAVED_KEY_CURRENT_EXP 9", "SAVED_KEY_CURRENT_EXP"},
+    };
+    const std::string save = path("forged.save");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << engine::SaveFile::seal(
+            std::string("orvanta-save 1\ninteger SAVED_KEY_GAME_INIT 1\n") + c.row + "\n");
+        ProgramRun refused = runProgram({"--data-dir", data, "--import-save", save});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+        EXPECT_NE(refused.err.find(std::string("\"") + c.key + "\""), std::string::npos) << refused.err;
+        EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
+    }
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
@@ -671,13 +1009,57 @@ TEST_F(OrvantaProgramTest, HeadlessReplayRecordsTheTouchesItPlayed) {
     EXPECT_EQ(readStoreWithoutTimes(path("again")), first);
 }
 
+// On a phone taller than 9:16 the design frame reaches past the screen's sides. The whole game is played
+// through there all the same, and every touch of it lands on the screen: none at the frame's parts
+// beyond the window, where a card the strip shows only in part would be tapped for ever. The recording
+// counts the run's frames.
+TEST_F(OrvantaProgramTest, AutoplayOnATallPhoneReachesEverythingWithEveryTouchOnTheScreen) {
+    constexpr int width = 540;
+    constexpr int height = 1170;
+    std::string recorded = path("recorded.txt");
+    ChildSetup wholeGame;
+    wholeGame.deadline = std::chrono::minutes(10);
+    ProgramRun run = runProgram({"--autoplay", "--seed", "1", "--window",
+                                 std::to_string(width) + "x" + std::to_string(height), "--data-dir",
+                                 path("data"), "--record", recorded},
+                                {}, wholeGame);
+    EXPECT_EQ(run.exitStatus, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    EXPECT_NE(run.err.find("every route and ending reached"), std::string::npos);
+    // Touch files are in the 320-unit layout from the screen's bottom left; this screen is all layout.
+    const float visibleHeight = 320.0f * height / width;
+    std::vector<std::string> touches = readTouchLines(recorded);
+    ASSERT_GT(touches.size(), 1000u);
+    int lastFrame = 0;
+    int offScreen = 0;
+    for (const std::string& line : touches) {
+        std::istringstream fields(line);
+        int frame = 0;
+        std::string action;
+        float x = -1, y = -1;
+        fields >> frame >> action >> x >> y;
+        EXPECT_GE(frame, lastFrame) << line;
+        lastFrame = frame;
+        bool onScreen = x > 0 && x < 320 && y > 0 && y < visibleHeight;
+        if (!onScreen && offScreen++ < 5)
+            ADD_FAILURE() << "a touch off the screen: " << line;
+    }
+    EXPECT_EQ(offScreen, 0);
+    EXPECT_GT(lastFrame, 10000);
+}
+
 // A keyboard player: Space alone, pressed every 7 frames (just past the 0.1 s guard against double
-// taps), reads the prologue through to its last page; the recording holds the same presses.
+// taps), a press for each page of the prologue and a few more for the touch wait and its white-out,
+// reads it through to its last page; the recording holds the same presses.
 TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpace) {
+    const std::string prologue = "e0_enter.txt";
+    std::ifstream file(ORVANTA_SOURCE_ROOT "/resources/events/" + prologue);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int pageCount = EventScript::createFromText(text).getPageCount();
+    ASSERT_GT(pageCount, 1);
     std::string input = path("space.txt");
     std::string recorded = path("recorded.txt");
     std::vector<std::string> presses;
-    for (int frame = 20; frame < 480; frame += 7)
+    for (int frame = 20; int(presses.size()) < pageCount + 10; frame += 7)
         presses.push_back(std::to_string(frame) + " key space");
     {
         std::ofstream file(input);
@@ -690,11 +1072,6 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
     EXPECT_EQ(readTouchLines(recorded), presses);
 
     auto store = engine::UserDefault::openAt(path("data") + "/settings.sqlite3");
-    const std::string prologue = "e0_enter.txt";
-    std::ifstream file(ORVANTA_SOURCE_ROOT "/resources/events/" + prologue);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int pageCount = EventScript::createFromText(text).getPageCount();
-    ASSERT_GT(pageCount, 1);
     // A page counts as read once turned: the last one too, so the prologue has ended.
     std::string everyPage;
     for (int page = 1; page <= pageCount; ++page)
@@ -762,6 +1139,14 @@ int countOccurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+// The names in a folder.
+std::set<std::string> listFolder(const std::string& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 // A data folder whose store a first run made, with the prologue read and the first tutorial seen, and
 // a second run that filled the stage's field: nothing covers the field.
 void seedStoreOnTheStage(const std::string& data) {
@@ -808,6 +1193,10 @@ TEST_F(OrvantaProgramTest, AFullDiskIsNoticedAndWhatCouldNotBeSavedIsKept) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("the store cannot take writes (is the disk full?)"), std::string::npos) << run.err;
     EXPECT_EQ(countOccurrences(run.err, "on screen: 記録できませんでした"), 1) << run.err;
+    // Every write fails from then on: the first says why, the close how many.
+    EXPECT_EQ(countOccurrences(run.err, "UserDefault: cannot"), 1) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err, std::regex("UserDefault: \\d+ writes could not be saved")))
+        << run.err;
     const std::map<std::string, std::string> after = readStoreWithoutTimes(data);
     for (const char* key : {"SAVED_KEY_CURRENT_MONEY", "SAVED_KEY_ACTIVE_MATERIAL_LIST"}) {
         ASSERT_EQ(saved.count(key), 1u) << key;
@@ -835,23 +1224,19 @@ TEST_F(OrvantaProgramTest, DataFolderDeletedWhilePlayingIsNoticedAndEndsWithStat
     EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
 }
 
-// One damaged page of a player's store costs only the rows on it: a player past the prologue starts on
-// the stage again, the damaged file is moved aside untouched, and the run says what it kept.
-TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
-    const std::string data = path("data");
-    const std::string store = data + "/settings.sqlite3";
-    seedStoreOnTheStage(data);
+// Fills a played store's last pages with another program's rows, then overwrites the leaf that holds its
+// last keys; the damaged file's bytes, or "" when it has too few pages.
+std::string damageTheLastLeafPage(const std::string& store) {
     {
         // Rows of another program's keys that sort after the game's fill the last pages.
         auto writer = engine::UserDefault::openAt(store);
         for (int i = 0; i < 60; ++i)
             writer->setStringForKey("zz note " + std::to_string(100 + i), std::string(200, 'n'));
     }
-    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
     const std::vector<std::pair<int, int>> leaves = testing_support::readStoreLeafPages(store);
-    // The leaf that holds the store's last keys.
     const int page = leaves.empty() ? 0 : leaves.back().first;
-    ASSERT_GT(page, 1);
+    if (page <= 1)
+        return "";
     std::string damaged;
     {
         std::ifstream in(store, std::ios::binary);
@@ -859,28 +1244,106 @@ TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgress) {
     }
     damaged.replace(size_t(page - 1) * 4096, 4096, std::string(4096, '\x5a'));
     std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+    return damaged;
+}
 
-    ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
-    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
-    const std::map<std::string, std::string> after = readStoreWithoutTimes(data, true);
+// Every row of the game's own that a damaged store held is there again (the prologue's queue aside, which
+// the recovery's start plays anew), the times included.
+void expectTheGamesRowsKept(const std::map<std::string, std::string>& saved,
+                            const std::map<std::string, std::string>& after) {
     EXPECT_EQ(after.count("SAVED_KEY_PLAY_EVENT_INFO"), 0u) << "back at the prologue";
     for (const auto& [key, value] : saved)
         if (key.starts_with("SAVED_KEY_") && !key.ends_with("_DATE") && !key.ends_with("_TIME") &&
             !key.ends_with("_TIMESTAMP")) {
             EXPECT_EQ(after.count(key) ? after.at(key) : "(lost)", value) << key;
         }
+}
+
+// The store replaced while the game runs, by a rename onto it or by another file's bytes written into
+// it: the run says the store was replaced (not that the data folder was deleted), shows it once and ends
+// with status 1.
+TEST_F(OrvantaProgramTest, AStoreReplacedWhilePlayingIsNoticedAndEndsWithStatusOne) {
+    const std::string other = path("other");
+    openStoreAfterFirstLaunch(other)->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 5);
+    const std::string otherStore = other + "/settings.sqlite3";
+    const struct {
+        const char* name;
+        std::function<void(const std::string& store)> replace;
+    } cases[] = {
+        {"renamed onto it",
+         [&](const std::string& store) {
+             fs::copy_file(otherStore, store + ".new");
+             fs::rename(store + ".new", store);
+         }},
+        {"overwritten in place",
+         [&](const std::string& store) {
+             std::ifstream in(otherStore, std::ios::binary);
+             std::ofstream(store, std::ios::binary | std::ios::in | std::ios::out) << in.rdbuf();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = path(std::string("data-") + std::to_string(&c - cases));
+        const std::string store = data + "/settings.sqlite3";
+        bool replaced = false;
+        ChildSetup setup;
+        setup.whileRunning = [&](const ProgramRun& sofar, pid_t) {
+            if (!replaced && sofar.err.find("native start") != std::string::npos && fs::exists(store)) {
+                c.replace(store);
+                replaced = true;
+            }
+        };
+        ProgramRun run = runProgram(
+            {"--headless", "--frames", "300", "--window", "270x480", "--data-dir", data}, {}, setup);
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.err.find("the store " + store + " was replaced by another file"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("deleted"), std::string::npos) << run.err;
+        EXPECT_EQ(countOccurrences(run.err, "on screen: 記録先が見つかりません"), 1) << run.err;
+    }
+}
+
+// One damaged page of a player's store costs only the rows on it. On a full disk the fresh store that
+// would take its readable rows cannot be made, so the damaged file stays where it is, untouched, and the
+// start fails with one line. The next start with room moves it aside untouched, starts on the stage
+// again and says what it kept.
+TEST_F(OrvantaProgramTest, ADamagedStorePageKeepsThePlayersProgressEvenOnAFullDisk) {
+    const std::string data = path("data");
+    const std::string store = data + "/settings.sqlite3";
+    seedStoreOnTheStage(data);
+    const std::map<std::string, std::string> saved = readStoreWithoutTimes(data, true);
+    const std::string damaged = damageTheLastLeafPage(store);
+    ASSERT_FALSE(damaged.empty());
+    const std::set<std::string> files = listFolder(data);
+    auto readWhole = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    ChildSetup full;
+    full.fileSizeLimit = 0;
+    ProgramRun refused = runProgram({"--headless", "--frames", "2", "--data-dir", data}, {}, full);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("of its settings could still be read, but no fresh store can be made"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(listFolder(data), files);
+    EXPECT_TRUE(readWhole(store) == damaged) << "the damaged file was changed";
+
+    ProgramRun run = runProgram({"--headless", "--frames", "30", "--data-dir", data});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.err.find("of its settings could still be read"), std::string::npos) << run.err;
+    EXPECT_EQ(countOccurrences(run.err, "on screen: 記録を復元しました"), 1) << run.err;
+    expectTheGamesRowsKept(saved, readStoreWithoutTimes(data, true));
     int movedAside = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
         if (!entry.path().filename().string().starts_with("settings.sqlite3.damaged-") ||
             entry.path().string().ends_with("-wal") || entry.path().string().ends_with("-shm"))
             continue;
         ++movedAside;
-        std::ifstream in(entry.path(), std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
-                    damaged)
-            << "the moved-aside file was changed";
+        EXPECT_TRUE(readWhole(entry.path()) == damaged) << "the moved-aside file was changed";
     }
     EXPECT_EQ(movedAside, 1);
 }

@@ -65,8 +65,8 @@ protected:
 TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) {
     sandbox.writeScript("page.txt",
                         "<PAGE>\n<BG=stage.png>\n"
-                        "<IMAGE=Images/event/chara/red_smile.png POS=100,228 SIZE=180,240 TAG=1 FADE>\n"
-                        "<IMAGE=Images/event/chara/blue_normal.png POS=220,228 SIZE=180,240 TAG=2>\n"
+                        "<IMAGE=Images/event/chara/red_smile.png POS=100,170 SIZE=180,360 TAG=1 FADE>\n"
+                        "<IMAGE=Images/event/chara/blue_normal.png POS=220,170 SIZE=180,360 TAG=2>\n"
                         "<SPEAKER=ひかり>\n"
                         "みんな、準備はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
     TextEventView* view = openEvent("page.txt", 0.3);

@@ -5,8 +5,10 @@
 #include "OffscreenSceneTest.h"
 #include "core/PlayerProgress.h"
 #include "core/SavedKeyTable.h"
+#include "core/VelmUtil.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
 #include "powerup/PowerUpView.h"
@@ -76,6 +78,35 @@ TEST_F(TravelScreenshotTest, PowerUpScreenMatchesTheReference) {
     parent->addChild(view);
     sandbox.harness.stepSeconds(0.5);
     expectMatches("power_up_screen");
+}
+
+// Short of fuel for both asks: the raise's sign over its button and a module card's sign over the card,
+// each clear in its middle so what it lies on still reads.
+TEST_F(TravelScreenshotTest, PowerUpScreenShortOfFuelShowsItsSignsOverWhatTheyAnswer) {
+    VelmGlobalData::setArchive(1, 3);
+    TravelSandbox::storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 10);
+    TravelSandbox::storeInt(
+        VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 1), 1);
+    VelmGlobalData::setTutorialState(3);
+    PowerUpView* view = PowerUpView::createWithParamParent(nullptr, parent);
+    ASSERT_NE(view, nullptr);
+    parent->addChild(view);
+    sandbox.harness.stepSeconds(0.5);
+    auto tapMenu = [this](Node* menu) {
+        ASSERT_NE(menu, nullptr);
+        Rect box = testing_support::Harness::getWorldBoundingBox(menu->getChildren().front());
+        sandbox.harness.tap(Vec2(box.getMidX(), box.getMidY()));
+    };
+    tapMenu(view->getChildByTag(PowerUpView::powerUpButtonTag));
+    Node* card = view->getChildByTag(PowerUpView::moduleLayerTag)->getChildren().front();
+    Node* cardButton = nullptr;
+    for (Node* child : card->getChildren())
+        if (dynamic_cast<Menu*>(child))
+            cardButton = child;
+    tapMenu(cardButton);
+    // Faded in and held.
+    sandbox.harness.stepSeconds(0.3);
+    expectMatches("power_up_short_of_fuel");
 }
 
 // The end of a route as the warp's last cycle shows it: noise, the year, the title shrunk to fit between

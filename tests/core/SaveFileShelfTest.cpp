@@ -49,6 +49,8 @@ TEST(SaveFileShelfTest, WithNothingQueuedTheStartChangesNothing) {
 class SaveFileShelfHandOffTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A game in progress: a store without rows has no save to export.
+        sandbox.getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 12);
         SaveFileShelf::setUp(sandbox.getDataFolder());
         SaveFileShelf::installPlayerFiles({[this](const std::string& path, const std::string& name) {
                                                offeredPath = path;

@@ -122,6 +122,9 @@ TEST_F(SaveTransferTest, DamagedOrForeignFilesChangeNothing) {
          engine::SaveFile::seal("orvanta-save 1\ntext SAVED_KEY_CURRENT_MONEY 5\n"),
          "where the game keeps an integer"},
         {"a text file", "money=5\n", "not an Orvanta save file"},
+        {"a key with a forged line",
+         engine::SaveFile::seal("orvanta-save 1\ninteger X%0Aimported%20every%00thing 3\n"),
+         "\"X%0Aimported every%00thing\" is not one of this game's"},
     };
     const std::vector<UserDefault::Row> before = newStore->getAllRows();
     for (const Case& each : cases) {

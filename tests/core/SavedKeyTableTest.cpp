@@ -1,5 +1,6 @@
 #include "core/SavedKeyTable.h"
 
+#include "core/Masters.h"
 #include "core/SaveTransfer.h"
 #include "engine/io/UserDefault.h"
 #include "support/LogCapture.h"
@@ -14,7 +15,7 @@ using engine::UserDefault;
 
 namespace {
 
-// A slot of the spec's family, with an index of the kind it takes.
+// A slot of the key's family, with an index of the kind it takes.
 SavedSlot makeSlot(const SavedKeySpec& spec) {
     switch (spec.index) {
     case SavedIndex::NONE:
@@ -26,7 +27,7 @@ SavedSlot makeSlot(const SavedKeySpec& spec) {
     }
 }
 
-// The highest value the game makes under the spec, stored as its kind.
+// The highest value the game makes under the key, stored as its kind.
 void storeHighest(UserDefault& store, const SavedKeySpec& spec) {
     const std::string key = makeSlot(spec).getText();
     switch (spec.kind) {
@@ -111,6 +112,38 @@ TEST(SavedKeyTableTest, ValuesOutsideTheGamesRangeOrKindAreNamed) {
     EXPECT_NE(SavedKeyTable::checkText(seen, "4294967296"), "");
     EXPECT_NE(SavedKeyTable::checkText(seen, "12:00"), "");
     EXPECT_NE(SavedKeyTable::checkInteger(seen, 5), "");
+}
+
+// What a slot names must be in the masters: routes, products and tutorials by id, the amplifier's level
+// within its range, a done tutorial holding its own id.
+TEST(SavedKeyTableTest, WhatASlotNamesMustBeInTheMasters) {
+    const Masters masters = Masters::parse({{"1", "ペンライト"}, {"20", "懐中時計"}}, {}, {},
+                                           {{"0", "2025"}, {"1", "2031"}, {"202", "2099"}}, {{"4", "0"}});
+    const struct {
+        SavedSlot slot;
+        int64_t value;
+        bool accepted;
+    } cases[] = {
+        {{SavedKey::FOUND_ROUTE_LIST, 202}, 1, true},
+        {{SavedKey::FOUND_ROUTE_LIST, 13}, 1, false},
+        {{SavedKey::CURRENT_ROUTE_ID}, 1, true},
+        {{SavedKey::CURRENT_ROUTE_ID}, 13, false},
+        {{SavedKey::WARP_DEPARTURE_ROUTE_ID}, 13, false},
+        {{SavedKey::PURCHAED_PRODUCT_LIST, 20}, 1, true},
+        {{SavedKey::FOUND_PRODUCT_LIST, 2}, 1, false},
+        {{SavedKey::ARCHIVE, 1}, 10, true},
+        {{SavedKey::ARCHIVE, 1}, 11, false},
+        {{SavedKey::ARCHIVE, 1}, 0, false},
+        {{SavedKey::ARCHIVE, 2}, 1, false},
+        {{SavedKey::TUTORIAL, 4}, 4, true},
+        {{SavedKey::TUTORIAL, 4}, 0, true},
+        {{SavedKey::TUTORIAL, 4}, 5, false},
+        {{SavedKey::TUTORIAL, 5}, 5, false},
+        {{SavedKey::CURRENT_MONEY}, 123, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedKeyTable::checkAgainstMasters(c.slot, c.value, masters).empty(), c.accepted)
+            << c.slot.getText() << " " << c.value;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "framework/AlphaLayer.h"
 #include "framework/ViewHelper.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -93,9 +94,10 @@ protected:
     }
 };
 
-// The window grows to hold its lines and the row of buttons below them (never below 150); the title sits
-// 25 below the window's top, the lines 30 below the title and 25 apart, and every text and button
-// picture lies inside the window. Lines break at "+" and at "\n" alike.
+// The window is 150 high for up to three lines (the title counts as one) and 20 higher for each line
+// beyond; the title sits 25 below the window's top, the lines 30 below the title and 25 apart. The single OK
+// is centred at 260 − H/2, the Cancel and OK pair at 275 − H/2. Lines break at "+"; a "\n" breaks the
+// label's own text. Every text stays inside the window and above the buttons.
 TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
     const struct {
         const char* name;
@@ -107,19 +109,21 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
         // setCenter points of the buttons tagged 10001 and (for two buttons) 10002.
         std::vector<Vec2> buttons;
     } cases[] = {
-        {"one line, one button", "line", 1, 156, 333, {303}, {{205, 255}}},
-        {"one line, two buttons", "line", 2, 156, 333, {303}, {{100, 255}, {300, 255}}},
-        {"two lines",
-         "燃料を消費して、+しばらくの間",
+        {"one line, one button", "line", 1, 150, 330, {300}, {{205, 185}}},
+        {"one line, two buttons", "line", 2, 150, 330, {300}, {{100, 200}, {300, 200}}},
+        {"two lines", "燃料を消費して、+しばらくの間", 2, 150, 330, {300, 275}, {{100, 200}, {300, 200}}},
+        {"three lines", "a+b+c", 2, 170, 340, {310, 285, 260}, {{100, 190}, {300, 190}}},
+        {"a line broken inside", "a\nb+c", 2, 150, 330, {300, 275}, {{100, 200}, {300, 200}}},
+        {"the travel message: one line of four rows",
+         "転移すると現在の進行状況を失い、\n転移先の年代から\nやり直すことになります。\n※燃料はそのままです"
+         "。",
          2,
-         181,
-         345,
-         {315, 290},
-         {{100, 242.5f}, {300, 242.5f}}},
-        {"three lines", "a+b+c", 2, 206, 358, {328, 303, 278}, {{100, 230}, {300, 230}}},
-        {"three lines broken by new lines", "a\nb+c", 2, 206, 358, {328, 303, 278}, {{100, 230}, {300, 230}}},
-        {"five lines", "a+b+c+d+e", 1, 256, 383, {353, 328, 303, 278, 253}, {{205, 205}}},
-        {"no message", "", 2, 150, 330, {}, {{100, 258}, {300, 258}}},
+         150,
+         330,
+         {300},
+         {{100, 200}, {300, 200}}},
+        {"five lines", "a+b+c+d+e", 1, 210, 360, {330, 305, 280, 255, 230}, {{205, 155}}},
+        {"no message", "", 2, 150, 330, {}, {{100, 200}, {300, 200}}},
     };
     const struct {
         Size frame;
@@ -154,10 +158,8 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
             EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
             EXPECT_EQ(title->getColor(), (engine::Color3B{255, 128, 128}));
             EXPECT_FLOAT_EQ(title->getSystemFontSize(), 18 * s);
-            std::string plusOnly = c.msg;
-            for (size_t at = plusOnly.find('\n'); at != std::string::npos; at = plusOnly.find('\n', at))
-                plusOnly.replace(at, 1, "+");
-            std::vector<std::string> texts = VelmUtil::splitString(plusOnly, "+");
+            std::vector<std::string> texts = VelmUtil::splitString(c.msg, "+");
+            float lowestText = Harness::getWorldBoundingBox(title).getMinY();
             const engine::Rect inside(0, (280 - c.windowHeight * 0.5f) * s, 320 * s, c.windowHeight * s);
             auto expectInside = [&inside](const engine::Rect& box, const std::string& what) {
                 EXPECT_GE(box.getMinX(), inside.getMinX()) << what;
@@ -174,7 +176,9 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
                 EXPECT_EQ(line->getPosition(), Vec2(160 * s, c.lineYs[i] * s));
                 EXPECT_EQ(line->getAnchorPoint(), Vec2(0.5f, 1));
                 EXPECT_EQ(line->getColor(), (engine::Color3B{100, 200, 110}));
-                expectInside(Harness::getWorldBoundingBox(line), "line " + std::to_string(i));
+                engine::Rect box = Harness::getWorldBoundingBox(line);
+                expectInside(box, "line " + std::to_string(i));
+                lowestText = std::min(lowestText, box.getMinY());
             }
             EXPECT_EQ(dialog->getChildByTag(CommonDialogView::firstLineTag + int(c.lineYs.size())), nullptr);
 
@@ -192,8 +196,8 @@ TEST(CommonDialogViewLayoutTest, WindowTitleLinesAndButtonsFollowTheLineCount) {
                 EXPECT_NEAR(centre.x, (c.buttons[i].x - 40) * s, 1e-3);
                 EXPECT_NEAR(centre.y, (c.buttons[i].y - 21.5f) * s, 1e-3);
                 auto* item = static_cast<engine::MenuItemSprite*>(button->getChildren().front());
-                expectInside(Harness::getWorldBoundingBox(item->getNormalImage()),
-                             "button " + std::to_string(i));
+                EXPECT_LE(Harness::getWorldBoundingBox(item->getNormalImage()).getMaxY(), lowestText)
+                    << "button " << i;
             }
         }
     }
@@ -362,7 +366,7 @@ TEST(CommonDialogViewPictureTest, ADialogWithoutPicturesCanStillBeAnswered) {
     ASSERT_NE(dialog, nullptr);
     bareParent->addChild(dialog);
     bare.harness.stepSeconds(0.45);
-    bare.harness.tap(Vec2(260, 233.5f));
+    bare.harness.tap(Vec2(260, 178.5f));
     EXPECT_EQ(bareParent->answers,
               (std::vector<DialogParent::Answer>{{"onCommonDialogDoneWithYes", {42, 7}}}));
 }

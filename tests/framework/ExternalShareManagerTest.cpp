@@ -19,9 +19,10 @@ TEST(SystemMessageTextTest, FillsPlaceholdersFromTheArgumentsAndGivesAPlaceholde
         {6, &cost,
          "強化すると、ファンの声援が\n更にアツイ物になって\n燃料の収集量が増えます。\n※強化の為に燃料1800を消"
          "費します。"},
+        {4, &cost, "搭載の為に燃料を1800消費します。\n※搭載すると、新たな言霊を\n放出可能になります。"},
         {2, nullptr, "未搭載のモジュールは\n\u3000\u3000現在ありません。"},
         {10, nullptr, "加速装置を使用しますか？"},
-        {11, nullptr, "装置を使用すると、\n数秒間たくさんの燃料を\n回収できます。"},
+        {11, nullptr, "装置を使用すると、\n数秒間たくさんの燃料が\n収穫可能になります。"},
         {1, nullptr, "retVal"},
         {12, &year, "retVal"},
         {-8, nullptr, "retVal"},

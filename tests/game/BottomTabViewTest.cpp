@@ -2,6 +2,9 @@
 
 #include "GameViewSandbox.h"
 #include "core/SavedKeyTable.h"
+#include "engine/base/Image.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PngCodec.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "framework/ViewHelper.h"
@@ -142,6 +145,23 @@ double getContrastRatio(const engine::Color3B& a, const engine::Color3B& b) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
+// The colour the boost button's picture shows under the middle of the boost label.
+engine::Color3B getWellColourUnderLabel(BottomTabView* tab, engine::Label* label) {
+    engine::Node* menu = tab->getChildByTag(BottomTabView::firstButtonTag + 3);
+    engine::Rect picture = Harness::getWorldBoundingBox(menu->getChildren().front());
+    engine::Rect text = Harness::getWorldBoundingBox(label);
+    engine::Image image;
+    EXPECT_TRUE(engine::PngCodec::decode(
+        engine::FileUtils::getInstance()->getDataFromFile("Images/bottom_tab/boost_button.png"), image));
+    if (image.width == 0)
+        return {};
+    int x = int((text.getMidX() - picture.getMinX()) / picture.size.width * float(image.width));
+    int y = int((picture.getMaxY() - text.getMidY()) / picture.size.height * float(image.height));
+    const uint8_t* pixel = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+    EXPECT_EQ(pixel[3], 255) << "the well is opaque";
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
 TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
     const struct {
         int items;
@@ -156,9 +176,11 @@ TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
         EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));
         tab->execBoost();
         EXPECT_EQ(label->getString(), "起動中");
-        EXPECT_NE(label->getColor(), (engine::Color3B{255, 255, 255}));
-        // Readable on the button's dark red well (about 132, 50, 62 as drawn): the usual 4.5 to 1.
-        EXPECT_GE(getContrastRatio(label->getColor(), {132, 50, 62}), 4.5) << "running boost label";
+        EXPECT_EQ(label->getColor(), (engine::Color3B{255, 0, 0}));
+        // Both texts read on the button's well as drawn: the usual 4.5 to 1.
+        engine::Color3B well = getWellColourUnderLabel(tab, label);
+        EXPECT_GE(getContrastRatio(label->getColor(), well), 4.5) << "running boost label";
+        EXPECT_GE(getContrastRatio({255, 255, 255}, well), 4.5) << "items left";
         tab->reDrawBoostInfo();
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_EQ(label->getColor(), (engine::Color3B{255, 255, 255}));

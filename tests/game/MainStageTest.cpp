@@ -1,8 +1,11 @@
 #include "game/MainStage.h"
 
 #include "MainSceneSandbox.h"
+#include "framework/ViewHelper.h"
 #include "game/IdleView.h"
+#include "support/Harness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The stage of a route on the main scene: its members, where they stand, and the stage line.
@@ -73,6 +76,24 @@ TEST(MainStageTest, TheStageLineFollowsTheScreenHeight) {
     } heights[] = {{480, 485}, {568, 503}, {568.889f, 502}, {693.33f, 581}, {746.67f, 634}};
     for (const auto& h : heights)
         EXPECT_EQ(MainStage::calcBaseY(h.screenHeight), h.baseY) << h.screenHeight;
+}
+
+// With the status bar gone (a story event on the stage, the warp) the stage's wall is what shows at the
+// top: it reaches the top of every screen, however far the stage line sinks.
+TEST(MainStageTest, TheWallReachesTheTopOfEveryScreen) {
+    const engine::Size frames[] = {{270, 480}, {540, 1170}, {390, 844}, {540, 1200}, {720, 960}};
+    for (const engine::Size& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        MainSceneSandbox sandbox(frame);
+        sandbox.start();
+        engine::Node* stage = engine::Node::create();
+        float top = ViewHelper::getVisibleHeight();
+        MainStage::addStage(stage, 1, MainStage::calcBaseY(top));
+        float highest = 0;
+        for (engine::Node* part : stage->getChildren())
+            highest = std::max(highest, testing_support::Harness::getWorldBoundingBox(part).getMaxY());
+        EXPECT_GE(highest / ViewHelper::getScale(), top - 0.01f);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "MainSceneSandbox.h"
 #include "core/SoundFiles.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "framework/AutoFadeLabelView.h"
 
 #include <algorithm>
 #include <csignal>
@@ -133,6 +135,14 @@ TEST(MaterialFieldTest, ATappedMaterialPaysOnTheTenthFrameAndLeavesOnTheTwentiet
     }
     EXPECT_TRUE(sandbox.parent->heard("onTutorialEvent", 2));
     EXPECT_EQ(sandbox.countPlayed(SoundFiles::ADD_FUEL), 1u);
+    // The fuel paid rises in green over the place the material left.
+    std::vector<engine::Label*> rising;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* view = dynamic_cast<AutoFadeLabelView*>(child); view && view->getLabel())
+            rising.push_back(view->getLabel());
+    ASSERT_EQ(rising.size(), 1u);
+    EXPECT_EQ(rising[0]->getString(), "+20");
+    EXPECT_EQ(rising[0]->getColor(), (engine::Color3B{80, 160, 130}));
 }
 
 // A full disk for as long as it lives, without root: no write of this process may reach past the store's

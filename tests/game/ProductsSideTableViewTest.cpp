@@ -209,17 +209,14 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         auto* icon = dynamic_cast<engine::Sprite*>(cell->getChildByTag(ProductsSideTableViewCell::iconTag));
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->isVisible(), c.icon != none);
-        // The badge leaves the price and the α value readable, and stays on its card.
+        // The badge lies over the price: 70 × 40 centred at (40, 110) of the card.
         engine::Rect badge = Harness::getWorldBoundingBox(icon);
-        for (int tag : {ProductsSideTableViewCell::costTag, ProductsSideTableViewCell::pointsTag}) {
-            engine::Rect text = Harness::getWorldBoundingBox(cell->getChildByTag(tag));
-            bool apart = badge.getMaxY() <= text.getMinY() || text.getMaxY() <= badge.getMinY() ||
-                         badge.getMaxX() <= text.getMinX() || text.getMaxX() <= badge.getMinX();
-            EXPECT_TRUE(apart) << "label " << tag;
-        }
         engine::Rect card =
             Harness::getWorldBoundingBox(cell->getChildByTag(ProductsSideTableViewCell::backgroundTag));
-        EXPECT_GE(badge.getMinY(), card.getMinY());
+        EXPECT_NEAR(badge.getMidX() - card.getMinX(), 40, 1e-3);
+        EXPECT_NEAR(badge.getMidY() - (card.getMaxY() - 170), 110, 1e-3);
+        EXPECT_NEAR(badge.size.width, 70, 1e-3);
+        EXPECT_NEAR(badge.size.height, 40, 1e-3);
         if (c.icon == shortOfFuel) {
             EXPECT_EQ(icon->getTexture(),
                       cache->addImage("Images/game/tableview/not_enought_material_icon.png"));
@@ -229,6 +226,7 @@ TEST_F(ProductsSideTableViewTest, EveryCardShowsWhetherItsProductCanBePut) {
         }
         EXPECT_EQ(getText(cell, ProductsSideTableViewCell::costTag),
                   ProductsSideTableViewCell::createCostText(c.shownCost));
+        EXPECT_EQ(getText(cell, ProductsSideTableViewCell::pointsTag), c.productId == 3 ? "α = 7" : "α = 3");
 
         tapCard(strip, 0);
         if (c.taken) {

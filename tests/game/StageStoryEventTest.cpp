@@ -1,4 +1,6 @@
 #include "MainSceneSandbox.h"
+#include "engine/scene/Menu.h"
+#include "framework/CommonDialogView.h"
 #include "host/DesktopAdModule.h"
 #include "platform/AdModule.h"
 
@@ -83,6 +85,31 @@ TEST(StageStoryEventTest, ATutorialAskedForDuringTheEventWaitsForItsEnd) {
         if (name == "onTutorialEvent")
             tutorials.push_back(id);
     EXPECT_EQ(tutorials, (std::vector<int>{6, 1, 21}));
+}
+
+// Back after a day away with the second product found: the welcome back is read first, and the second
+// product's tutorial comes when it closes, never over it.
+TEST(StageStoryEventTest, TheWelcomeBackIsReadBeforeTheArrivalsTutorial) {
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::FOUND_PRODUCT_LIST), 2), 1);
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::LAST_SEEN_DATE), sandbox.now() - 86400);
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.stepSeconds(1.0);
+    CommonDialogView* welcome = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* dialog = dynamic_cast<CommonDialogView*>(child))
+            welcome = dialog;
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_FALSE(sandbox.parent->heard("onTutorialEvent", 6));
+
+    auto* button = dynamic_cast<engine::Menu*>(welcome->getChildByTag(CommonDialogView::closeButtonTag));
+    if (!button)
+        button = dynamic_cast<engine::Menu*>(welcome->getChildByTag(CommonDialogView::yesButtonTag));
+    ASSERT_NE(button, nullptr);
+    engine::Rect box = testing_support::Harness::getWorldBoundingBox(button->getChildren().front());
+    sandbox.sandbox.harness.tap(engine::Vec2(box.getMidX(), box.getMidY()));
+    sandbox.sandbox.harness.step();
+    EXPECT_TRUE(sandbox.parent->heard("onTutorialEvent", 6));
 }
 
 } // namespace

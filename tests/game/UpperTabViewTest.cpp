@@ -30,41 +30,41 @@ TEST(UpperTabBarLayoutTest, BandsFillTheBarFromLeftToRightWhateverTheirValues) {
          {0, 101, 201},
          {100, 200, 300},
          300,
-         {{0, 45, 230.0f / 3, 45},
-          {1, 45 + 230.0f / 3, 99 * 230.0f / 300, 121},
-          {2, 45 + 230.0f / 3 + 99 * 230.0f / 300, 275 - (45 + 230.0f / 3 + 99 * 230.0f / 300), 197}}},
+         {{0, 45, 230.0f / 3, 45 + 0.4f * 230 / 3},
+          {1, 45 + 230.0f / 3, 99 * 230.0f / 300, 152},
+          {2, 45 + 230.0f / 3 + 99 * 230.0f / 300, 275 - (45 + 230.0f / 3 + 99 * 230.0f / 300), 228}}},
         {"first band at 50 of 300: a black lead-in of 38",
          {50},
          {300},
          300,
-         {{leadIn, 45, 38, 0}, {0, 83, 192, 83}}},
-        {"short bands: each label keeps 25 from the one before",
+         {{leadIn, 45, 38, 0}, {0, 83, 192, 83 + 0.4f * 192}}},
+        {"short bands: each label keeps 55 from the one before",
          {0, 10, 20},
          {10, 20, 100},
          100,
-         {{0, 45, 23, 45}, {1, 68, 23, 45 + 25}, {2, 91, 184, 45 + 50}}},
-        {"a wide second band: its label stands over its boundary",
+         {{0, 45, 23, 54.2f}, {1, 68, 23, 54.2f + 55}, {2, 91, 184, 54.2f + 110}}},
+        {"a wide second band: its label sits at 40 % of it",
          {0, 20},
          {20, 100},
          100,
-         {{0, 45, 46, 45}, {1, 91, 184, 91}}},
+         {{0, 45, 46, 45 + 0.4f * 46}, {1, 91, 184, 164}}},
         {"overlapping bands: nothing left for the last, width 0",
          {0, 0, 0},
          {100, 100, 100},
          100,
-         {{0, 45, 230, 45}, {1, 275, 230, 275}, {2, 505, 0, 505}}},
+         {{0, 45, 230, 45 + 92}, {1, 275, 230, 367}, {2, 505, 0, 505}}},
         {"a band whose high is below its low is drawn 0 wide",
          {0, 80, 90},
          {60, 40, 100},
          100,
-         {{0, 45, 138, 45}, {1, 183, 0, 183}, {2, 183, 92, 208}}},
+         {{0, 45, 138, 100.2f}, {1, 183, 0, 183}, {2, 183, 92, 238}}},
         {"no band above 0: nothing is drawn", {0}, {0}, 0, {}},
         {"no band at all", {}, {}, 0, {}},
         {"a fourth band has no colour and is not drawn",
          {0, 10, 20, 30},
          {10, 20, 30, 40},
          40,
-         {{0, 45, 57.5f, 45}, {1, 102.5f, 57.5f, 102}, {2, 160, 115, 160}}},
+         {{0, 45, 57.5f, 68}, {1, 102.5f, 57.5f, 125}, {2, 160, 115, 206}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +173,7 @@ TEST_F(UpperTabViewTest, EachLeaderLineRunsFromItsBandUpToItsLabel) {
         engine::AffineTransform toWorld = lines[i]->getNodeToWorldTransform();
         engine::Vec2 left = toWorld.apply(engine::Vec2(0, size.height / 2));
         engine::Vec2 right = toWorld.apply(engine::Vec2(size.width, size.height / 2));
-        engine::Vec2 band(layout[i].x, top + 72);
+        engine::Vec2 band(layout[i].x + 0.1f * layout[i].width, top + 72);
         engine::Vec2 label(layout[i].labelX, top + 85);
         // Either end may be the band's: the line has no direction.
         bool leftAtBand = std::abs(left.x - band.x) < std::abs(left.x - label.x);
@@ -266,13 +266,13 @@ TEST_F(UpperTabViewTest, ExperienceFillsOneCellPerProductUpToSix) {
         if (expected == 6)
             break;
     }
-    // All six stars stay inside their frame (x 212 to 318, y 10 to 34 of the bar), clear of its corners.
-    engine::Rect stars = Harness::getWorldBoundingBox(fill);
+    // The gauge is 100 × 20 with its top-left at (218, 32) of the bar.
+    engine::Rect track = Harness::getWorldBoundingBox(bar->getChildByTag(UpperTabView::expTrackTag));
     const float top = 480 - 120;
-    EXPECT_GE(stars.getMinX(), 212 + 4);
-    EXPECT_LE(stars.getMaxX(), 318 - 4);
-    EXPECT_GE(stars.getMinY(), top + 10);
-    EXPECT_LE(stars.getMaxY(), top + 34);
+    EXPECT_NEAR(track.getMinX(), 218, 1e-3);
+    EXPECT_NEAR(track.getMaxX(), 318, 1e-3);
+    EXPECT_NEAR(track.getMinY(), top + 12, 1e-3);
+    EXPECT_NEAR(track.getMaxY(), top + 32, 1e-3);
 }
 
 TEST_F(UpperTabViewTest, StoredValuesAtTheTopOfTheRangeSaturateInsteadOfOverflowing) {

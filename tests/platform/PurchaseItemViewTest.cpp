@@ -340,41 +340,28 @@ TEST_F(WebShopTest, AShareGoesToThePagesSheetAndGivesAnItemOnlyOnceItWentOut) {
         sandbox.shareAnswers.clear();
         harness().step();
         EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), sent ? 1 : 0);
-        // The button asks again once its wait for the first answer is over.
-        harness().getClock().setWallSeconds(harness().getClock().getWallSeconds() +
-                                            SNSShareButtonView::answerWaitSeconds);
     }
 }
 
-// Presses in a burst while the first ask waits for the host ask nothing more, and only one item comes of
-// them; once the wait is over without a report, a press asks again.
-TEST_F(PurchaseItemViewTest, ABurstOfSharePressesAsksOnceAndGivesOneItem) {
+// Pressing starts no cool-down: every press before the host reports opens the share sheet again, and the
+// whole burst earns one item, since a report within the cool-down of the last grant earns nothing.
+TEST_F(PurchaseItemViewTest, EverySharePressBeforeTheReportAsksAgainAndTheBurstGivesOneItem) {
     int asks = 0;
     Clipboard::Writer previous = Clipboard::setWriter([&](const std::string&) { ++asks; });
     shop = sandbox.openShop();
     auto* share = static_cast<CoolDownButtonView*>(shop->getChildByTag(PurchaseItemView::shareButtonTag));
     for (int press = 0; press < 10; ++press)
         harness().tap({245, 145});
+    EXPECT_EQ(asks, 10);
+    EXPECT_TRUE(share->isReady());
     harness().stepSeconds(ShopSandbox::answerDelay + 0.05);
-    EXPECT_EQ(asks, 1);
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
     EXPECT_FALSE(share->isReady());
     harness().step(5);
     EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
-    shop->removeFromParent();
-
-    // A fresh shop after the cool-down; the host never reports this ask.
-    harness().getClock().setWallSeconds(harness().getClock().getWallSeconds() +
-                                        SNSShareButtonView::coolDownSeconds);
-    sandbox.desktop->setAnswerDelay(10 * SNSShareButtonView::answerWaitSeconds);
-    shop = sandbox.openShop();
+    // Waiting, a press asks nothing.
     harness().tap({245, 145});
-    harness().tap({245, 145});
-    EXPECT_EQ(asks, 2);
-    harness().getClock().setWallSeconds(harness().getClock().getWallSeconds() +
-                                        SNSShareButtonView::answerWaitSeconds);
-    harness().tap({245, 145});
-    EXPECT_EQ(asks, 3);
+    EXPECT_EQ(asks, 10);
     Clipboard::setWriter(previous);
 }
 

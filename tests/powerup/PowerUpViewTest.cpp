@@ -104,18 +104,17 @@ protected:
     RecordingParentLayer* parent = nullptr;
 };
 
-// Level 1 with 99 fuel only flashes the sign; with 100 it asks, and OK raises the level for the cost;
-// from 9 the raise reaches the top, where the button is off.
-// The short-of-fuel sign leaves the button it answers, and the price on it, in sight.
-void expectApart(engine::Node* sign, engine::Node* button) {
-    engine::Rect a = Harness::getWorldBoundingBox(sign);
-    engine::Rect b = Harness::getWorldBoundingBox(button);
-    bool apart = a.getMaxY() <= b.getMinY() || b.getMaxY() <= a.getMinY() || a.getMaxX() <= b.getMinX() ||
-                 b.getMaxX() <= a.getMinX();
-    EXPECT_TRUE(apart) << "sign " << a.getMinX() << "," << a.getMinY() << " over " << b.getMinX() << ","
-                       << b.getMinY();
+// The short-of-fuel sign, 70 × 40, centred where the screen puts it in its parent.
+void expectSignAt(engine::Node* sign, float x, float y) {
+    const float s = ViewHelper::getScale();
+    EXPECT_EQ(sign->getPosition(), Vec2(x * s, y * s));
+    engine::Rect box = Harness::getWorldBoundingBox(sign);
+    EXPECT_NEAR(box.size.width, 70 * s, 1e-3);
+    EXPECT_NEAR(box.size.height, 40 * s, 1e-3);
 }
 
+// Level 1 with 99 fuel only flashes the sign; with 100 it asks, and OK raises the level for the cost;
+// from 9 the raise reaches the top, where the button is off.
 TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
     const float pixel = 1 / engine::Director::getCurrentContentScale();
     const struct {
@@ -141,7 +140,7 @@ TEST_F(PowerUpViewTest, RaisingTheAmplifierSpendsTheCostOfTheLevel) {
         tapItem(getItem(view->getChildByTag(PowerUpView::powerUpButtonTag)));
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(view).size(), c.asks ? 0u : 1u);
         for (AutoFadeSpriteView* sign : findOfKind<AutoFadeSpriteView>(view))
-            expectApart(sign, getItem(view->getChildByTag(PowerUpView::powerUpButtonTag)));
+            expectSignAt(sign, 250, 320);
         if (c.asks) {
             confirmDialog(view);
         } else {
@@ -242,7 +241,7 @@ TEST_F(PowerUpViewTest, CardAsksOnlyWhenTheFuelCoversItsPrice) {
         tapItem(getItem(findOfKind<engine::Menu>(cards[0]).front()));
         EXPECT_EQ(findOfKind<AutoFadeSpriteView>(cards[0]).size(), c.asks ? 0u : 1u);
         for (AutoFadeSpriteView* sign : findOfKind<AutoFadeSpriteView>(cards[0]))
-            expectApart(sign, getItem(findOfKind<engine::Menu>(cards[0]).front()));
+            expectSignAt(sign, 50, 40);
         auto dialogs = findOfKind<CommonDialogView>(view);
         ASSERT_EQ(dialogs.size(), c.asks ? 1u : 0u);
         if (c.asks) {
@@ -278,7 +277,7 @@ TEST_F(PowerUpViewTest, BuyingModulesShowsTheDetailAndKeepsThePageInRange) {
     EXPECT_EQ(findLabels(details[0], "新たなモジュールを搭載しました").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "はちまき").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "気合い\nの印").size(), 1u);
-    EXPECT_EQ(findLabels(details[0], "α=9").size(), 1u);
+    EXPECT_EQ(findLabels(details[0], "α＝+9").size(), 1u);
     EXPECT_EQ(findLabels(details[0], "消費燃料 40").size(), 1u);
 
     sandbox.harness.stepSeconds(0.5);

@@ -236,6 +236,33 @@ TEST_F(EventScriptCheckTest, RhythmOverTheStageIsAWarning) {
     }
 }
 
+// A script over the stage speaks through the members the game puts on that route's stage: route 5 on
+// look 1 lacks ことね, the last stage on look 6 lacks つむぎ; full-screen events and voices that are no
+// member (the monitor's) are not bound to it.
+TEST_F(EventScriptCheckTest, AMemberSpeaksOnlyOverAStageSheStandsOn) {
+    writeFile(fs::path(folder.getPath()) / "csv/stage_master.csv",
+              "1,1,5,6,0-50,進む,0\n2,6,60,7,0-600,終わり,0\n");
+    const struct {
+        const char* fileName;
+        const char* speaker;
+        bool reported;
+    } cases[] = {{"e5_start.txt", "ことね", true},  {"e5_start.txt", "つむぎ", false},
+                 {"e5_enter.txt", "ことね", false}, {"e60_beta.txt", "つむぎ", true},
+                 {"e60_beta.txt", "ひかり", false}, {"e60_beta.txt", "未来のつむぎ", false}};
+    for (const auto& c : cases) {
+        std::vector<ContentProblem> problems =
+            check(std::string("<PAGE>\n<SPEAKER=") + c.speaker + ">\nはい\n", c.fileName);
+        ASSERT_EQ(problems.size(), c.reported ? 1u : 0u) << c.fileName << " " << c.speaker;
+        if (c.reported) {
+            EXPECT_TRUE(problems[0].isError);
+            EXPECT_EQ(problems[0].line, 2);
+            EXPECT_NE(problems[0].message.find(std::string(c.speaker) + " speaks over the stage of route"),
+                      std::string::npos)
+                << problems[0].message;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, EventScriptCheckTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) {
                              return std::string(info.param.name);

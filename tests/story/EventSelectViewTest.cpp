@@ -27,6 +27,8 @@ struct DrawnRow {
     std::string endingTitle;
     bool endingMark = false;
     Node* mark = nullptr;
+    Node* textLabel = nullptr;
+    Node* titleLabel = nullptr;
 };
 
 Vec2 centreOfButton(Node* menu) {
@@ -69,8 +71,10 @@ protected:
                 if (rows.back().text.empty()) {
                     rows.back().text = label->getString();
                     rows.back().color = label->getColor();
+                    rows.back().textLabel = label;
                 } else {
                     rows.back().endingTitle = label->getString();
+                    rows.back().titleLabel = label;
                 }
             } else if (dynamic_cast<engine::Sprite*>(child)) {
                 rows.back().endingMark = true;
@@ -104,9 +108,9 @@ TEST_F(EventSelectViewTest, TheFirstPageShowsYearsHiddenAndDisabledRows) {
         engine::Color3B color;
         bool enabled;
     } expected[] = {
-        {"2020年 Prologue", white, true},        {"2021年「歌う」を選択", white, true},
-        {"2021年「踊る」を選択", white, true},   {"2022年「走る」を選択", white, true},
-        {"2022年「止まる」を選択", white, true}, {"2023年「笑う」を選択", white, true},
+        {"2020年 Prologue", white, true},       {"2021年→2022年「歌う」", white, true},
+        {"2021年→2023年「踊る」", white, true}, {"2022年「走る」", white, true},
+        {"2022年「止まる」", white, true},      {"2023年「笑う」", white, true},
     };
     std::vector<DrawnRow> rows = getRows();
     ASSERT_EQ(rows.size(), 6u);
@@ -122,14 +126,14 @@ TEST_F(EventSelectViewTest, TheFirstPageShowsYearsHiddenAndDisabledRows) {
                 53 * ViewHelper::getScale(), 0.01f);
 }
 
-TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
+TEST_F(EventSelectViewTest, PagesWrapAndEveryRowNamesItsYearsAndChoice) {
     std::vector<Node*> buttons = getButtons();
     ASSERT_EQ(buttons.size(), 3u);
     sandbox.harness().tap(centreOfButton(buttons[0])); // previous, from the first page: the last
     EXPECT_EQ(getPageText(), "3/3頁");
     std::vector<DrawnRow> rows = getRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text, "2023年 起きる");
+    EXPECT_EQ(rows[0].text, "2023年「起きる」");
     // The destination 13 was never reached: grey and not pressable.
     EXPECT_EQ(rows[0].color, (engine::Color3B{128, 128, 128}));
     EXPECT_FALSE(rows[0].button->isEnabled());
@@ -145,12 +149,12 @@ TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
         bool enabled;
         std::string endingTitle;
     } expected[] = {
-        {"2023年 泣く", false, ""},                     // index 6: the page's first row; 7 unreached
-        {"2028年「試す」を選択", true, ""},             // the beta is no ending here
-        {"2029年「別れる」を選択", true, "最後の舞台"}, // leads to an ending
-        {"2030年「進む」を選択", false, ""},            // 11 unreached
-        {"？？？？？", false, ""},                      // from 11, never visited
-        {"？？？？？", false, ""},                      // from 12, never visited
+        {"2023年「泣く」", false, ""},                   // index 6: 7 unreached, so no year
+        {"2028年→2060年「試す」", true, ""},             // the beta is no ending here
+        {"2029年→2050年「別れる」", true, "最後の舞台"}, // leads to an ending
+        {"2030年「進む」", false, ""},                   // 11 unreached
+        {"？？？？？", false, ""},                       // from 11, never visited
+        {"？？？？？", false, ""},                       // from 12, never visited
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -159,12 +163,18 @@ TEST_F(EventSelectViewTest, PagesWrapAndEachPageStartsWithTheShortForm) {
         EXPECT_EQ(rows[i].endingTitle, expected[i].endingTitle);
         EXPECT_EQ(rows[i].endingMark, !expected[i].endingTitle.empty());
         if (rows[i].mark) {
-            // The ending's bar lies within its own row's button, clear of the next row.
-            auto* item = static_cast<engine::MenuItemSprite*>(rows[i].button->getChildren().front());
-            engine::Rect own = Harness::getWorldBoundingBox(item->getNormalImage());
+            // The ending's bar, 200 × 20 with its top-left 12 below the row's text centre at x 100, and
+            // the ending's title centred on it, 22 below the text and at x 200.
             engine::Rect bar = Harness::getWorldBoundingBox(rows[i].mark);
-            EXPECT_GE(bar.getMinY(), own.getMinY());
-            EXPECT_LE(bar.getMaxY(), own.getMaxY());
+            float scale = ViewHelper::getScale();
+            float textY = Harness::getWorldBoundingBox(rows[i].textLabel).getMidY();
+            engine::Rect title = Harness::getWorldBoundingBox(rows[i].titleLabel);
+            EXPECT_NEAR(bar.getMinX(), 100 * scale, 0.5f);
+            EXPECT_NEAR(bar.getMaxY(), textY - 12 * scale, 0.5f);
+            EXPECT_NEAR(bar.size.width, 200 * scale, 0.5f);
+            EXPECT_NEAR(bar.size.height, 20 * scale, 0.5f);
+            EXPECT_NEAR(title.getMidX(), 200 * scale, 0.5f);
+            EXPECT_NEAR(title.getMidY(), textY - 22 * scale, 0.5f);
         }
     }
     EXPECT_EQ(sandbox.getPlayedSounds(), std::vector<std::string>(3, StoryFiles::SE_BUTTON));

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -507,6 +508,30 @@ TEST(TextEventViewScreenTest, TheBackdropAndBackgroundReachTheTopOfTallerScreens
     }
 }
 
+// The message window and its name plate keep their place above the bottom on every screen; a bust-up
+// placed on them keeps its place as well, instead of floating above the plate on a taller screen.
+TEST(TextEventViewScreenTest, ABustUpStandsAsHighAboveTheMessageWindowOnEveryScreen) {
+    const engine::Size screens[] = {{320, 568}, {540, 1170}, {390, 844}, {540, 1200}};
+    std::optional<float> gapAtNineBySixteen;
+    for (const engine::Size& frame : screens) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        StorySandbox sandbox(frame);
+        sandbox.writeScript(scriptName, "<PAGE>\n<IMAGE=Images/event/chara/red_smile.png POS=100,225 "
+                                        "SIZE=160,213 TAG=1>\n<SPEAKER=ひかり>\n一\n");
+        TextEventView* view = openView(sandbox);
+        ASSERT_NE(view, nullptr);
+        sandbox.harness().step(2);
+        ASSERT_EQ(layer(view, TextEventView::pictureLayerTag)->getChildrenCount(), 1u);
+        Rect bustUp =
+            Harness::getWorldBoundingBox(layer(view, TextEventView::pictureLayerTag)->getChildren()[0]);
+        Rect window = Harness::getWorldBoundingBox(view->getChildByTag(TextEventView::messageWindowTag));
+        float gap = (bustUp.getMinY() - window.getMaxY()) / ViewHelper::getScale();
+        if (!gapAtNineBySixteen)
+            gapAtNineBySixteen = gap;
+        EXPECT_NEAR(gap, *gapAtNineBySixteen, 0.5f);
+    }
+}
+
 TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite) {
     sandbox.writeScript(scriptName,
                         "<PAGE>\n<SPEAKER=ひかり>\n<TERMS=100>\n<CHANGE_SCENE>\n白くなる\n<PAGE>\n次\n");
@@ -533,22 +558,24 @@ TEST_F(TextEventViewTest, ChangeSceneBlocksTapsForTwoSecondsAndClearsAtFullWhite
     EXPECT_EQ(view->getCurrentPage(), 2);
 }
 
-TEST_F(TextEventViewTest, ACurtainPageWithoutWordsOpensTheNextPageUnderTheWhite) {
+TEST_F(TextEventViewTest, ACurtainPageWithoutWordsWaitsForATapLikeEveryPage) {
     sandbox.writeScript(scriptName, "<PAGE>\n<SPEAKER=ひかり>\n前の場面\n<PAGE>\n<CHANGE_SCENE>\n<PAGE>\n"
                                     "<SPEAKER=>\n次の場面\n<PAGE>\n最後\n");
     TextEventView* view = openView(sandbox);
     sandbox.harness().step(30);
     sandbox.harness().tap(anywhere);
     EXPECT_EQ(view->getCurrentPage(), 2);
-    EXPECT_EQ(messageText(view), "前の場面\n");
-    sandbox.harness().step(30); // 0.5 s: full white
+    sandbox.harness().step(30); // 0.5 s: full white, the old words gone
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "");
+    sandbox.harness().step(90); // the white has lifted, and the curtain page is still the page shown
+    EXPECT_EQ(view->getChildByTag(TextEventView::curtainTag), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().step(60);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().tap(anywhere);
     EXPECT_EQ(view->getCurrentPage(), 3);
     EXPECT_EQ(messageText(view), "次の場面\n");
-    EXPECT_EQ(speakerText(view), "");
-    sandbox.harness().step(90); // the white has lifted on the new page: one tap goes on
-    EXPECT_EQ(view->getChildByTag(TextEventView::curtainTag), nullptr);
-    sandbox.harness().tap(anywhere);
-    EXPECT_EQ(view->getCurrentPage(), 4);
 }
 
 // --- The end of the event ---

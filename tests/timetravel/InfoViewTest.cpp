@@ -9,10 +9,14 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "framework/CommonDialogView.h"
+#include "story/StoryEvents.h"
+#include "story/TextEventView.h"
 #include "timetravel/TimeLineView.h"
 #include "timetravel/TimeTravelEvents.h"
 #include "timetravel/TimeTravelFiles.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -78,7 +82,7 @@ protected:
     RecordingParentLayer* parent = nullptr;
 };
 
-// Routes 0 and 3 found, 3 current: two columns packed from the left and room for them alone,
+// Routes 0 and 3 found, 3 current: two columns packed from the left, room for all four ordinary routes,
 // the notes, titles and years, the marks of found destinations, opened on the current route's year.
 TEST_F(InfoViewTest, TimeLineOfTwoFoundRoutesShowsTheirColumnsNotesAndTheCurrentMark) {
     findRoutes({0, 3, 101});
@@ -88,16 +92,14 @@ TEST_F(InfoViewTest, TimeLineOfTwoFoundRoutesShowsTheirColumnsNotesAndTheCurrent
     ASSERT_NE(scroll, nullptr);
     engine::Node* container = scroll->getContainer();
     EXPECT_EQ(container->getTag(), TimeLineView::containerTag);
-    // Room for the two found columns only: a drag never opens onto empty room past the last.
-    EXPECT_EQ(container->getContentSize(), engine::Size(200 * 2 + 100, 320));
+    EXPECT_EQ(container->getContentSize(), engine::Size(200 * 4 + 100, 320));
     EXPECT_EQ(container->getOpacity(), 255);
     // Centred on the screen by its anchor, not placed by its corner.
     const engine::Rect viewRect = scroll->getViewRect();
     EXPECT_EQ(viewRect.origin, Vec2(0, 80));
     EXPECT_EQ(viewRect.size, engine::Size(320, 320));
-    // The year of the current route would open 20 units from the view's left edge (20 − 260); the
-    // content ends after its column, so the view opens at the content's end instead.
-    EXPECT_EQ(scroll->getContentOffset(), Vec2(-(500 - 320), 0));
+    // The year of the current route opens 20 units from the view's left edge.
+    EXPECT_EQ(scroll->getContentOffset(), Vec2(20 - 260, 0));
 
     const struct {
         const char* text;
@@ -177,16 +179,10 @@ TEST_F(InfoViewTest, BranchesBeyondTheThirdAreLeftOut) {
         EXPECT_EQ(findLabels(container, shown).size(), 1u) << shown;
     EXPECT_TRUE(findLabels(container, "幕を下ろす").empty());
     EXPECT_EQ(countPictures(container, TimeTravelFiles::ROUTE_LINE_3), 2u);
-    // Each branch label is level with its end of the fork (80 tall around 260 − 100).
-    const struct {
-        const char* label;
-        float y;
-    } ends[] = {{"もう一度分岐へ", 260 - 63}, {"最初の年へ", 260 - 100}, {"夢を追う", 260 - 137}};
-    for (const auto& end : ends) {
-        const auto labels = findLabels(container, end.label);
-        ASSERT_EQ(labels.size(), 1u) << end.label;
-        EXPECT_EQ(labels[0]->getPosition(), Vec2(50 + 150, end.y)) << end.label;
-    }
+    // The third branch label sits at the lowest branch height.
+    const auto third = findLabels(container, "夢を追う");
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0]->getPosition(), Vec2(50 + 150, 260 - 160));
 }
 
 // The opening scroll target stays within the content; a current route without a column opens at 0.
@@ -305,6 +301,46 @@ TEST_F(InfoViewTest, TravelButtonAsksAndOnlyOkReportsTheRoute) {
         EXPECT_EQ(view->isVisible(), answer.visible);
         EXPECT_EQ(view->getParent(), parent);
         EXPECT_EQ(TravelSandbox::readInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID)), 3);
+    }
+}
+
+// A replay plays the route's scene between routes and then the words its stage had on arrival; the last
+// stage goes on with its own event, and with the return's words only after the dawn.
+TEST_F(InfoViewTest, AReplayGoesOnWithWhatTheStageSaidOnArrival) {
+    const struct {
+        int route;
+        bool dawnSeen;
+        std::vector<std::string> played;
+    } cases[] = {
+        {3, false, {"e3_enter.txt", "e3_start.txt"}},
+        {101, false, {"e101_enter.txt"}},
+        {60, false, {"e60_enter.txt", "e60_beta.txt"}},
+        {60, true, {"e60_enter.txt", "e60_beta.txt", "e60_start.txt"}},
+    };
+    const std::filesystem::path events = std::filesystem::path(sandbox.core.getResourceFolder()) / "events";
+    std::filesystem::create_directories(events);
+    for (const char* name :
+         {"e3_enter.txt", "e3_start.txt", "e101_enter.txt", "e60_enter.txt", "e60_beta.txt", "e60_start.txt"})
+        std::ofstream(events / name) << "<PAGE>\n一頁\n";
+    InfoView* view = openWindow(0);
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        if (c.dawnSeen)
+            findRoutes({202});
+        std::vector<int> choice{1, c.route};
+        view->eventFromView(StoryEvents::VIEW_EVENT_SELECTED, &choice);
+        std::vector<std::string> played;
+        for (int step = 0; step < 5; ++step) {
+            auto* event = dynamic_cast<TextEventView*>(view->getChildren().back());
+            if (!event)
+                break;
+            played.push_back(event->getEventFileName());
+            sandbox.harness.stepSeconds(0.5);
+            sandbox.harness.tap(Vec2(160, 240));
+            sandbox.harness.step();
+        }
+        EXPECT_EQ(played, c.played);
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(TimeTravelEffectViewTest, KindOneShowsTheRouteItLeavesAndKindTwoOnlyFlick
     const std::vector<engine::UserDefault::Row> before = engine::UserDefault::getInstance()->getAllRows();
     TimeTravelEffectView* first = startWarp(parent, 1);
     ASSERT_NE(first, nullptr);
-    const char* texts[] = {"2013年…", "「分かれ道の世界線」", "α=8の結果……\n　……世界は……"};
+    const char* texts[] = {"2013年…", "「分かれ道の世界線」", "α値=8の結果……\n　……世界は……"};
     for (int i = 0; i < 3; ++i) {
         auto* label =
             dynamic_cast<engine::Label*>(first->getChildByTag(TimeTravelEffectView::firstLabelTag + i));

@@ -206,7 +206,9 @@ const settingsPanel = {
   openButton: (visible) => [158, visible - 97],
   exportButton: (visible) => [60, visible / 2 + 215 - 342],
   importButton: (visible) => [160, visible / 2 + 215 - 342],
-  yesButton: () => [260, 212],
+  // The import's confirmation has three lines and its title (a window 170 high); OK hangs half a button
+  // (80 × 43) left of and below its centre at (300, 275 − height / 2).
+  yesButton: () => [300 - 40, 275 - 170 / 2 - 43 / 2],
 };
 
 async function pressOnPanel(page, which) {
@@ -258,7 +260,8 @@ async function listSavedFolder(page) {
 }
 
 // Opens the import's confirmation, says yes and gives the file picker the file; the console lines the
-// game wrote until the picked file was checked and the data folder saved.
+// game wrote until the picked file was checked and, when it was queued, the data folder saved (a refused
+// file changes nothing, so nothing needs saving).
 async function importThroughPicker(page, lines, file) {
   await pressOnPanel(page, 'importButton');
   await playTurns(page, 60);
@@ -266,7 +269,12 @@ async function importThroughPicker(page, lines, file) {
   const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: patience }), pressOnPanel(page, 'yesButton')]);
   const from = lines.length;
   await chooser.accept([file]);
-  await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
+  const answered = (line) => /was not imported|will replace the save at the next start/.test(line);
+  const deadline = Date.now() + patience;
+  while (!lines.slice(from).some(answered) && Date.now() < deadline)
+    await playTurns(page, 10);
+  if (lines.slice(from).some((line) => /will replace the save at the next start/.test(line)))
+    await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
   return lines.slice(from);
 }
 
@@ -710,6 +718,85 @@ test('the shop\'s purchase on the web is answered as unavailable, in the game\'s
   assert.ok(said.some((line) => /no store on the web: boost_5 is not for sale/.test(line)), said.join('\n'));
   assert.ok(!said.some((line) => /PurchaseSuccess/.test(line)), said.join('\n'));
   assert.ok(await showsColour(await shoot(page, 'shop-unavailable'), shop.okArea, 'pink'), 'no message about it');
+
+// What a browser may do to the canvas: WebGL drawn by a software rasteriser (Firefox on Mesa's llvmpipe),
+// no WebGL at all, a box laid out at fractional CSS pixels (WebKit), a failure no one caught.
+async function openPatchedGame(patch, size) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(patch);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await openGame(page, size);
+  return { context, page, errors };
+}
+
+test('WebGL on a software rasteriser is kept: the game starts and draws with it', async () => {
+  const { context, page, errors } = await openPatchedGame(() => {
+    for (const type of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      const read = type.prototype.getParameter;
+      type.prototype.getParameter = function (name) {
+        const rendererNames = [0x1F01, 0x9246]; // RENDERER, UNMASKED_RENDERER_WEBGL
+        return rendererNames.includes(name) ? 'llvmpipe (LLVM 15.0.7, 256 bits)' : read.call(this, name);
+      };
+    }
+  }, { width: 270, height: 480 });
+  await playTurns(page, 60);
+  assert.ok(await page.evaluate(() => Boolean(Module.canvas.getContext('webgl') || Module.canvas.getContext('webgl2'))),
+    'the game does not draw with WebGL');
+  const shown = await compare(await shoot(page, 'software-webgl'), fixture('prologue_first_page'));
+  assert.ok(shown.blocks < 8, `the prologue is not shown: ${JSON.stringify(shown)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('without WebGL the software renderer fills the canvas at device pixel ratio 2', async () => {
+  const { context, page, errors } = await openPatchedGame(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return /webgl/.test(type) ? null : get.call(this, type, ...rest);
+    };
+  }, { width: 270, height: 480, scale: 2 });
+  await playTurns(page, 60);
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [540, 960]);
+  const shown = await compare(await shoot(page, 'no-webgl'), fixture('prologue_first_page'));
+  assert.ok(shown.blocks < 8, `the prologue does not fill the canvas: ${JSON.stringify(shown)}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a canvas laid out at fractional CSS pixels gets its rounded device-pixel box', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 447, height: 844, scale: 2 });
+  await page.evaluate(() => {
+    Object.assign(Module.canvas.style, { width: '446.98px', height: '843.98px' });
+    window.dispatchEvent(new Event('resize'));
+  });
+  await page.waitForFunction(() => Module.canvas.width === 894 && Module.canvas.height === 1688, { timeout: patience })
+    .catch(async (error) => {
+      const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      throw new Error(`the canvas is ${size}, not 894,1688: ${error.message}`);
+    });
+  await context.close();
+});
+
+test('a failure no one caught shows the player a message instead of a frozen cover', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    HTMLCanvasElement.prototype.getContext = () => { throw new Error('this canvas draws nothing'); };
+  });
+  await page.setViewport({ width: 270, height: 480 });
+  await page.goto(`${origin}/index.html?seed=7&mute`);
+  await page.waitForFunction(() => document.getElementById('cover').classList.contains('failed'), { timeout: patience });
+  const cover = await page.evaluate(() => ({
+    shown: !document.getElementById('cover').hidden,
+    said: document.getElementById('message').innerText,
+  }));
+  assert.ok(cover.shown, 'the cover with the message is hidden');
+  assert.match(cover.said, /ゲームが止まりました/);
+  await shoot(page, 'uncaught-failure');
   await context.close();
 });
 

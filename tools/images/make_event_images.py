@@ -6,8 +6,10 @@ Makes, under resources/Images/event/:
                            (BACKGROUNDS below), and plain white and black
   ending/ending_<id>.png    the ending card's picture of each ending route, 1080 x 1920
   chara/<colour>_<face>.png the six idols from the chest up (IMAGE), in the colours of their stage figures;
-                           face normal, smile or worried; chara/future_tsumugi.png つむぎ 75 years on
-  obj/<name>.png           small objects (IMAGE): letter, microphone, phone, watch, umbrella
+                           face normal, smile, worried, sad or surprised; chara/future_tsumugi.png つむぎ
+                           75 years on, smiling, and future_tsumugi_sad.png
+  obj/<name>.png           small objects (IMAGE): penlight, microphone, old telephone, pocket watch,
+                           station clock, umbrella
 
 The idols reuse the stage figure's head from make_actor_images.py, drawn three times larger, so a bust-up
 and the dancer on the stage are plainly the same girl; each member then gets her own hair and eyes (LOOKS). Random parts use fixed seeds and the PNGs carry no
@@ -35,17 +37,21 @@ COLOUR_WORDS = actors.COLOUR_WORDS
 SCREEN_UNITS = (320, 1920 / palette.SCALE)
 
 # Bust-ups: the window of the stage figure that is drawn, in the figure's own units (x from its centre
-# line, y up), and how much larger than on the stage. 60 x 80 figure units give 608 x 810 pixels; scripts
-# show them at 160 x 213 design units.
+# line, y up), and how much larger than on the stage. 60 x 120 figure units give 608 x 1215 pixels;
+# scripts show them at 160 x 320 design units centred at y 180, so the body runs on under the message
+# window on every screen from 3:4 to 9:20 and the cut below the chest never shows.
 BUST_ZOOM = 3
-BUST_WINDOW = (60.0, 80.0)
+BUST_WINDOW = (60.0, 120.0)
 BUST_TOP = 100.0
+BUST_BOTTOM = BUST_TOP - BUST_WINDOW[1]
 SUPERSAMPLE = 4
 
 FACES = {
     "normal": dict(eyes="open", mouth="smile", brows="calm"),
     "smile": dict(eyes="happy", mouth="open", brows="calm"),
     "worried": dict(eyes="open", mouth="wavy", brows="worried", sweat=True),
+    "sad": dict(eyes="open", mouth="frown", brows="worried", tear=True),
+    "surprised": dict(eyes="open", mouth="round", brows="raised"),
 }
 
 # Each member's own look, so that six bust-ups are six girls: how far the back hair falls (head units
@@ -174,31 +180,35 @@ def bg_street(pt):
 
 
 def bg_school(pt):
-    # a classroom after school: windows of evening sky, blackboard, desks
-    sky(pt, (240, 232, 214), (220, 208, 186), 420)
-    for x0 in (10, 110, 210):
-        pt.rect(x0, 60, x0 + 96, 250, (250, 250, 244))
-        pt.rect(x0 + 5, 65, x0 + 91, 245, pt.grad((255, 170, 120), (255, 220, 170), 65, 245))
-        pt.rect(x0 + 46, 65, x0 + 50, 245, (250, 250, 244))
-        pt.rect(x0 + 5, 150, x0 + 91, 154, (250, 250, 244))
-    pt.ellipse(250, 200, 26, 26, (255, 240, 200), 0.8, blur=6)
-    pt.rect(0, 250, 320, 262, (190, 170, 140))
-    pt.rect(0, 420, 320, H, pt.grad((176, 130, 86), (120, 84, 52), 420, H))
-    for k in range(-8, 9):
-        pt.line((160 + k * 14, 420), (160 + k * 60, H), (140, 100, 64), 0.6, 0.6)
-    rnd = random.Random(31)
-    for row, (y, w) in enumerate(((450, 70), (500, 90), (560, 120))):
-        for col in range(-1, 3):
-            cx = 160 + (col - 0.5) * (w + 20)
-            pt.rect(cx - w / 2, y, cx + w / 2, y + 10 + row * 3, (200, 160, 110))
-            pt.rect(cx - w / 2 + 4, y + 10 + row * 3, cx - w / 2 + 7, y + 40 + row * 10, (120, 120, 126))
-            pt.rect(cx + w / 2 - 7, y + 10 + row * 3, cx + w / 2 - 4, y + 40 + row * 10, (120, 120, 126))
-    pt.rect(30, 280, 290, 400, (200, 180, 150))
-    pt.rect(36, 286, 284, 394, pt.grad((44, 86, 66), (30, 66, 50), 286, 394))
-    for _ in range(5):
-        x, y = rnd.uniform(60, 240), rnd.uniform(300, 370)
-        pt.line((x, y), (x + rnd.uniform(20, 40), y + rnd.uniform(-3, 3)), (240, 240, 230), 0.8, 0.6)
-    pt.rect(36, 394, 284, 400, (150, 130, 100))
+    # the schoolyard in spring: the school building with its clock, cherry trees in bloom, petals on the
+    # wind over the sandy ground and its white lane lines
+    sky(pt, (150, 200, 250), (224, 238, 250), 300)
+    pt.rect(30, 150, 290, 300, (236, 230, 216))
+    pt.rect(30, 150, 290, 160, (200, 190, 176))
+    for row in range(3):
+        for col in range(8):
+            x0, y0 = 40 + col * 31, 172 + row * 40
+            pt.rect(x0, y0, x0 + 22, y0 + 26, pt.grad((170, 210, 240), (120, 170, 220), y0, y0 + 26))
+    pt.rect(140, 110, 180, 150, (236, 230, 216))
+    pt.ellipse(160, 128, 13, 13, (250, 248, 240))
+    pt.line((160, 128), (160, 118), (40, 40, 44), 1.2)
+    pt.line((160, 128), (167, 128), (40, 40, 44), 1.2)
+    pt.rect(0, 300, 320, H, pt.grad((226, 200, 160), (196, 168, 126), 300, H))
+    for k in range(4):
+        y = 340 + k * 46
+        pt.fill(catmull([(-20, y, True), (160, y - 14), (340, y, True)], samples=12) +
+                catmull([(340, y + 2.5, True), (160, y - 11.5), (-20, y + 2.5, True)], samples=12),
+                (252, 250, 244), 0.8)
+    rnd = random.Random(47)
+    for tx in (28, 292):
+        pt.rect(tx - 4, 250, tx + 4, 330, (110, 76, 56))
+        for _ in range(26):
+            pt.ellipse(tx + rnd.uniform(-36, 36), 240 + rnd.uniform(-40, 30), rnd.uniform(12, 20),
+                       rnd.uniform(10, 16), rnd.choice([(255, 200, 214), (252, 184, 204), (255, 222, 230)]), 0.95)
+    for _ in range(70):
+        x, y = rnd.uniform(0, 320), rnd.uniform(60, 540)
+        pt.ellipse(x, y, rnd.uniform(1.6, 2.8), rnd.uniform(1.0, 1.7), (255, 196, 214), 0.9,
+                   rot=rnd.uniform(0, 180))
 
 
 def bg_night_sky(pt):
@@ -965,6 +975,11 @@ class Bust(actors.Idol):
         for extra in extras:
             if extra in ON_FACE:
                 ON_FACE[extra](self)
+        if face.get("tear"):
+            ex, ey = self.eye_centres()[0]
+            drop = catmull([(ex - 1.0, ey - 4.0, True), (ex - 2.4, ey - 8.6), (ex - 1.0, ey - 10.0),
+                            (ex + 0.4, ey - 8.6)], samples=8)
+            cv.shape(self.head_pts(drop, 0), (200, 236, 255), (90, 150, 200), lw * 0.5)
         if face.get("sweat"):
             drop = catmull([(17.5, 76.0, True), (19.6, 71.0), (17.5, 69.2), (15.4, 71.0)], samples=8)
             cv.shape(self.pts(drop), (200, 236, 255), (90, 150, 200), lw * 0.6)
@@ -984,15 +999,17 @@ class Bust(actors.Idol):
 
     def clothes(self):
         cv, lw = self.cv, self.lw
-        shoulders = [(-26, 20, True), (-25, 36), (-17, 45.5), (-6, 47), (6, 47), (17, 45.5), (25, 36),
-                     (26, 20, True)]
-        top, bottom = self.P(0, 47)[1], self.P(0, 20)[1]
+        low = BUST_BOTTOM - 1
+        shoulders = [(-27, low, True), (-26, 20), (-25, 36), (-17, 45.5), (-6, 47), (6, 47), (17, 45.5),
+                     (25, 36), (26, 20), (27, low, True)]
+        top, bottom = self.P(0, 47)[1], self.P(0, low)[1]
         cv.shape(self.pts(catmull(shoulders, samples=8)), ((self.light, self.dark), top, bottom), self.line, lw,
                  shade_col=shade(self.dark, 0.9), shade_off=(-3 * actors.SS, 0))
         collar = [(-9, 47.5), (9, 47.5), (4.5, 38, True), (0, 42, True), (-4.5, 38, True)]
         cv.shape(self.pts(catmull(collar, samples=4)), self.trim, self.line, lw * 0.8)
         for x in (-15, 15):
-            cv.stroke(self.pts([(x, 22), (x * 0.9, 40)]), with_alpha(self.line, 120), 0.8 * actors.SS)
+            cv.stroke(self.pts([(x * 1.05, low + 2), (x, 22), (x * 0.9, 40)]), with_alpha(self.line, 120),
+                      0.8 * actors.SS)
         self.ribbon((0.0, 38.5), 4.5, self.dark if self.word != "white" else (236, 120, 140))
 
     def eye_centres(self):
@@ -1017,6 +1034,16 @@ class Bust(actors.Idol):
                            (60, 36, 52), 1.1 * actors.SS)
 
     def mouth(self, kind):
+        if kind == "frown":
+            # the corners turned down: sadness
+            arc = ellipse_pts(0, -14.2, 2.2, 1.4, start=20, end=160, n=20)
+            self.cv.stroke(self.head_pts(arc, 0), (150, 60, 66), 0.95 * actors.SS)
+            return
+        if kind == "round":
+            # a small open "o": surprise
+            self.cv.shape(self.head_pts(ellipse_pts(0, -12.8, 1.5, 2.0, n=30), 0), (176, 56, 72), (120, 40, 52),
+                          0.6 * actors.SS)
+            return
         # a wavy, tight mouth: the anxious look, where a smile would curve up
         if kind != "wavy":
             return
@@ -1027,11 +1054,13 @@ class Bust(actors.Idol):
     def brows(self, kind):
         # Calm brows stay under the fringe. Worried ones rise at the inner ends and are drawn over the
         # fringe with a pale rim, as drawn figures usually show them, so that they read on dark hair too.
-        if kind != "worried":
+        if kind not in ("worried", "raised"):
             return
         hx, hy = self.head_c
         for side in (-1, 1):
-            ends = [(3.0 * side, 3.2), (10.0 * side, 0.9)]
+            # raised brows arch high above the eyes; worried ones rise at the inner ends
+            ends = [(3.0 * side, 3.2), (10.0 * side, 0.9)] if kind == "worried" else \
+                [(2.6 * side, 3.4), (6.5 * side, 5.2), (10.4 * side, 3.6)]
             pts = self.pts([(hx + x * actors.HEAD_SCALE, hy + y * actors.HEAD_SCALE) for x, y in ends])
             self.cv.stroke(pts, actors.SKIN, 2.4 * actors.SS)
             self.cv.stroke(pts, (60, 36, 52), 1.1 * actors.SS)
@@ -1149,9 +1178,11 @@ def make_bust_set(word):
 
 
 def make_future_tsumugi(name):
+    # her smile, and her sad face for the confession of the years alone
     actors.SS = SUPERSAMPLE * BUST_ZOOM
     try:
-        return [actors.save_png(FutureTsumugi().draw_face("smile"), "event/chara/%s.png" % name)]
+        return [actors.save_png(FutureTsumugi().draw_face("smile"), "event/chara/%s.png" % name),
+                actors.save_png(FutureTsumugi().draw_face("sad"), "event/chara/%s_sad.png" % name)]
     finally:
         actors.SS = SUPERSAMPLE
 
@@ -1159,12 +1190,22 @@ def make_future_tsumugi(name):
 # ----------------------------------------------------------------------------------------------
 # Objects, 80 x 80 units, transparent around the shape.
 
-def obj_letter(pt):
-    pt.rect(10, 20, 70, 62, (0, 0, 0), 0.25, blur=2)
-    pt.rect(8, 16, 72, 60, (250, 246, 236))
-    pt.fill([(8, 16), (72, 16), (40, 42)], (236, 228, 212))
-    pt.fill([(8, 60), (40, 36), (72, 60)], (244, 238, 224))
-    pt.star(40, 40, 7, (236, 84, 96), points=5, inner=0.45)
+def obj_penlight(pt):
+    # the fans' light: a grip with a switch and a glowing tube, tilted as if raised
+    cx, cy, ang = 40.0, 40.0, math.radians(-30)
+
+    def at(u, v):
+        return (cx + u * math.cos(ang) - v * math.sin(ang), cy + u * math.sin(ang) + v * math.cos(ang))
+
+    def bar(u0, u1, half):
+        return [at(u0, -half), at(u1, -half), at(u1, half), at(u0, half)]
+
+    pt.fill(bar(-4, 34, 9), (255, 150, 200), 0.45, blur=6)
+    pt.fill(bar(-2, 33, 5), pt.grad((255, 240, 250), (255, 140, 196), 10, 60))
+    pt.fill(bar(-2, 33, 2), (255, 255, 255), 0.7)
+    pt.fill(bar(-30, -2, 5.5), (40, 40, 52))
+    pt.fill(bar(-20, -14, 3), (236, 84, 96))
+    pt.ellipse(*at(33, 0), 5, 5, (255, 250, 255))
 
 
 def obj_microphone(pt):
@@ -1177,11 +1218,19 @@ def obj_microphone(pt):
 
 
 def obj_phone(pt):
-    pt.rect(22, 8, 58, 74, (30, 30, 36))
-    pt.rect(25, 13, 55, 67, pt.grad((120, 230, 255), (60, 120, 220), 13, 67))
-    pt.ellipse(40, 70.5, 2, 2, (90, 90, 100))
-    for y in (24, 34, 44):
-        pt.rect(29, y, 51, y + 6, (255, 255, 255), 0.8)
+    # an old desk telephone: its receiver on the cradle and a dial on the front
+    body = (150, 30, 36)
+    pt.fill([(14, 70), (66, 70), (60, 36), (20, 36)], (0, 0, 0), 0.25, blur=2)
+    pt.fill([(12, 68), (68, 68), (60, 34), (20, 34)], pt.grad((200, 60, 60), body, 34, 68))
+    pt.ellipse(40, 53, 12, 12, (246, 240, 226))
+    for k in range(10):
+        a = math.radians(200 + k * 28)
+        pt.ellipse(40 + 8 * math.cos(a), 53 + 8 * math.sin(a), 1.8, 1.8, (120, 40, 40))
+    pt.ellipse(40, 53, 3, 3, body)
+    pt.rect(14, 24, 66, 31, pt.grad((210, 70, 70), body, 24, 31))
+    pt.ellipse(16, 27, 7, 7, body)
+    pt.ellipse(64, 27, 7, 7, body)
+    pt.rect(30, 30, 50, 36, (110, 20, 26))
 
 
 def obj_watch(pt):
@@ -1217,8 +1266,24 @@ def obj_umbrella(pt):
         pt.line((x, y), (x - 1.5, y + 7), (150, 190, 240), 1.0, 0.9)
 
 
-OBJECTS = {"letter": obj_letter, "microphone": obj_microphone, "phone": obj_phone, "watch": obj_watch,
-           "umbrella": obj_umbrella}
+def obj_clock(pt):
+    # a station's wall clock on its bracket, both hands at twelve
+    pt.rect(37, 2, 43, 14, (70, 70, 76))
+    pt.ellipse(40, 46, 31, 31, (0, 0, 0), 0.2, blur=2)
+    pt.ellipse(40, 44, 30, 30, (60, 60, 66))
+    pt.ellipse(40, 44, 26, 26, (250, 248, 240))
+    for k in range(12):
+        a = math.radians(k * 30)
+        width = 1.6 if k % 3 == 0 else 0.8
+        pt.line((40 + 20 * math.sin(a), 44 - 20 * math.cos(a)), (40 + 24 * math.sin(a), 44 - 24 * math.cos(a)),
+                (40, 40, 44), width)
+    pt.line((40, 44), (40, 29), (30, 30, 34), 2.2)
+    pt.line((40, 44), (40, 23), (30, 30, 34), 1.3)
+    pt.ellipse(40, 44, 2.2, 2.2, (30, 30, 34))
+
+
+OBJECTS = {"penlight": obj_penlight, "microphone": obj_microphone, "phone": obj_phone, "watch": obj_watch,
+           "clock": obj_clock, "umbrella": obj_umbrella}
 
 
 def make_object(name):

@@ -535,13 +535,15 @@ def bottom_tab():
         p.paint(p.poly(star_points(sx, sy, sr, sr * 0.35, n=4, rot=-90)), (255, 255, 255, 220))
     out.append(("bottom_tab/feed_button.png", p.finish()))
 
-    # boost: caption on top, a dark well below for the item-count label drawn over it
+    # boost: caption on top, a near-black well below for the label drawn over it, the count in white
+    # and a running boost in pure red, both clearly readable on it
     p = Pic(55, 40)
     fx0, fy0, fx1, fy1 = button_body(p, 1, 1, 54, 39, "pink", radius=8)
     p.text("加速", 27.5, fy0 + 8.5, 11.5)
     well = p.rrect(6, 19.5, 49, fy1 - 3.5, 4)
-    p.paint(well, (60, 10, 24, 150))
-    p.paint(p.sub(well, p.rrect(6, 20.3, 49, fy1 - 3.5, 4)), (0, 0, 0, 90))
+    p.paint(well, (16, 6, 12))
+    p.paint(p.sub(well, p.rrect(6, 20.3, 49, fy1 - 3.5, 4)), (0, 0, 0))
+    p.paint(p.ring(6, 19.5, 49, fy1 - 3.5, 4, 0.5), (150, 52, 70))
     out.append(("bottom_tab/boost_button.png", p.finish()))
 
     p = Pic(55, 40)
@@ -561,14 +563,15 @@ BAND_COLOURS = [(255, 128, 128), (255, 255, 128), (128, 128, 255)]
 def upper_tab():
     out = []
     # 320 x 120, picture y downward. Slots under the labels: date (50, 98), fuel (160, 68),
-    # experience gauge x 218..318 / y 88..108; the world-line frame sits on y 35..65.
+    # experience gauge x 218..318 / y 88..108, whose slot runs on past the right edge so the last star
+    # keeps clear of its end; the world-line frame sits on y 35..65.
     p = Pic(320, 120)
     body = p.rrect(0, 0, 320, 116, 0)
     p.paint(body, p.vgrad_layer([(0, P.DARK_GREEN_DEEP), (0.55, P.DARK_GREEN), (1, P.DARK_GREEN_LIGHT)],
                                 0, 116))
     p.paint(p.rrect(0, 116, 320, 118, 0), P.GREEN_LIGHT)
     p.paint(p.rrect(0, 118, 320, 120, 0), P.PINK)
-    for box in ((6, 88, 94, 108), (104, 59.5, 216, 76.5), (212, 86, 318, 110)):
+    for box in ((6, 88, 94, 108), (104, 59.5, 216, 76.5), (212, 85, 326, 111)):
         m = p.rrect(*box, 4)
         p.paint(m, (0, 18, 10, 150))
         p.paint(p.ring(*box, 4, 0.5), P.GREEN + (150,))
@@ -706,13 +709,22 @@ def tableview():
     p.paint(p.rrect(10, 70.5, 70, 71.1, 0.3), P.GREEN + (170,))
     out.append(("common/rect_240.png", p.finish()))
 
+    # A sign is laid over the card's price (or a module card's texts): a coloured rim around a nearly
+    # clear middle, so the white texts under it stay readable, and the caption on a plate at its foot,
+    # clear of the price's two lines.
     def sign(rel, text, fill_top, fill_bottom, rim):
         p = Pic(70, 40)
-        b = p.rrect(3, 6, 67, 34, 6)
-        p.shadow(b, 0, 1.0, 1.2, (0, 0, 0, 130))
-        p.paint(b, p.vgrad_layer([(0, fill_top), (1, fill_bottom)], 6, 34))
-        p.paint(p.ring(3, 6, 67, 34, 6, 1.6), rim)
-        p.text(text, 35, 20.2, p.fit_size(text, 13, 56))
+        frame = p.rrect(2, 2, 68, 38, 6)
+        p.paint(frame, fill_bottom[:3] + (56,))
+        border = p.ring(2, 2, 68, 38, 6, 1.8)
+        p.shadow(border, 0, 0.6, 0.8, (0, 0, 0, 130))
+        p.paint(border, fill_top[:3])
+        p.paint(p.ring(2.6, 2.6, 67.4, 37.4, 5.4, 0.5), rim)
+        plate = p.rrect(9, 27, 61, 39, 4)
+        p.shadow(plate, 0, 0.6, 0.8, (0, 0, 0, 130))
+        p.paint(plate, p.vgrad_layer([(0, fill_top), (1, fill_bottom)], 27, 39))
+        p.paint(p.ring(9, 27, 61, 39, 4, 0.8), rim)
+        p.text(text, 35, 33.1, p.fit_size(text, 9.5, 46))
         return rel, p.finish()
 
     out.append(sign("game/tableview/not_enought_material_icon.png", "燃料不足",
@@ -811,7 +823,11 @@ def info():
     p.text("END", 18, 7.0, 7.5, outline_w=0.6)
     out.append(("info/route_end_icon.png", p.finish()))
 
-    # branch figures (30 x 80): a fork from the route's column to its two or three choices
+    # branch figures (30 x 80, centred 100 below the time axis): a fork from the route's column to its
+    # choices, whose labels are centred 60 and 150 below the axis for two, 50, 100 and 160 for three, 45
+    # units right of the figure's left edge. Each end's last leg points at its label, so the ends of
+    # labels beyond the figure's top or foot slant on towards them.
+    label_rows = {2: (0, 90), 3: (-10, 40, 100)}  # picture y, from the figure's top (axis - 60)
     for n in (2, 3):
         p = Pic(30, 80)
         root = (2.5, 40)
@@ -819,8 +835,10 @@ def info():
         ends = [(27.5, 3), (27.5, 77)] if n == 2 else [(27.5, 3), (27.5, 40), (27.5, 77)]
         o = p.lines([root, split], 4.6)
         m = p.lines([root, split], 2.2)
-        for e in ends:
-            path = [split, (split[0] + (e[0] - split[0]) * 0.35, e[1]), e]
+        for e, label_y in zip(ends, label_rows[n]):
+            # the bend at x 14, on the line from the label through the end
+            t = (e[0] - 14) / (45 - e[0])
+            path = [split, (14, e[1] - (label_y - e[1]) * t), e]
             o = p.add(o, p.lines(path, 4.6))
             m = p.add(m, p.lines(path, 2.2))
         glow = p.blur(o, 1.5)
@@ -1070,12 +1088,12 @@ def story():
     p.paint(p.rrect(240, 301.5, 296, 304.5, 1.5), (120, 230, 255, 160))
     out.append(("event/p_future_monitor.png", p.finish()))
 
-    # the person from the future (150 x 250): a dark upper-body silhouette with a cyan rim light
+    # the person from the future (150 x 250): a dark upper-body silhouette with a cyan rim light; her
+    # hair drawn up in a bun, as the old つむぎ wears it
     p = Pic(150, 250)
     head = p.ellipse(50, 34, 100, 96)
-    hair = p.add(p.ellipse(44, 22, 106, 80), p.poly([(44, 56), (40, 96), (54, 84), (52, 60)]))
-    hair = p.add(hair, p.poly([(106, 56), (110, 96), (96, 84), (98, 60)]))
-    hair = p.add(hair, p.lines([(74, 24), (80, 12), (90, 8)], 4))
+    hair = p.add(p.ellipse(47, 28, 103, 74), p.ellipse(58, 4, 92, 36))
+    hair = p.add(hair, p.lines([(62, 30), (75, 24), (88, 30)], 3))
     neck = p.rrect(65, 86, 85, 126, 6)
     body = p.add(p.ellipse(-8, 116, 158, 262), p.rrect(-8, 190, 158, 250, 0))
     collar = p.poly([(52, 118), (75, 140), (98, 118), (104, 128), (75, 158), (46, 128)])

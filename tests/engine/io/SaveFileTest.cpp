@@ -1,6 +1,7 @@
 #include "engine/io/SaveFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -32,6 +33,24 @@ TEST(SaveFileTest, EveryRowIsOneLineBetweenTheVersionAndTheChecksum) {
     EXPECT_EQ(file.rfind("orvanta-save 1\n", 0), 0u);
     EXPECT_EQ(static_cast<size_t>(std::count(file.begin(), file.end(), '\n')), awkwardRows.size() + 2);
     EXPECT_NE(file.find("\ncrc32 "), std::string::npos);
+}
+
+// A save carried through a tool that ends lines in "\r\n", or that wrote its checksum in capitals, is
+// the same save.
+TEST(SaveFileTest, LinesEndedByCarriageReturnsAndAnUpperCaseChecksumReadTheSame) {
+    const std::string good = SaveFile::write(awkwardRows);
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string upper = good;
+    for (size_t i = good.find("crc32 ") + 6; i < upper.size(); ++i)
+        upper[i] = char(std::toupper(static_cast<unsigned char>(upper[i])));
+    ASSERT_NE(upper, good);
+    for (const std::string& contents : {crlf, upper}) {
+        SaveFile::ReadResult result = SaveFile::read(contents);
+        ASSERT_TRUE(result.isValid()) << result.error;
+        EXPECT_EQ(result.rows, awkwardRows);
+    }
 }
 
 TEST(SaveFileTest, DamagedOrForeignFilesAreRefusedWithTheirReason) {
@@ -66,12 +85,16 @@ TEST(SaveFileTest, DamagedOrForeignFilesAreRefusedWithTheirReason) {
         {"empty key", SaveFile::seal("orvanta-save 1\ntext  v\n"), "key is not written"},
         {"key twice", SaveFile::seal("orvanta-save 1\ninteger K 1\ninteger L 2\ntext K x\n"),
          "line 4: its key \"K\" came before"},
+        {"a key twice with a line break in it",
+         SaveFile::seal("orvanta-save 1\ninteger K%0Aok 1\ntext K%0Aok x\n"),
+         "its key \"K%0Aok\" came before"},
     };
     for (const Case& each : cases) {
         SaveFile::ReadResult result = SaveFile::read(each.contents);
         EXPECT_FALSE(result.isValid()) << each.name;
         EXPECT_NE(result.error.find(each.reason), std::string::npos) << each.name << ": " << result.error;
         EXPECT_TRUE(result.rows.empty()) << each.name;
+        EXPECT_EQ(result.error.find_first_of(std::string("\n\0", 2)), std::string::npos) << each.name;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/io/UserDefault.h"
 
 #include "engine/io/DataFolder.h"
+#include "engine/io/SaveFile.h"
 #include "support/LogCapture.h"
+#include "support/StepKiller.h"
 #include "support/StoreLeafPages.h"
 #include "support/TemporaryFolder.h"
 
@@ -736,6 +738,56 @@ TEST_F(UserDefaultTest, ReadOnlyStoreLeavesNothingBehindAndTakesWritesOnceWritab
     if (failedStep == -1)
         GTEST_SKIP() << "cannot run a child as the user nobody here";
     EXPECT_EQ(failedStep, 0);
+}
+
+// A store killed mid-play keeps its latest rows in the journal, beside a main file that may hold none of
+// them yet. Made read-only, the player's own run reads every row a writable open finds, and changes
+// neither file.
+TEST_F(UserDefaultTest, KilledStoreReadOnlyReadsEveryRowAWritableOpenFinds) {
+    const std::string path = getStorePath();
+    std::mt19937 random(std::random_device{}());
+    // Fewer writes than the store's passive checkpoint waits for: they are all in the journal.
+    ASSERT_TRUE(testing_support::killInsideAStep(
+        [&](int acknowledgements) {
+            auto store = UserDefault::openAt(path);
+            for (int i = 0; i < 900; ++i) {
+                store->setStringForKey("row " + std::to_string(i), std::string(200, char('a' + i % 26)));
+                char done = 1;
+                if (write(acknowledgements, &done, 1) != 1)
+                    _exit(2);
+            }
+            pause();
+        },
+        100, 800, random));
+    ASSERT_LT(fs::file_size(path), fs::file_size(path + "-wal"));
+    std::map<std::string, std::string> files;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        files[suffix] = readFile(path + suffix);
+        chmod((path + suffix).c_str(), 0444);
+    }
+
+    const fs::path readOnlyRows = folder / "read-only.save";
+    int failedStep = runAsPlayer([&] {
+        auto store = UserDefault::openAt(path);
+        if (store->isPersistent())
+            return 1;
+        writeFile(readOnlyRows, engine::SaveFile::write(store->getAllRows()));
+        return 0;
+    });
+    if (failedStep == -1)
+        GTEST_SKIP() << "cannot run a child as the user nobody here";
+    ASSERT_EQ(failedStep, 0);
+    for (const auto& [suffix, content] : files)
+        EXPECT_TRUE(readFile(path + suffix) == content)
+            << "the read-only open changed settings.sqlite3" << suffix;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+
+    const std::vector<UserDefault::Row> found = UserDefault::openAt(path)->getAllRows();
+    EXPECT_GE(found.size(), 100u);
+    engine::SaveFile::ReadResult readOnly = engine::SaveFile::read(readFile(readOnlyRows));
+    ASSERT_TRUE(readOnly.isValid()) << readOnly.error;
+    EXPECT_TRUE(readOnly.rows == found)
+        << readOnly.rows.size() << " rows read-only, " << found.size() << " writable";
 }
 
 // A store the player cannot read is theirs all the same: never moved aside as damaged, only refused.
