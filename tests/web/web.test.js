@@ -718,6 +718,8 @@ test('the shop\'s purchase on the web is answered as unavailable, in the game\'s
   assert.ok(said.some((line) => /no store on the web: boost_5 is not for sale/.test(line)), said.join('\n'));
   assert.ok(!said.some((line) => /PurchaseSuccess/.test(line)), said.join('\n'));
   assert.ok(await showsColour(await shoot(page, 'shop-unavailable'), shop.okArea, 'pink'), 'no message about it');
+  await context.close();
+});
 
 // What a browser may do to the canvas: WebGL drawn by a software rasteriser (Firefox on Mesa's llvmpipe),
 // no WebGL at all, a box laid out at fractional CSS pixels (WebKit), a failure no one caught.
