@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/PngCodec.h"
 #include "engine/io/PngReader.h"
+#include "engine/io/WebpCodec.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,13 +97,40 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Image TextureCache::decodeFile(const std::string& path) {
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     Image image;
-    if (!PngReader::read(bytes.data(), bytes.size(), image))
+    if (WebpCodec::isWebp(bytes.data(), bytes.size()))
+        WebpCodec::decode(bytes.data(), bytes.size(), image);
+    else if (!PngReader::read(bytes.data(), bytes.size(), image))
         PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), image, nullptr);
     return image;
 }
 
+// A WebP picture (the web build's) is decoded whole when first drawn: its header gives the size, and
+// the web page has no workers to hand it to. A file damaged past its header logs why when drawn.
+Texture2D* TextureCache::loadWebp(const std::string& path, const std::vector<uint8_t>& bytes,
+                                  std::string& reason) const {
+    int width = 0, height = 0;
+    if (!WebpCodec::readSize(bytes.data(), bytes.size(), width, height, &reason)) {
+        reason = "not a usable picture (" + reason + ")";
+        return nullptr;
+    }
+    if (!decodesAhead)
+        return Texture2D::createWithPendingImage(
+            width, height, std::async(std::launch::deferred, [path] { return decodeFile(path); }));
+    auto file = std::make_shared<const std::vector<uint8_t>>(bytes);
+    return Texture2D::createWithPendingImage(
+        width, height, std::async(std::launch::deferred, [file] {
+            Image image;
+            std::string error;
+            if (!WebpCodec::decode(file->data(), file->size(), image, &error))
+                throw std::runtime_error(error);
+            return image;
+        }));
+}
+
 Texture2D* TextureCache::loadTexture(const std::string& path, const std::vector<uint8_t>& bytes,
                                      std::string& reason) {
+    if (WebpCodec::isWebp(bytes.data(), bytes.size()))
+        return loadWebp(path, bytes, reason);
     PngReader reader;
     if (reader.open(bytes.data(), bytes.size())) {
         int width = reader.getWidth(), height = reader.getHeight();

@@ -43,6 +43,8 @@ private:
     TextureCache();
     // Null with the reason when the bytes are not a usable picture.
     Texture2D* loadTexture(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+    Texture2D* loadWebp(const std::string& path, const std::vector<uint8_t>& bytes,
+                        std::string& reason) const;
     // The file's pixels, or none when it no longer reads.
     static Image decodeFile(const std::string& path);
 

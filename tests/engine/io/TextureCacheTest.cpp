@@ -7,9 +7,12 @@
 #include "support/PngBytes.h"
 #include "support/TemporaryFolder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -173,6 +176,92 @@ TEST_F(TextureCacheTest, APictureDroppedBeforeItsPixelsAreUsedLeavesNothingBehin
     Texture2D* texture = TextureCache::getInstance()->addImage("Images/big.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getImage().rgba, source.rgba);
+}
+
+// Pixels with every alpha and colours that change from pixel to pixel, so a lossless codec has
+// something to keep and a lossy one something to lose.
+Image varied(int width, int height) {
+    Image image{width, height, PixelBytes(size_t(width) * height * 4)};
+    for (size_t i = 0; i < image.rgba.size(); ++i)
+        image.rgba[i] =
+            uint8_t(i % 4 == 3 ? i / 4 : (i / 4 % size_t(width)) * 3 + i % 4 * 40 + i / 4 / width);
+    return image;
+}
+
+std::vector<uint8_t> webpBytes(const Image& image, float quality) {
+    uint8_t* output = nullptr;
+    const int stride = image.width * 4;
+    size_t size =
+        quality < 0 ? WebPEncodeLosslessRGBA(image.rgba.data(), image.width, image.height, stride, &output)
+                    : WebPEncodeRGBA(image.rgba.data(), image.width, image.height, stride, quality, &output);
+    std::vector<uint8_t> bytes(output, output + size);
+    WebPFree(output);
+    return bytes;
+}
+
+TEST_F(TextureCacheTest, WebpBytesUnderAPictureNameLoadByTheirContent) {
+    const Image small = varied(40, 30), large = varied(300, 260);
+    const std::vector<uint8_t> lossless = webpBytes(small, -1), lossy = webpBytes(large, 90);
+    const struct Case {
+        const char* name;
+        const Image& source;
+        std::vector<uint8_t> bytes;
+        double meanColourDifference;
+    } cases[] = {
+        {"Images/lossless.png", small, lossless, 0},
+        {"Images/lossy.png", large, lossy, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        std::ofstream(root / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        Texture2D* texture = TextureCache::getInstance()->addImage(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), c.source.width);
+        EXPECT_EQ(texture->getPixelsHigh(), c.source.height);
+        const PixelBytes& pixels = texture->getImage().rgba;
+        ASSERT_EQ(pixels.size(), c.source.rgba.size());
+        // Both keep the alpha exactly; lossy only moves the colours of visible pixels, a little.
+        double colourDifference = 0;
+        size_t visible = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            ASSERT_EQ(pixels[i + 3], c.source.rgba[i + 3]) << "pixel " << i / 4;
+            if (c.source.rgba[i + 3] == 0)
+                continue;
+            ++visible;
+            for (size_t channel = 0; channel < 3; ++channel)
+                colourDifference += std::abs(int(pixels[i + channel]) - int(c.source.rgba[i + channel]));
+        }
+        ASSERT_GT(visible, 0u);
+        EXPECT_LE(colourDifference / double(visible * 3), c.meanColourDifference);
+        // The pixels let go after upload come back from the same file.
+        texture->releasePixels();
+        EXPECT_EQ(texture->getImage().rgba, pixels);
+    }
+    EXPECT_TRUE(log.getLines().empty());
+}
+
+TEST_F(TextureCacheTest, DamagedWebpIsRefusedOrDroppedWithItsReason) {
+    const std::vector<uint8_t> good = webpBytes(varied(64, 64), 90);
+    const std::string notWebp = "RIFF\x10\0\0\0WEBPVP8 garbage";
+    std::ofstream(root / "Images" / "header.png", std::ios::binary) << notWebp;
+    std::ofstream(root / "Images" / "cut.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size() / 2));
+
+    EXPECT_EQ(TextureCache::getInstance()->addImage("Images/header.png"), nullptr);
+    ASSERT_EQ(log.getLines().size(), 1u);
+    EXPECT_NE(log.getLines()[0].find("Images/header.png\": not a usable picture"), std::string::npos)
+        << log.getLines()[0];
+
+    // Its header is whole, so the size is known at once; the missing rest shows when it is drawn.
+    log.clear();
+    Texture2D* cut = TextureCache::getInstance()->addImage("Images/cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getPixelsWide(), 64);
+    EXPECT_TRUE(cut->getImage().rgba.empty());
+    ASSERT_FALSE(log.getLines().empty());
+    EXPECT_NE(log.getLines()[0].find("file is truncated"), std::string::npos) << log.getLines()[0];
 }
 
 } // namespace
