@@ -28,8 +28,10 @@
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"
+#include "game/SettingsView.h"
 #include "story/CheeringComment.h"
 #include "story/EventTagParser.h"
+#include "story/SessionBacklog.h"
 #include "story/StoryEvents.h"
 #include "story/StoryFiles.h"
 
@@ -66,7 +68,10 @@ constexpr float sceneCurtainHold = 1.0f;
 // The backlog button, right of the name plate: its picture's top-right corner and size.
 const engine::Vec2 backlogButtonTopRight(310, 196);
 const engine::Size backlogButtonSize(60, 22);
-constexpr float backlogButtonFontSize = 12;
+constexpr float pageButtonFontSize = 12;
+// The menu button, in the screen's top-right corner clear of the window: a fingertip high.
+constexpr float menuButtonMargin = 6;
+const engine::Size menuButtonSize(72, 42);
 // Slack far below a frame, so a time that lands on a frame is not lost to the rounding of its steps.
 constexpr double timeSlack = 1e-4;
 
@@ -106,6 +111,10 @@ TextEventView::TextEventView() {
             openBacklog();
         return true;
     };
+    input->onSecondaryClick = [this](const engine::Vec2&) {
+        onSecondaryClick();
+        return true;
+    };
     setInputListener(input);
     setLocalZOrder(viewZOrder);
 }
@@ -124,8 +133,10 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     parent = finishTo;
     reader = ReaderSettings::load();
     autoAdvancing = reader.autoAdvance;
-    skipping = reader.skipReadPages;
+    // A replay is watched from its start: it skips only when the player asks from the menu.
+    skipping = reader.skipReadPages && eventType != EventTypes::REPLAY;
     readPages = ReadPages::load(eventFileName);
+    SessionBacklog::startEvent(eventFileName);
 
     addBackdrop();
     addStageLayers();
@@ -134,10 +145,11 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     currentPage = 1;
     addMessageWindow();
     addBacklogButton();
+    addMenuButton();
     drawOnePage();
     // Only a player who changed the reading settings needs the loop: the defaults read as always.
     if (!reader.isPlain())
-        schedule([this](float dt) { readerStep(dt); }, "reader");
+        startReaderLoop();
 
     if (int(touchWaitTime * 100) > 0) {
         touchWait = true;
@@ -182,14 +194,27 @@ void TextEventView::addMessageWindow() {
 }
 
 void TextEventView::addBacklogButton() {
+    addPageButton("ログ", backlogButtonTag, backlogLabelTag, backlogButtonTopRight, backlogButtonSize,
+                  [this] { openBacklog(); });
+}
+
+void TextEventView::addMenuButton() {
+    const engine::Vec2 topRight(ViewHelper::screenWidth - menuButtonMargin,
+                                ViewHelper::getVisibleHeight() - menuButtonMargin);
+    addPageButton("メニュー", menuButtonTag, menuLabelTag, topRight, menuButtonSize,
+                  [this] { openReaderMenu(); });
+}
+
+void TextEventView::addPageButton(const std::string& text, int buttonTag, int labelTag,
+                                  const engine::Vec2& topRight, const engine::Size& size,
+                                  const std::function<void()>& pressed) {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
-        StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref*) { openBacklog(); }, backlogButtonSize);
-    ViewHelper::setCenter(button, backlogButtonTopRight.x, backlogButtonTopRight.y);
-    engine::Label* label = ViewHelper::createTextLabel("ログ", systemFontType, white, backlogButtonFontSize);
-    ViewHelper::setCenter(label, backlogButtonTopRight.x - backlogButtonSize.width / 2,
-                          backlogButtonTopRight.y - backlogButtonSize.height / 2);
-    addChild(button, 0, backlogButtonTag);
-    addChild(label);
+        StoryFiles::BUTTON_EMPTY_LONG, [pressed](engine::Ref*) { pressed(); }, size);
+    ViewHelper::setCenter(button, topRight.x, topRight.y);
+    engine::Label* label = ViewHelper::createTextLabel(text, systemFontType, white, pageButtonFontSize);
+    ViewHelper::setCenter(label, topRight.x - size.width / 2, topRight.y - size.height / 2);
+    addChild(button, 0, buttonTag);
+    addChild(label, 0, labelTag);
 }
 
 void TextEventView::drawOnePage() {
@@ -205,7 +230,7 @@ void TextEventView::drawOnePage() {
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
         // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
-        backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
+        SessionBacklog::addLine({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
     }
     autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
@@ -222,7 +247,7 @@ void TextEventView::readerStep(float dt) {
         messageLabel->setString(reveal.getShownText());
         return;
     }
-    if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
+    if (eventEnded || touchWait || sceneChangeRunning || isCovered() || windowHidden)
         return;
     // Skipping turns on the frame after a read page is drawn. Auto-advance counts its delay from the
     // frame the text is whole, and waits at least as long as the guard against double taps.
@@ -280,6 +305,10 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
 }
 
 void TextEventView::onTap() {
+    if (windowHidden) {
+        showWindow();
+        return;
+    }
     if (autoAdvancing || skipping) {
         autoAdvancing = false;
         skipping = skipPending = false;
@@ -296,12 +325,25 @@ void TextEventView::onTap() {
 
 bool TextEventView::onKey(const engine::KeyEvent& event) {
     using Key = engine::KeyEvent::Key;
-    if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
+    if (windowHidden)
+        showWindow();
+    else if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
         onTap();
     else if (event.key == Key::UP)
         openBacklog();
+    else if (event.key == Key::ESCAPE)
+        openReaderMenu();
     // The event covers the screen: no key reaches what lies beneath it.
     return true;
+}
+
+void TextEventView::onSecondaryClick() {
+    if (windowHidden)
+        showWindow();
+    else if (ReaderMenuView* menu = getReaderMenu())
+        menu->close();
+    else
+        openReaderMenu();
 }
 
 void TextEventView::turnPage(bool withSound) {
@@ -320,14 +362,90 @@ void TextEventView::turnPage(bool withSound) {
 }
 
 void TextEventView::openBacklog() {
-    if (eventEnded || getBacklog())
+    if (eventEnded || isCovered())
         return;
-    if (BacklogView* view = BacklogView::createWithEntries(backlog, this))
+    if (BacklogView* view = BacklogView::createWithEvents(SessionBacklog::getEvents(), this))
         addChild(view, BacklogView::viewZOrder, backlogTag);
 }
 
 BacklogView* TextEventView::getBacklog() const {
     return static_cast<BacklogView*>(getChildByTag(backlogTag));
+}
+
+bool TextEventView::isCovered() const {
+    return getBacklog() || getReaderMenu() || getChildByTag(settingsTag);
+}
+
+void TextEventView::openReaderMenu() {
+    if (eventEnded || isCovered() || windowHidden)
+        return;
+    ReaderMenuView::Reader actions{
+        .isAutoAdvancing = [this] { return autoAdvancing; },
+        .isSkipping = [this] { return skipping; },
+        .toggleAutoAdvance = [this] { toggleAutoAdvance(); },
+        .toggleSkip = [this] { toggleSkip(); },
+        .hideWindow = [this] { hideWindow(); },
+        .openBacklog = [this] { openBacklog(); },
+        .openSettings = [this] { openSettings(); },
+    };
+    if (ReaderMenuView* menu = ReaderMenuView::createForReader(std::move(actions)))
+        addChild(menu, ReaderMenuView::viewZOrder, readerMenuTag);
+}
+
+ReaderMenuView* TextEventView::getReaderMenu() const {
+    return static_cast<ReaderMenuView*>(getChildByTag(readerMenuTag));
+}
+
+void TextEventView::startReaderLoop() {
+    if (readerLoopStarted)
+        return;
+    readerLoopStarted = true;
+    schedule([this](float dt) { readerStep(dt); }, "reader");
+}
+
+void TextEventView::toggleAutoAdvance() {
+    autoAdvancing = !autoAdvancing;
+    autoWaitTime = 0;
+    startReaderLoop();
+}
+
+void TextEventView::toggleSkip() {
+    skipping = !skipping;
+    // As at the start: a skip runs from the page shown when it is read, else it has nothing to do.
+    if (skipping && !readPages.contains(currentPage))
+        skipping = false;
+    skipPending = skipping;
+    startReaderLoop();
+}
+
+std::vector<engine::Node*> TextEventView::getWindowNodes() const {
+    std::vector<engine::Node*> nodes;
+    for (int tag : {messageWindowTag, messageLabelTag, speakerLabelTag, backlogButtonTag, backlogLabelTag,
+                    menuButtonTag, menuLabelTag})
+        if (engine::Node* node = getChildByTag(tag))
+            nodes.push_back(node);
+    return nodes;
+}
+
+void TextEventView::hideWindow() {
+    windowHidden = true;
+    for (engine::Node* node : getWindowNodes())
+        node->setVisible(false);
+}
+
+void TextEventView::showWindow() {
+    windowHidden = false;
+    for (engine::Node* node : getWindowNodes())
+        node->setVisible(true);
+    // The wait before the next turn starts again, as if the page had just been shown.
+    autoWaitTime = 0;
+}
+
+void TextEventView::openSettings() {
+    if (eventEnded || isCovered())
+        return;
+    if (SettingsView* view = SettingsView::create())
+        addChild(view, ReaderMenuView::viewZOrder, settingsTag);
 }
 
 void TextEventView::onPageWaitDone() {
