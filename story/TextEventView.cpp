@@ -16,6 +16,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
@@ -51,8 +52,9 @@ constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B eventBackdropTint{0, 90, 60};
 constexpr engine::Color3B endingCurtainTint{0, 40, 10};
 constexpr uint8_t halfOpacity = 128;
-constexpr float messageFontSize = 16.5f;
 constexpr float speakerFontSize = 14;
+// The high-contrast window: its picture darkened under the white text.
+constexpr engine::Color3B highContrastWindowTint{70, 70, 70};
 constexpr int systemFontType = 1;
 // The message label waits far above the screen until the first text arrives.
 const engine::Vec2 messageHiddenTopLeft(15, 9983);
@@ -136,6 +138,7 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     // A replay is watched from its start: it skips only when the player asks from the menu.
     skipping = reader.skipReadPages && eventType != EventTypes::REPLAY;
     readPages = ReadPages::load(eventFileName);
+    layout = &MessageLayout::forTextSize(reader.largeText);
     SessionBacklog::startEvent(eventFileName);
 
     addBackdrop();
@@ -182,10 +185,14 @@ void TextEventView::addStageLayers() {
 }
 
 void TextEventView::addMessageWindow() {
-    if (engine::Sprite* window = ViewHelper::createSimpleSprite(
-            StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240), engine::Vec2(0, 200), false))
+    if (engine::Sprite* window =
+            ViewHelper::createSimpleSprite(StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240),
+                                           engine::Vec2(0, 200 + layout->lift), false)) {
+        if (reader.highContrastWindow)
+            window->setColor(highContrastWindowTint);
         addChild(window, 0, messageWindowTag);
-    messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, messageFontSize);
+    }
+    messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, layout->fontSize);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     ViewHelper::setOrigin(messageLabel, messageHiddenTopLeft.x, messageHiddenTopLeft.y);
     addChild(messageLabel, 0, messageLabelTag);
@@ -194,7 +201,8 @@ void TextEventView::addMessageWindow() {
 }
 
 void TextEventView::addBacklogButton() {
-    addPageButton("ログ", backlogButtonTag, backlogLabelTag, backlogButtonTopRight, backlogButtonSize,
+    const engine::Vec2 topRight(backlogButtonTopRight.x, backlogButtonTopRight.y + layout->lift);
+    addPageButton("ログ", backlogButtonTag, backlogLabelTag, topRight, backlogButtonSize,
                   [this] { openBacklog(); });
 }
 
@@ -218,6 +226,8 @@ void TextEventView::addPageButton(const std::string& text, int buttonTag, int la
 }
 
 void TextEventView::drawOnePage() {
+    pageParts.clear();
+    pagePart = 0;
     std::string text;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &text);
@@ -227,7 +237,7 @@ void TextEventView::drawOnePage() {
     skipPending = skipping;
     if (!text.empty()) {
         showPageText(text);
-        ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
+        ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y + layout->lift);
         // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
         SessionBacklog::addLine({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
@@ -237,8 +247,26 @@ void TextEventView::drawOnePage() {
 }
 
 void TextEventView::showPageText(const std::string& text) {
-    reveal.start(text, skipping ? 0 : reader.textSpeed);
+    std::string fontPath = layout->wraps ? engine::FontFace::resolveSystemFontPath() : std::string();
+    pageParts = layout->splitIntoParts(
+        text, fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, layout->fontSize));
+    showPart(0);
+}
+
+void TextEventView::showPart(size_t part) {
+    pagePart = part;
+    reveal.start(pageParts[part], skipping ? 0 : reader.textSpeed);
     messageLabel->setString(reveal.getShownText());
+}
+
+void TextEventView::advance() {
+    if (pagePart + 1 >= pageParts.size()) {
+        turnPage(true);
+        return;
+    }
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
+    autoWaitTime = 0;
+    showPart(pagePart + 1);
 }
 
 void TextEventView::readerStep(float dt) {
@@ -259,7 +287,7 @@ void TextEventView::readerStep(float dt) {
         return;
     autoWaitTime += dt;
     if (autoWaitTime + timeSlack >= std::max(reader.autoAdvanceDelay, double(pageWaitTime)))
-        turnPage(true);
+        advance();
 }
 
 void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
@@ -320,7 +348,7 @@ void TextEventView::onTap() {
         reveal.showAll();
         messageLabel->setString(reveal.getShownText());
     } else
-        turnPage(true);
+        advance();
 }
 
 bool TextEventView::onKey(const engine::KeyEvent& event) {
@@ -569,7 +597,7 @@ void TextEventView::parseSpeaker(const Arguments& arguments) {
 
 void TextEventView::showSpeaker(const std::string& name) {
     speakerLabel->setString(name);
-    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y);
+    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y + layout->lift);
     if (auto* window = dynamic_cast<engine::Sprite*>(getChildByTag(messageWindowTag)))
         window->setTexture(name.empty() ? StoryFiles::MESSAGE_WINDOW_NO_NAME : StoryFiles::MESSAGE_WINDOW);
 }

@@ -6,6 +6,7 @@
 #include "story/BacklogView.h"
 #include "story/EventScript.h"
 #include "story/EventTagParser.h"
+#include "story/MessageLayout.h"
 #include "story/ReadPages.h"
 #include "story/ReaderMenuView.h"
 #include "story/ReaderSettings.h"
@@ -129,6 +130,9 @@ private:
     void dispatchLine(const std::string& line, std::string* pageText);
     void turnPage(bool withSound);
     void showPageText(const std::string& text);
+    // Shows the page's next part when it has one, else turns the page.
+    void advance();
+    void showPart(size_t part);
     void readerStep(float dt);
     void onPageWaitDone();
     void onTouchWaitFinish();
@@ -187,6 +191,10 @@ private:
     ReaderSettings reader;
     ReadPages readPages;
     TextReveal reveal;
+    // The page's text as the window shows it in turn (one part unless larger text outruns the window).
+    const MessageLayout* layout = &MessageLayout::forTextSize(false);
+    std::vector<std::string> pageParts;
+    size_t pagePart = 0;
     double autoWaitTime = 0;
     bool autoAdvancing = false;
     bool skipping = false;

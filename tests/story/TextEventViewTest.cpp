@@ -1188,4 +1188,55 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEveryEventOfTheSessionUnderItsTitle) {
                                                "傘を開く。", "2034年 光があふれる街で", "まぶしい朝。"}));
 }
 
+// --- Text size and contrast ---
+
+Vec2 topLeftOf(const Node* node) {
+    Rect box = Harness::getWorldBoundingBox(node);
+    return Vec2(box.getMinX(), box.getMaxY());
+}
+
+TEST_F(TextEventViewTest, LargerTextWrapsItsLinesRaisesTheWindowAndReadsALongPageInParts) {
+    // Three lines of eighteen full-width characters: one window at the normal size, six rows at the
+    // larger, read as four and then two.
+    const std::string line = "あいうえおかきくけこさしすせそたちつ";
+    const std::string page = line + "\n" + line + "\n" + line + "\n";
+    sandbox.writeScript(scriptName, "<PAGE>\n" + page + "<PAGE>\nにい\n");
+    TextEventView* normal = openView(sandbox);
+    EXPECT_EQ(messageText(normal), page);
+    auto* normalLabel = static_cast<engine::Label*>(normal->getChildByTag(TextEventView::messageLabelTag));
+    const float normalSize = normalLabel->getSystemFontSize();
+    const Vec2 normalWindow = topLeftOf(normal->getChildByTag(TextEventView::messageWindowTag));
+    normal->removeFromParent();
+
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1);
+    TextEventView* view = openView(sandbox);
+    auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+    EXPECT_NEAR(label->getSystemFontSize() / normalSize, 19.5f / 16.5f, 0.01f);
+    const Vec2 window = topLeftOf(view->getChildByTag(TextEventView::messageWindowTag));
+    EXPECT_NEAR(window.y - normalWindow.y, points(largeMessageLayout.lift), 0.01f);
+    const std::string first =
+        "あいうえおかきくけこさしすせそ\nたちつ\nあいうえおかきくけこさしすせそ\nたちつ\n";
+    EXPECT_EQ(messageText(view), first);
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "あいうえおかきくけこさしすせそ\nたちつ\n");
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "にい\n");
+    // The backlog keeps the page as written.
+    EXPECT_EQ(SessionBacklog::getEvents().back().lines.at(0).text, page.substr(0, page.size() - 1));
+}
+
+TEST_F(TextEventViewTest, TheHighContrastWindowIsDarkAndTheDefaultOneIsNot) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n");
+    for (int stored : {0, 1}) {
+        storeInt(SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), stored);
+        TextEventView* view = openView(sandbox);
+        engine::Color3B tint = view->getChildByTag(TextEventView::messageWindowTag)->getColor();
+        EXPECT_EQ(tint.r < 128, stored == 1) << stored;
+        view->removeFromParent();
+    }
+}
+
 } // namespace
