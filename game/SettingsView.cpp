@@ -247,4 +247,6 @@ void SettingsView::close() {
     setTouchListener(nullptr);
     // This node stays alive until the press that closed it returns.
     removeFromParent();
+    if (closedCallback)
+        closedCallback();
 }

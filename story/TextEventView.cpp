@@ -59,6 +59,7 @@ constexpr int systemFontType = 1;
 // The message label waits far above the screen until the first text arrives.
 const engine::Vec2 messageHiddenTopLeft(15, 9983);
 const engine::Vec2 messageTopLeft(15, 135);
+const engine::Vec2 messageWindowTopLeft(0, 200);
 const engine::Vec2 speakerCentre(76, 180);
 
 constexpr float tagFade = 0.2f;
@@ -138,7 +139,6 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     // A replay is watched from its start: it skips only when the player asks from the menu.
     skipping = reader.skipReadPages && eventType != EventTypes::REPLAY;
     readPages = ReadPages::load(eventFileName);
-    layout = &MessageLayout::forTextSize(reader.largeText);
     SessionBacklog::startEvent(eventFileName);
 
     addBackdrop();
@@ -149,6 +149,7 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     addMessageWindow();
     addBacklogButton();
     addMenuButton();
+    placeWindow();
     drawOnePage();
     // Only a player who changed the reading settings needs the loop: the defaults read as always.
     if (!reader.isPlain())
@@ -185,13 +186,9 @@ void TextEventView::addStageLayers() {
 }
 
 void TextEventView::addMessageWindow() {
-    if (engine::Sprite* window =
-            ViewHelper::createSimpleSprite(StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240),
-                                           engine::Vec2(0, 200 + layout->lift), false)) {
-        if (reader.highContrastWindow)
-            window->setColor(highContrastWindowTint);
+    if (engine::Sprite* window = ViewHelper::createSimpleSprite(
+            StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240), messageWindowTopLeft, false))
         addChild(window, 0, messageWindowTag);
-    }
     messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, layout->fontSize);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     ViewHelper::setOrigin(messageLabel, messageHiddenTopLeft.x, messageHiddenTopLeft.y);
@@ -201,9 +198,28 @@ void TextEventView::addMessageWindow() {
 }
 
 void TextEventView::addBacklogButton() {
-    const engine::Vec2 topRight(backlogButtonTopRight.x, backlogButtonTopRight.y + layout->lift);
-    addPageButton("ログ", backlogButtonTag, backlogLabelTag, topRight, backlogButtonSize,
+    addPageButton("ログ", backlogButtonTag, backlogLabelTag, backlogButtonTopRight, backlogButtonSize,
                   [this] { openBacklog(); });
+}
+
+// The text size's place and the contrast for the window, its plate, its text and the backlog button.
+void TextEventView::placeWindow() {
+    layout = &MessageLayout::forTextSize(reader.largeText);
+    const float lift = layout->lift;
+    if (engine::Node* window = getChildByTag(messageWindowTag)) {
+        ViewHelper::setOrigin(window, messageWindowTopLeft.x, messageWindowTopLeft.y + lift, false);
+        window->setColor(reader.highContrastWindow ? highContrastWindowTint : white);
+    }
+    messageLabel->setSystemFontSize(layout->fontSize * ViewHelper::getScale());
+    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y + lift);
+    placePageButton(backlogButtonTag, backlogLabelTag,
+                    engine::Vec2(backlogButtonTopRight.x, backlogButtonTopRight.y + lift), backlogButtonSize);
+}
+
+void TextEventView::placePageButton(int buttonTag, int labelTag, const engine::Vec2& topRight,
+                                    const engine::Size& size) {
+    ViewHelper::setCenter(getChildByTag(buttonTag), topRight.x, topRight.y);
+    ViewHelper::setCenter(getChildByTag(labelTag), topRight.x - size.width / 2, topRight.y - size.height / 2);
 }
 
 void TextEventView::addMenuButton() {
@@ -218,11 +234,9 @@ void TextEventView::addPageButton(const std::string& text, int buttonTag, int la
                                   const std::function<void()>& pressed) {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_EMPTY_LONG, [pressed](engine::Ref*) { pressed(); }, size);
-    ViewHelper::setCenter(button, topRight.x, topRight.y);
-    engine::Label* label = ViewHelper::createTextLabel(text, systemFontType, white, pageButtonFontSize);
-    ViewHelper::setCenter(label, topRight.x - size.width / 2, topRight.y - size.height / 2);
     addChild(button, 0, buttonTag);
-    addChild(label, 0, labelTag);
+    addChild(ViewHelper::createTextLabel(text, systemFontType, white, pageButtonFontSize), 0, labelTag);
+    placePageButton(buttonTag, labelTag, topRight, size);
 }
 
 void TextEventView::drawOnePage() {
@@ -236,8 +250,8 @@ void TextEventView::drawOnePage() {
         skipping = false;
     skipPending = skipping;
     if (!text.empty()) {
+        pageText = text;
         showPageText(text);
-        ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y + layout->lift);
         // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
         SessionBacklog::addLine({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
@@ -257,6 +271,7 @@ void TextEventView::showPart(size_t part) {
     pagePart = part;
     reveal.start(pageParts[part], skipping ? 0 : reader.textSpeed);
     messageLabel->setString(reveal.getShownText());
+    ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y + layout->lift);
 }
 
 void TextEventView::advance() {
@@ -472,8 +487,25 @@ void TextEventView::showWindow() {
 void TextEventView::openSettings() {
     if (eventEnded || isCovered())
         return;
-    if (SettingsView* view = SettingsView::create())
-        addChild(view, ReaderMenuView::viewZOrder, settingsTag);
+    SettingsView* view = SettingsView::create();
+    if (!view)
+        return;
+    view->setClosedCallback([this] { onSettingsClosed(); });
+    addChild(view, ReaderMenuView::viewZOrder, settingsTag);
+}
+
+// What the panel changed reads from the page on: the text's size and speed, the window's contrast,
+// and auto-advance when its setting was switched.
+void TextEventView::onSettingsClosed() {
+    ReaderSettings changed = ReaderSettings::load();
+    if (changed.autoAdvance != reader.autoAdvance)
+        autoAdvancing = changed.autoAdvance;
+    reader = changed;
+    placeWindow();
+    if (!pageText.empty())
+        showPageText(pageText);
+    if (!reader.isPlain())
+        startReaderLoop();
 }
 
 void TextEventView::onPageWaitDone() {

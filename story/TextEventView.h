@@ -116,6 +116,9 @@ private:
     void addMessageWindow();
     void addBacklogButton();
     void addMenuButton();
+    void placeWindow();
+    void placePageButton(int buttonTag, int labelTag, const engine::Vec2& topRight, const engine::Size& size);
+    void onSettingsClosed();
     void addPageButton(const std::string& text, int buttonTag, int labelTag, const engine::Vec2& topRight,
                        const engine::Size& size, const std::function<void()>& pressed);
     // The nodes the hidden window hides.
@@ -193,6 +196,7 @@ private:
     TextReveal reveal;
     // The page's text as the window shows it in turn (one part unless larger text outruns the window).
     const MessageLayout* layout = &MessageLayout::forTextSize(false);
+    std::string pageText;
     std::vector<std::string> pageParts;
     size_t pagePart = 0;
     double autoWaitTime = 0;

@@ -1,4 +1,5 @@
 #include "OffscreenSceneTest.h"
+#include "core/SavedKeyTable.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
@@ -77,11 +78,12 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
 }
 
 TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
-    sandbox.writeScript("backlog.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
-                                       "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
-                                       "マイクの電池も替えてあります。\n"
-                                       "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
-    TextEventView* view = openEvent("backlog.txt", 0.0);
+    // Under the title of route 1, as the backlog heads each event.
+    sandbox.writeScript("e1_enter.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
+                                        "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
+                                        "マイクの電池も替えてあります。\n"
+                                        "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
+    TextEventView* view = openEvent("e1_enter.txt", 0.0);
     ASSERT_NE(view, nullptr);
     for (int page = 0; page < 2; ++page) {
         sandbox.harness().step(6);
@@ -90,6 +92,31 @@ TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
     view->openBacklog();
     sandbox.harness().stepSeconds(0.5);
     testing_support::expectMatchesScreenshot(target->readPixels(), "story_backlog", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+TEST_F(StoryScreenshotTest, TheReaderMenuOverAPage) {
+    sandbox.writeScript("menu.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n");
+    TextEventView* view = openEvent("menu.txt", 0.0);
+    ASSERT_NE(view, nullptr);
+    view->toggleAutoAdvance();
+    view->openReaderMenu();
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_reader_menu", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+// Three lines of eighteen characters wrap into six rows: the first window shows four.
+TEST_F(StoryScreenshotTest, LargerTextInAHighContrastWindow) {
+    sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1);
+    sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), 1);
+    sandbox.writeScript("large.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=しずく>\n"
+                                     "衣装の確認、終わりました。本番まで\n"
+                                     "あと十分です。マイクの電池も替えて\n"
+                                     "あります。みんな、深呼吸しましょう。\n");
+    ASSERT_NE(openEvent("large.txt", 0.0), nullptr);
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_large_text", referenceFolder,
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 

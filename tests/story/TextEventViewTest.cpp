@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
+#include "game/SettingsView.h"
 #include "story/SessionBacklog.h"
 #include "story/StoryFiles.h"
 
@@ -1149,12 +1150,19 @@ TEST_F(TextEventViewTest, TheMenusBacklogAndSettingsOpenOverThePage) {
     view->getBacklog()->close();
     view->openReaderMenu();
     pressMenuButton(sandbox, view, ReaderMenuView::settingsButtonTag);
-    ASSERT_NE(view->getChildByTag(TextEventView::settingsTag), nullptr);
-    // Escape reaches the panel on top: it closes, and the page is as it was.
+    Node* settings = view->getChildByTag(TextEventView::settingsTag);
+    ASSERT_NE(settings, nullptr);
+    auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+    const float normalSize = label->getSystemFontSize();
+    const int textSizeRow = int(PlayerSettings::Setting::TEXT_SIZE);
+    sandbox.harness().tap(centreOf(buttonItem(settings, SettingsView::upButtonTag + textSizeRow)));
+    // Escape reaches the panel on top: it closes, the page is as it was, and its text takes the new size.
     EXPECT_TRUE(press(engine::KeyEvent::Key::ESCAPE));
     EXPECT_EQ(view->getChildByTag(TextEventView::settingsTag), nullptr);
     EXPECT_EQ(view->getReaderMenu(), nullptr);
     EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "いち\n");
+    EXPECT_NEAR(label->getSystemFontSize() / normalSize, largeMessageLayout.fontSize / 16.5f, 0.01f);
 }
 
 TEST_F(TextEventViewTest, TheBacklogHoldsEveryEventOfTheSessionUnderItsTitle) {
