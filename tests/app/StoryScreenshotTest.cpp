@@ -77,8 +77,17 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 
-TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
-    // Under the title of route 1, as the backlog heads each event.
+// The session's backlog: the prologue read to its end, then three pages of route 1's event, each
+// event under its title.
+TEST_F(StoryScreenshotTest, TheBacklogAfterTwoEvents) {
+    sandbox.writeScript("e0_enter.txt",
+                        "<PAGE>\n<SPEAKER=>\n駅裏の小さなライブハウス。\n<PAGE>\n幕が上がる。\n");
+    ASSERT_NE(openEvent("e0_enter.txt", 0.0), nullptr);
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(Vec2(135, 240));
+    }
+    sandbox.harness().stepSeconds(1);
     sandbox.writeScript("e1_enter.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
                                         "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
                                         "マイクの電池も替えてあります。\n"
