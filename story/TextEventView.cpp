@@ -19,6 +19,7 @@
 #include "engine/render/FontFace.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/ScreenReader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -234,6 +235,8 @@ void TextEventView::addPageButton(const std::string& text, int buttonTag, int la
                                   const std::function<void()>& pressed) {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_EMPTY_LONG, [pressed](engine::Ref*) { pressed(); }, size);
+    // The picture stays small; a fingertip's touch reaches it all the same.
+    ViewHelper::extendTouchArea(button);
     addChild(button, 0, buttonTag);
     addChild(ViewHelper::createTextLabel(text, systemFontType, white, pageButtonFontSize), 0, labelTag);
     placePageButton(buttonTag, labelTag, topRight, size);
@@ -254,10 +257,16 @@ void TextEventView::drawOnePage() {
         showPageText(text);
         // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
-        SessionBacklog::addLine({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
+        const SessionBacklog::Line line{speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)};
+        SessionBacklog::addLine(line);
+        announcePage(line);
     }
     autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
+}
+
+void TextEventView::announcePage(const SessionBacklog::Line& page) {
+    engine::ScreenReader::announce(page.speaker.empty() ? page.text : page.speaker + "「" + page.text + "」");
 }
 
 void TextEventView::showPageText(const std::string& text) {

@@ -69,7 +69,7 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                         "<IMAGE=Images/event/chara/red_smile.png POS=100,170 SIZE=180,360 TAG=1 FADE>\n"
                         "<IMAGE=Images/event/chara/blue_normal.png POS=220,170 SIZE=180,360 TAG=2>\n"
                         "<SPEAKER=ひかり>\n"
-                        "みんな、準備はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
+                        "みんな、用意はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
     TextEventView* view = openEvent("page.txt", 0.3);
     ASSERT_NE(view, nullptr);
     sandbox.harness().stepSeconds(0.5);
@@ -88,10 +88,10 @@ TEST_F(StoryScreenshotTest, TheBacklogAfterTwoEvents) {
         sandbox.harness().tap(Vec2(135, 240));
     }
     sandbox.harness().stepSeconds(1);
-    sandbox.writeScript("e1_enter.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
-                                        "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
-                                        "マイクの電池も替えてあります。\n"
-                                        "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
+    sandbox.writeScript("e1_enter.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、用意はいい？\n"
+                                        "<PAGE>\n<SPEAKER=しずく>\n装置の最終確認、終わりました。\n"
+                                        "マイクの音も確かめてあります。\n"
+                                        "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もたくさん歌おう！\n");
     TextEventView* view = openEvent("e1_enter.txt", 0.0);
     ASSERT_NE(view, nullptr);
     for (int page = 0; page < 2; ++page) {
@@ -115,14 +115,15 @@ TEST_F(StoryScreenshotTest, TheReaderMenuOverAPage) {
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 
-// Three lines of eighteen characters wrap into six rows: the first window shows four.
+// Three lines wrap into five rows at the larger size: the first window shows four.
 TEST_F(StoryScreenshotTest, LargerTextInAHighContrastWindow) {
     sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1);
     sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), 1);
+    // Lines of the packaged story, whose characters the cut fonts hold.
     sandbox.writeScript("large.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=しずく>\n"
-                                     "衣装の確認、終わりました。本番まで\n"
-                                     "あと十分です。マイクの電池も替えて\n"
-                                     "あります。みんな、深呼吸しましょう。\n");
+                                     "機材は動きます。電波は町じゅう、\n"
+                                     "半径八キロに届く計算です。\n"
+                                     "最後の放送の日のスモークも健在です。\n");
     ASSERT_NE(openEvent("large.txt", 0.0), nullptr);
     sandbox.harness().stepSeconds(0.5);
     testing_support::expectMatchesScreenshot(target->readPixels(), "story_large_text", referenceFolder,
