@@ -2,32 +2,6 @@
 
 #include "engine/render/TextLayout.h"
 
-namespace {
-
-std::string encodeUtf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 const MessageLayout& MessageLayout::forTextSize(bool large) {
     return large ? largeMessageLayout : normalMessageLayout;
 }
@@ -39,7 +13,7 @@ std::vector<std::string> MessageLayout::layOutRows(const std::string& text,
     const engine::TextLayout laidOut = engine::TextLayout::layOut(text, face, options);
     std::vector<std::string> rows;
     for (const std::u32string& row : laidOut.getLines())
-        rows.push_back(encodeUtf8(row));
+        rows.push_back(engine::TextLayout::encodeUtf8(row));
     return rows;
 }
 
