@@ -122,6 +122,8 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     float touchWaitTime = ViewParam::getFloat(params, "touchWaitTime");
     const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
     removeByParent = removeValue && removeValue->asBool();
+    const Variant* keepsPlaceValue = ViewParam::find(params, "keepsPlace");
+    keepsPlace = keepsPlaceValue && keepsPlaceValue->asBool();
     parent = finishTo;
     reader = ReaderSettings::load();
     autoAdvancing = reader.autoAdvance;
@@ -135,6 +137,8 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     currentPage = 1;
     addMessageWindow();
     addBacklogButton();
+    if (keepsPlace)
+        fastForwardTo(PlayerProgress::getEventPage(eventFileName));
     drawOnePage();
     // Only a player who changed the reading settings needs the loop: the defaults read as always.
     if (!reader.isPlain())
@@ -194,10 +198,45 @@ void TextEventView::addBacklogButton() {
     addChild(label);
 }
 
-void TextEventView::drawOnePage() {
+std::string TextEventView::dispatchPage() {
     std::string text;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &text);
+    return text;
+}
+
+void TextEventView::addToBacklog(const std::string& text) {
+    // The plate starts as one blank, which names nobody.
+    std::string speaker = speakerLabel->getString();
+    backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
+}
+
+void TextEventView::fastForwardTo(int page) {
+    if (page <= currentPage)
+        return;
+    if (page > script.getPageCount()) {
+        engine::Log::format(logTag, "%s was left on page %d of %d; started at page 1", eventFileName.c_str(),
+                            page, script.getPageCount());
+        return;
+    }
+    // The pages before it set the stage as they did when read, without their sounds and curtains.
+    fastForwarding = true;
+    for (; currentPage < page; ++currentPage)
+        if (std::string text = dispatchPage(); !text.empty())
+            addToBacklog(text);
+    fastForwarding = false;
+}
+
+void TextEventView::playSound(const char* file) const {
+    if (!fastForwarding)
+        VelmSoundManager::playGlobalSoundDirectly(file);
+}
+
+void TextEventView::drawOnePage() {
+    // Page 1 is where a start begins anyway.
+    if (keepsPlace && currentPage > 1)
+        PlayerProgress::setEventPage(eventFileName, currentPage);
+    std::string text = dispatchPage();
     // A skip runs until the first page not read before.
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
@@ -205,9 +244,7 @@ void TextEventView::drawOnePage() {
     if (!text.empty()) {
         showPageText(text);
         ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
-        // The plate starts as one blank, which names nobody.
-        std::string speaker = speakerLabel->getString();
-        backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
+        addToBacklog(text);
         announcePage(backlog.back());
     }
     autoWaitTime = 0;
@@ -361,6 +398,8 @@ void TextEventView::endEvent() {
 }
 
 void TextEventView::onEventFinish() {
+    if (keepsPlace)
+        PlayerProgress::clearEventPage(eventFileName);
     setTouchListener(nullptr);
     setInputListener(nullptr);
     Variant type(eventType);
@@ -507,7 +546,7 @@ void TextEventView::parseTerm(const Arguments& arguments) {
             ViewHelper::viewFade(node, tagFade, true);
         }
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseColorImage(const Arguments& arguments) {
@@ -538,7 +577,7 @@ void TextEventView::parseGetItem(const Arguments& arguments) {
     addChild(name);
     name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
     PlayerProgress::markProductFound(productId);
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseNikoNiko(const Arguments&) {
@@ -563,6 +602,10 @@ void TextEventView::parseEndNiko(const Arguments&) {
 }
 
 void TextEventView::parseChangeScene(const Arguments&) {
+    if (fastForwarding) {
+        onChangeSceneFadeOut();
+        return;
+    }
     sceneChangeRunning = true;
     engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!curtain)
@@ -599,7 +642,7 @@ void TextEventView::parsePlaySE(const Arguments& arguments) {
                                                       StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2};
     int number = arguments.number;
     if (number >= 1 && number <= int(sounds.size()))
-        VelmSoundManager::playGlobalSoundDirectly(sounds[size_t(number - 1)]);
+        playSound(sounds[size_t(number - 1)]);
 }
 
 // --- Stage ---
@@ -681,7 +724,7 @@ void TextEventView::openMonitor() {
         ViewHelper::viewFadeWithDelay(silhouette, 0.25f, tagFade, true);
         overlay->addChild(silhouette, 0, silhouetteTag);
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BUTTON);
+    playSound(StoryFiles::SE_BUTTON);
     overlayMode = overlayMonitorShown;
     overlayCounter = 0;
 }
