@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "game/GameViewEvents.h"
@@ -80,6 +81,10 @@ void BottomTabView::addBoostLabel() {
         label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     ViewHelper::setCenter(label, boostLabelCenter.x, boostLabelCenter.y);
     addChild(label, 0, boostLabelTag);
+}
+
+bool BottomTabView::pressButton(BottomTabButton button) {
+    return ButtonKeys::press(dynamic_cast<engine::Menu*>(getChildByTag(firstButtonTag + int(button) - 1)));
 }
 
 void BottomTabView::onFuncButton(engine::Ref* sender) {
