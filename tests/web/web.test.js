@@ -776,11 +776,50 @@ test('a canvas laid out at fractional CSS pixels gets its rounded device-pixel b
     Object.assign(Module.canvas.style, { width: '446.98px', height: '843.98px' });
     window.dispatchEvent(new Event('resize'));
   });
-  await page.waitForFunction(() => Module.canvas.width === 894 && Module.canvas.height === 1688, { timeout: patience })
+  await waitForCanvasSize(page, 894, 1688);
+  await context.close();
+});
+
+// Waits until the canvas holds the size, naming the size it has when it never does.
+async function waitForCanvasSize(page, width, height) {
+  await page.waitForFunction((w, h) => Module.canvas.width === w && Module.canvas.height === h, { timeout: patience }, width, height)
     .catch(async (error) => {
       const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      throw new Error(`the canvas is ${size}, not 894,1688: ${error.message}`);
+      throw new Error(`the canvas is ${size}, not ${width},${height}: ${error.message}`);
     });
+}
+
+// A window moved to a screen of another density changes its device pixel ratio and no CSS size: the
+// canvas must follow, or the game is drawn blurred (or wastefully sharp) there.
+test('a device pixel ratio change without a resize gives the canvas the new device pixels', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 2, mobile: true });
+  await waitForCanvasSize(page, 780, 1688);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 1170, 2532);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 585, 1266);
+  await context.close();
+});
+
+// A phone with a notch and a home indicator: under viewport-fit=cover the page runs beneath both, and the
+// game (its gauge at the top, its buttons at the bottom) is drawn only inside the safe area.
+test('the canvas keeps to the safe area a notched phone leaves it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 3, mobile: true });
+  const session = await page.createCDPSession();
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForCanvasSize(page, 390 * 3, (844 - insets.top - insets.bottom) * 3);
+  const box = await page.evaluate(() => {
+    const { top, bottom, left, right } = Module.canvas.getBoundingClientRect();
+    return { top, bottom, left, right };
+  });
+  assert.deepEqual(box, { top: insets.top, bottom: 844 - insets.bottom, left: 0, right: 390 });
+  await playTurns(page, 30);
+  await shoot(page, 'safe-area');
   await context.close();
 });
 
