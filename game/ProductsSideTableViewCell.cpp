@@ -47,9 +47,7 @@ void fitNameWidth(engine::Node* node) {
     if (!label)
         return;
     label->setScale(ViewHelper::getBMLabelScale(nameScale));
-    float width = label->getContentSize().width * label->getScaleX() / ViewHelper::getScale();
-    if (width > nameMaxWidth)
-        label->setScale(label->getScaleX() * nameMaxWidth / width);
+    ViewHelper::fitLabelWidth(label, nameMaxWidth);
 }
 
 } // namespace
