@@ -636,6 +636,33 @@ test('only the game\'s own address flags count: ?utm_source=x&seed=7 plays with 
 // On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches over at
 // least 44 CSS px: presses 22 px above and 23 px below its centre open the backlog, which leaves the
 // page's words as they are; a press 33 px below, in the message window, turns the page.
+// The game stands upright: a phone held sideways shows it small between bars, and a word in the bar says
+// to turn the phone; upright, or on a desktop with a mouse, there is nothing to say.
+test('a phone held sideways is told to turn, upright or with a mouse it is not', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const measure = () => page.evaluate(() => {
+    const box = document.getElementById('turn').getBoundingClientRect();
+    return { width: box.width, height: box.height, right: box.right };
+  });
+  await openGame(page, { width: 844, height: 390, scale: 2, mobile: true });
+  await playTurns(page, 30);
+  await shoot(page, 'phone-sideways-hint');
+  const sideways = await measure();
+  assert.ok(sideways.width > 0 && sideways.height > 0, `no word sideways: ${JSON.stringify(sideways)}`);
+  // The game is at most 2:3 wide: the word keeps to the bar beside it.
+  assert.ok(sideways.right <= (844 - 390 * 2 / 3) / 2, `the word runs over the game: ${JSON.stringify(sideways)}`);
+  // A change between touch and mouse reloads the page; the word is the page's own, before the game.
+  for (const shape of [{ name: 'phone upright', width: 390, height: 844, mobile: true },
+    { name: 'desktop', width: 1280, height: 800, mobile: false }]) {
+    await page.setViewport({ width: shape.width, height: shape.height, isMobile: shape.mobile, hasTouch: shape.mobile });
+    await page.goto(`${origin}/index.html?seed=7&mute`, { waitUntil: 'domcontentloaded' });
+    const hint = await measure();
+    assert.ok(hint.width === 0 && hint.height === 0, `${shape.name}: ${JSON.stringify(hint)}`);
+  }
+  await context.close();
+});
+
 test('a touch target measures at least 44 CSS px on a 360 × 800 phone', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
