@@ -337,3 +337,15 @@ std::vector<std::string> PlayerProgress::getReadPages(const std::string& scriptN
 void PlayerProgress::setReadPages(const std::string& scriptName, const std::vector<std::string>& pages) {
     GameStore::setList({SavedKey::READ_PAGES, scriptName}, pages);
 }
+
+int PlayerProgress::getEventPage(const std::string& scriptName) {
+    return GameStore::getInt({SavedKey::EVENT_PAGE, scriptName});
+}
+
+void PlayerProgress::setEventPage(const std::string& scriptName, int page) {
+    GameStore::setInt({SavedKey::EVENT_PAGE, scriptName}, page);
+}
+
+void PlayerProgress::clearEventPage(const std::string& scriptName) {
+    GameStore::remove({SavedKey::EVENT_PAGE, scriptName});
+}

@@ -125,4 +125,8 @@ public:
     // ---- the reader ----
     static std::vector<std::string> getReadPages(const std::string& scriptName);
     static void setReadPages(const std::string& scriptName, const std::vector<std::string>& pages);
+    // The page a queued event was left on; 0 when none is kept.
+    static int getEventPage(const std::string& scriptName);
+    static void setEventPage(const std::string& scriptName, int page);
+    static void clearEventPage(const std::string& scriptName);
 };

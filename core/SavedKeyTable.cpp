@@ -54,6 +54,7 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::TEXT_SIZE, "ORVANTA_TEXT_SIZE", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::HIGH_CONTRAST_WINDOW, "ORVANTA_HIGH_CONTRAST_WINDOW", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
+    {SavedKey::EVENT_PAGE, "ORVANTA_EVENT_PAGE_", Kind::INTEGER, Index::SCRIPT, 1, anyCount},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
 }};

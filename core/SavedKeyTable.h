@@ -55,6 +55,8 @@ enum class SavedKey {
     HIGH_CONTRAST_WINDOW,
     // the pages of one script read so far
     READ_PAGES,
+    // the page a queued event was on when the game last left it, so the next start resumes there
+    EVENT_PAGE,
     // when the game last went to the background or quit (for the welcome back)
     LAST_SEEN_DATE,
     // the desktop host's purchases that timed out and are not reported yet

@@ -107,10 +107,11 @@ bool SettingsView::setUp() {
     engine::Label* title = createCentredLabel("設定", titleColor, 18);
     ViewHelper::setOrigin(title, 160, windowTop - titleBelowTop, true);
     addChild(title);
-    const engine::Size closeSize(28, 28);
+    // The picture's own proportions (80 × 43), so its word is not squeezed.
+    const engine::Size closeSize(56, 30);
     engine::Menu* closeButton = ViewHelper::createImageButtonAsSingleWithTag(
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { close(); }, closeButtonTag, closeSize);
-    centrePicture(closeButton, 294, windowTop - titleBelowTop, closeSize);
+    centrePicture(closeButton, 276, windowTop - titleBelowTop, closeSize);
     ViewHelper::extendTouchArea(closeButton);
     addChild(closeButton, 0, closeButtonTag);
     ButtonKeys::attachCloseButton(this, closeButton);

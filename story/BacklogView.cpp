@@ -39,7 +39,7 @@ constexpr engine::Color3B backdropTint{12, 24, 36};
 constexpr engine::Color3B bandTint{0, 60, 45};
 constexpr engine::Color3B speakerTint{255, 214, 120};
 constexpr engine::Color3B white{255, 255, 255};
-constexpr uint8_t backdropOpacity = 245;
+constexpr uint8_t backdropOpacity = 255;
 // Design units one line of the wheel, or one press of Up or Down, scrolls.
 constexpr float scrollLine = 40;
 // A touch that moves farther than this (design units) is a drag, not a closing tap.

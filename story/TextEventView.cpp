@@ -134,6 +134,8 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     float touchWaitTime = ViewParam::getFloat(params, "touchWaitTime");
     const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
     removeByParent = removeValue && removeValue->asBool();
+    const Variant* keepsPlaceValue = ViewParam::find(params, "keepsPlace");
+    keepsPlace = keepsPlaceValue && keepsPlaceValue->asBool();
     parent = finishTo;
     reader = ReaderSettings::load();
     autoAdvancing = reader.autoAdvance;
@@ -151,6 +153,8 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     addBacklogButton();
     addMenuButton();
     placeWindow();
+    if (keepsPlace)
+        fastForwardTo(PlayerProgress::getEventPage(eventFileName));
     drawOnePage();
     // Only a player who changed the reading settings needs the loop: the defaults read as always.
     if (!reader.isPlain())
@@ -242,12 +246,49 @@ void TextEventView::addPageButton(const std::string& text, int buttonTag, int la
     placePageButton(buttonTag, labelTag, topRight, size);
 }
 
-void TextEventView::drawOnePage() {
-    pageParts.clear();
-    pagePart = 0;
+std::string TextEventView::dispatchPage() {
     std::string text;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &text);
+    return text;
+}
+
+SessionBacklog::Line TextEventView::addToBacklog(const std::string& text) {
+    // The plate starts as one blank, which names nobody.
+    std::string speaker = speakerLabel->getString();
+    const SessionBacklog::Line line{speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)};
+    SessionBacklog::addLine(line);
+    return line;
+}
+
+void TextEventView::fastForwardTo(int page) {
+    if (page <= currentPage)
+        return;
+    if (page > script.getPageCount()) {
+        engine::Log::format(logTag, "%s was left on page %d of %d; started at page 1", eventFileName.c_str(),
+                            page, script.getPageCount());
+        return;
+    }
+    // The pages before it set the stage as they did when read, without their sounds and curtains.
+    fastForwarding = true;
+    for (; currentPage < page; ++currentPage)
+        if (std::string text = dispatchPage(); !text.empty())
+            addToBacklog(text);
+    fastForwarding = false;
+}
+
+void TextEventView::playSound(const char* file) const {
+    if (!fastForwarding)
+        VelmSoundManager::playGlobalSoundDirectly(file);
+}
+
+void TextEventView::drawOnePage() {
+    pageParts.clear();
+    pagePart = 0;
+    // Page 1 is where a start begins anyway.
+    if (keepsPlace && currentPage > 1)
+        PlayerProgress::setEventPage(eventFileName, currentPage);
+    std::string text = dispatchPage();
     // A skip runs until the first page not read before.
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
@@ -255,11 +296,7 @@ void TextEventView::drawOnePage() {
     if (!text.empty()) {
         pageText = text;
         showPageText(text);
-        // The plate starts as one blank, which names nobody.
-        std::string speaker = speakerLabel->getString();
-        const SessionBacklog::Line line{speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)};
-        SessionBacklog::addLine(line);
-        announcePage(line);
+        announcePage(addToBacklog(text));
     }
     autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
@@ -541,6 +578,8 @@ void TextEventView::endEvent() {
 }
 
 void TextEventView::onEventFinish() {
+    if (keepsPlace)
+        PlayerProgress::clearEventPage(eventFileName);
     setTouchListener(nullptr);
     setInputListener(nullptr);
     Variant type(eventType);
@@ -687,7 +726,7 @@ void TextEventView::parseTerm(const Arguments& arguments) {
             ViewHelper::viewFade(node, tagFade, true);
         }
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseColorImage(const Arguments& arguments) {
@@ -718,7 +757,7 @@ void TextEventView::parseGetItem(const Arguments& arguments) {
     addChild(name);
     name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
     PlayerProgress::markProductFound(productId);
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseNikoNiko(const Arguments&) {
@@ -743,6 +782,10 @@ void TextEventView::parseEndNiko(const Arguments&) {
 }
 
 void TextEventView::parseChangeScene(const Arguments&) {
+    if (fastForwarding) {
+        onChangeSceneFadeOut();
+        return;
+    }
     sceneChangeRunning = true;
     engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!curtain)
@@ -779,7 +822,7 @@ void TextEventView::parsePlaySE(const Arguments& arguments) {
                                                       StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2};
     int number = arguments.number;
     if (number >= 1 && number <= int(sounds.size()))
-        VelmSoundManager::playGlobalSoundDirectly(sounds[size_t(number - 1)]);
+        playSound(sounds[size_t(number - 1)]);
 }
 
 // --- Stage ---
@@ -861,7 +904,7 @@ void TextEventView::openMonitor() {
         ViewHelper::viewFadeWithDelay(silhouette, 0.25f, tagFade, true);
         overlay->addChild(silhouette, 0, silhouetteTag);
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BUTTON);
+    playSound(StoryFiles::SE_BUTTON);
     overlayMode = overlayMonitorShown;
     overlayCounter = 0;
 }

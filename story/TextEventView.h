@@ -64,8 +64,10 @@ public:
     static constexpr int overlayMonitorShown = 4;
 
     // params: a ViewParamMap with "eventType" (integer), "eventFileName" (string), "touchWaitTime"
-    // (seconds) and "isRemoveByParent" (boolean). parent hears the finish events and must not be null
-    // (then null comes back, with one log line); it is not owned and must outlive the view.
+    // (seconds), "isRemoveByParent" (boolean) and "keepsPlace" (boolean: the event is the queued one, whose
+    // page the store keeps as it turns, so a start after the game was left mid-event resumes at that page).
+    // parent hears the finish events and must not be null (then null comes back, with one log line); it is
+    // not owned and must outlive the view.
     static TextEventView* createWithParamParent(void* params, VelmCallBack* parent);
 
     // Events from the view's own children carry nothing it acts on (the backlog removes itself).
@@ -130,6 +132,12 @@ private:
 
     // Pages and taps.
     void drawOnePage();
+    // Dispatches the current page's tags and gives its text.
+    std::string dispatchPage();
+    SessionBacklog::Line addToBacklog(const std::string& text);
+    // Sets the stage as reading up to the page would have; nothing when the script has no such page.
+    void fastForwardTo(int page);
+    void playSound(const char* file) const;
     void dispatchLine(const std::string& line, std::string* pageText);
     void turnPage(bool withSound);
     void showPageText(const std::string& text);
@@ -186,6 +194,8 @@ private:
     bool touchWait = false;
     bool removeByParent = false;
     bool mainLoopStarted = false;
+    bool keepsPlace = false;
+    bool fastForwarding = false;
     EventScript script;
     int currentPage = 0;
     int nextBackgroundNumber = 1;

@@ -1077,6 +1077,44 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
     for (int page = 1; page <= pageCount; ++page)
         everyPage += std::to_string(page) + "@";
     EXPECT_EQ(store->getStringForKey(SavedKeyTable::getText(SavedKey::READ_PAGES) + prologue, ""), everyPage);
+    EXPECT_FALSE(store->hasKey(SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue))
+        << "an event read to its end keeps no page to resume at";
+}
+
+// A phone's browser discards a tab in the background and a desktop program may be killed: a start that
+// finds the queued event begun resumes it at the page it was left on, with the stage its earlier pages
+// set (pictures moved, one taken away, one put in), as the player last saw it.
+TEST_F(OrvantaProgramTest, AStartAfterLeavingMidEventResumesAtThePageItWasLeftOn) {
+    const std::string prologue = "e0_enter.txt";
+    const int presses = 4;
+    const std::string data = path("data");
+    const std::string input = path("spaces.txt");
+    {
+        std::ofstream file(input);
+        for (int press = 0; press < presses; ++press)
+            file << 30 + 10 * press << " key space\n";
+    }
+    auto runTo = [&](const std::string& shot, std::vector<std::string> extra) {
+        std::vector<std::string> arguments{"--headless", "--frames",     "120", "--window",
+                                           "270x480",    "--seed",       "3",   "--data-dir",
+                                           data,         "--screenshot", shot};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        engine::Image image;
+        EXPECT_TRUE(testing_support::loadScreenshot(shot, image)) << "no PNG at " << shot;
+        return image;
+    };
+    engine::Image left = runTo(path("left.png"), {"--input", input});
+    EXPECT_EQ(readStoreWithoutTimes(data)[SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue],
+              std::to_string(1 + presses));
+
+    engine::Image resumed = runTo(path("resumed.png"), {});
+    testing_support::ScreenshotComparison comparison = testing_support::compareScreenshots(resumed, left);
+    EXPECT_TRUE(comparison.matches(resumed))
+        << comparison.mismatched << " pixels differ from the page the game was left on";
+    EXPECT_EQ(readStoreWithoutTimes(data)[SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue],
+              std::to_string(1 + presses));
 }
 
 // A replayed tap on the centre of field position 0 picks what lies within the 80-unit reach of a touch:

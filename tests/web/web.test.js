@@ -636,6 +636,33 @@ test('only the game\'s own address flags count: ?utm_source=x&seed=7 plays with 
 // On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches over at
 // least 44 CSS px: presses 22 px above and 23 px below its centre open the backlog, which leaves the
 // page's words as they are; a press 33 px below, in the message window, turns the page.
+// The game stands upright: a phone held sideways shows it small between bars, and a word in the bar says
+// to turn the phone; upright, or on a desktop with a mouse, there is nothing to say.
+test('a phone held sideways is told to turn, upright or with a mouse it is not', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const measure = () => page.evaluate(() => {
+    const box = document.getElementById('turn').getBoundingClientRect();
+    return { width: box.width, height: box.height, right: box.right };
+  });
+  await openGame(page, { width: 844, height: 390, scale: 2, mobile: true });
+  await playTurns(page, 30);
+  await shoot(page, 'phone-sideways-hint');
+  const sideways = await measure();
+  assert.ok(sideways.width > 0 && sideways.height > 0, `no word sideways: ${JSON.stringify(sideways)}`);
+  // The game is at most 2:3 wide: the word keeps to the bar beside it.
+  assert.ok(sideways.right <= (844 - 390 * 2 / 3) / 2, `the word runs over the game: ${JSON.stringify(sideways)}`);
+  // A change between touch and mouse reloads the page; the word is the page's own, before the game.
+  for (const shape of [{ name: 'phone upright', width: 390, height: 844, mobile: true },
+    { name: 'desktop', width: 1280, height: 800, mobile: false }]) {
+    await page.setViewport({ width: shape.width, height: shape.height, isMobile: shape.mobile, hasTouch: shape.mobile });
+    await page.goto(`${origin}/index.html?seed=7&mute`, { waitUntil: 'domcontentloaded' });
+    const hint = await measure();
+    assert.ok(hint.width === 0 && hint.height === 0, `${shape.name}: ${JSON.stringify(hint)}`);
+  }
+  await context.close();
+});
+
 test('a touch target measures at least 44 CSS px on a 360 × 800 phone', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -776,11 +803,50 @@ test('a canvas laid out at fractional CSS pixels gets its rounded device-pixel b
     Object.assign(Module.canvas.style, { width: '446.98px', height: '843.98px' });
     window.dispatchEvent(new Event('resize'));
   });
-  await page.waitForFunction(() => Module.canvas.width === 894 && Module.canvas.height === 1688, { timeout: patience })
+  await waitForCanvasSize(page, 894, 1688);
+  await context.close();
+});
+
+// Waits until the canvas holds the size, naming the size it has when it never does.
+async function waitForCanvasSize(page, width, height) {
+  await page.waitForFunction((w, h) => Module.canvas.width === w && Module.canvas.height === h, { timeout: patience }, width, height)
     .catch(async (error) => {
       const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      throw new Error(`the canvas is ${size}, not 894,1688: ${error.message}`);
+      throw new Error(`the canvas is ${size}, not ${width},${height}: ${error.message}`);
     });
+}
+
+// A window moved to a screen of another density changes its device pixel ratio and no CSS size: the
+// canvas must follow, or the game is drawn blurred (or wastefully sharp) there.
+test('a device pixel ratio change without a resize gives the canvas the new device pixels', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 2, mobile: true });
+  await waitForCanvasSize(page, 780, 1688);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 1170, 2532);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 585, 1266);
+  await context.close();
+});
+
+// A phone with a notch and a home indicator: under viewport-fit=cover the page runs beneath both, and the
+// game (its gauge at the top, its buttons at the bottom) is drawn only inside the safe area.
+test('the canvas keeps to the safe area a notched phone leaves it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 3, mobile: true });
+  const session = await page.createCDPSession();
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForCanvasSize(page, 390 * 3, (844 - insets.top - insets.bottom) * 3);
+  const box = await page.evaluate(() => {
+    const { top, bottom, left, right } = Module.canvas.getBoundingClientRect();
+    return { top, bottom, left, right };
+  });
+  assert.deepEqual(box, { top: insets.top, bottom: 844 - insets.bottom, left: 0, right: 390 });
+  await playTurns(page, 30);
+  await shoot(page, 'safe-area');
   await context.close();
 });
 
