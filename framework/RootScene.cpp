@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
+#include "framework/RecordKeeper.h"
 #include "framework/RootSceneEvent.h"
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
@@ -114,6 +115,8 @@ bool RootScene::setUp() {
     itemInfoRequesting = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
+    addChild(RecordKeeper::create([this] { return currentSceneId != eventSceneId; }), recordKeeperZOrder,
+             recordKeeperTag);
     return true;
 }
 
@@ -312,6 +315,8 @@ void RootScene::onBackFromInActive() {
 
 void RootScene::onGoToInActive() {
     VelmSoundManager::sharedManager()->pauseMusic();
+    if (auto* keeper = static_cast<RecordKeeper*>(getChildByTag(recordKeeperTag)))
+        keeper->flush();
     removeBottomBanner();
     if (currentChild)
         currentChild->onGoToInActive();

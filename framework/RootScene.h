@@ -54,6 +54,9 @@ public:
     // The banner backdrop: its tag, and the z-order that keeps it above every child scene.
     static constexpr int bannerBackdropTag = 102;
     static constexpr int bannerBackdropZOrder = 700;
+    // The records' clock (RecordKeeper), whose achievement banners stand above every child scene.
+    static constexpr int recordKeeperTag = 103;
+    static constexpr int recordKeeperZOrder = 1500;
 
     // The hooks every root set up from now on gets; empty hooks bring back a root of nothing.
     static void setHooks(Hooks hooks);

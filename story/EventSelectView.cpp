@@ -15,6 +15,7 @@
 #include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
+#include "story/ExtrasMenuView.h"
 #include "story/StoryEvents.h"
 #include "story/StoryFiles.h"
 
@@ -67,6 +68,7 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
     addChild(engine::Layer::create(), 0, rowLayerTag);
     drawList();
     addButtons();
+    addExtrasButton();
 
     setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
@@ -95,6 +97,24 @@ void EventSelectView::addButtons() {
     ViewHelper::setCenter(close, 205, 110);
     addChild(close);
     ButtonKeys::attachCloseButton(this, close);
+}
+
+void EventSelectView::addExtrasButton() {
+    // In the gap between the previous page and the close buttons.
+    ExtrasPageView::addTextButton(
+        this, "おまけ",
+        [this] {
+            VelmSoundManager::playCommandButtonSound();
+            openExtras();
+        },
+        62, 94, ExtrasPageView::buttonY, 10, extrasButtonTag);
+}
+
+ExtrasMenuView* EventSelectView::openExtras() {
+    ExtrasMenuView* view = ExtrasMenuView::create(parent);
+    if (view)
+        addChild(view, ExtrasPageView::viewZOrder);
+    return view;
 }
 
 void EventSelectView::drawList() {
