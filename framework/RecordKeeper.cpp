@@ -22,13 +22,10 @@ constexpr float bannerHeight = 44;
 
 } // namespace
 
-RecordKeeper* RecordKeeper::create(std::function<bool()> mayAnnounce) {
-    auto* keeper = new RecordKeeper();
-    keeper->mayAnnounce = std::move(mayAnnounce);
-    keeper->autorelease();
-    keeper->schedule([keeper](float dt) { keeper->step(dt); }, "records");
-    return keeper;
-}
+RecordKeeper::RecordKeeper(engine::Node* bannerParent, int bannerTag, int bannerZOrder,
+                           std::function<bool()> mayAnnounce)
+    : bannerParent(bannerParent), bannerTag(bannerTag), bannerZOrder(bannerZOrder),
+      mayAnnounce(std::move(mayAnnounce)) {}
 
 void RecordKeeper::step(float dt) {
     const double played = std::clamp(double(dt), 0.0, double(longestFrame));
@@ -53,14 +50,14 @@ void RecordKeeper::flush() {
 }
 
 void RecordKeeper::announceNewlyEarned() {
-    // One banner at a time: the later ones of a group stay listed on the records screen.
+    // One banner for a group earned together: it names the first and counts the rest.
     std::vector<const PlayerRecords::Achievement*> earned = PlayerRecords::takeNewlyEarned(Masters::shared());
     if (!earned.empty())
-        showBanner(earned.back()->title);
+        showBanner(earned.front()->title, int(earned.size()));
 }
 
-void RecordKeeper::showBanner(const std::string& title) {
-    removeChildByTag(bannerTag);
+void RecordKeeper::showBanner(const std::string& title, int count) {
+    bannerParent->removeChildByTag(bannerTag);
     const float top = ViewHelper::getVisibleHeight();
     engine::Node* banner = engine::Node::create();
     banner->setCascadeOpacityEnabled(true);
@@ -71,16 +68,18 @@ void RecordKeeper::showBanner(const std::string& title) {
         strip->setOpacity(230);
         banner->addChild(strip);
     }
-    if (engine::Label* heading = ViewHelper::createTextLabel("実績を達成しました", systemFontType, gold, 9)) {
-        ViewHelper::setCenter(heading, 160, top - 40);
-        banner->addChild(heading);
+    const std::string heading =
+        count > 1 ? "実績を" + std::to_string(count) + "つ達成しました" : std::string("実績を達成しました");
+    if (engine::Label* label = ViewHelper::createTextLabel(heading, systemFontType, gold, 9)) {
+        ViewHelper::setCenter(label, 160, top - 40);
+        banner->addChild(label);
     }
     if (engine::Label* name = ViewHelper::createTextLabel("「" + title + "」", systemFontType, white, 13)) {
         ViewHelper::setCenter(name, 160, top - 58);
         banner->addChild(name);
     }
     banner->setOpacity(0);
-    addChild(banner, 0, bannerTag);
+    bannerParent->addChild(banner, bannerZOrder, bannerTag);
     banner->runAction(ViewHelper::createAutoFadeAction(0, bannerSeconds, 0.3f, 0.5f,
                                                        [banner] { banner->removeFromParent(); }));
 }

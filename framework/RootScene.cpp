@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ImageFiles.h"
 #include "framework/NativeEvents.h"
-#include "framework/RecordKeeper.h"
 #include "framework/RootSceneEvent.h"
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
@@ -115,8 +114,9 @@ bool RootScene::setUp() {
     itemInfoRequesting = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
-    addChild(RecordKeeper::create([this] { return currentSceneId != eventSceneId; }), recordKeeperZOrder,
-             recordKeeperTag);
+    records = std::make_unique<RecordKeeper>(this, achievementBannerTag, achievementBannerZOrder,
+                                             [this] { return currentSceneId != eventSceneId; });
+    schedule([this](float dt) { records->step(dt); }, "records");
     return true;
 }
 
@@ -315,8 +315,8 @@ void RootScene::onBackFromInActive() {
 
 void RootScene::onGoToInActive() {
     VelmSoundManager::sharedManager()->pauseMusic();
-    if (auto* keeper = static_cast<RecordKeeper*>(getChildByTag(recordKeeperTag)))
-        keeper->flush();
+    if (records)
+        records->flush();
     removeBottomBanner();
     if (currentChild)
         currentChild->onGoToInActive();

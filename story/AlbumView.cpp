@@ -68,7 +68,7 @@ void AlbumView::drawItem(engine::Node* layer, int index, float x, float y) {
         },
         firstPictureTag + index, size);
     ViewHelper::setCenter(button, x + size.width / 2, y + size.height / 2);
-    layer->addChild(button);
+    layer->addChild(button, 0, firstPictureTag + index);
     if (seen)
         return;
     // The silhouette: the picture itself, darkened to its outline.

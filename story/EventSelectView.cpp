@@ -68,7 +68,6 @@ bool EventSelectView::setUp(void*, VelmCallBack* answerTo) {
     addChild(engine::Layer::create(), 0, rowLayerTag);
     drawList();
     addButtons();
-    addExtrasButton();
 
     setTouchListener(ViewHelper::createSwallowingTouchListener());
     return true;
@@ -91,6 +90,8 @@ void EventSelectView::addButtons() {
         addChild(pageLabel, 0, pageLabelTag);
     }
     reDrawPage();
+    // Before the close button, which stays the list's last.
+    addExtrasButton();
 
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_CLOSE, [this](engine::Ref*) { onCloseEventSelectView(); }, engine::Size(80, 43));
@@ -107,7 +108,7 @@ void EventSelectView::addExtrasButton() {
             VelmSoundManager::playCommandButtonSound();
             openExtras();
         },
-        62, 94, ExtrasPageView::buttonY, 10, extrasButtonTag);
+        58, 93, ExtrasPageView::buttonY, 11, extrasButtonTag);
 }
 
 ExtrasMenuView* EventSelectView::openExtras() {

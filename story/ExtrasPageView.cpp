@@ -84,7 +84,7 @@ engine::Menu* ExtrasPageView::addTextButton(engine::Node* parent, const std::str
     parent->addChild(button, 0, tag);
     if (engine::Label* label = ViewHelper::createTextLabel(text, systemFontType, white, fontSize)) {
         ViewHelper::setCenter(label, x, y);
-        parent->addChild(label, 1);
+        parent->addChild(label);
     }
     return button;
 }

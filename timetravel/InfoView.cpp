@@ -96,7 +96,7 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
             VelmSoundManager::playCommandButtonSound();
             addFadingIn(this, ExtrasMenuView::create(this));
         },
-        64, 160, 79, 10, extrasButtonTag);
+        64, 160, 79, 12, extrasButtonTag);
     addHeader(top);
     return true;
 }
