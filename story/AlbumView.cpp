@@ -17,7 +17,10 @@
 namespace {
 
 constexpr int systemFontType = 1;
-constexpr engine::Color3B silhouetteTint{28, 30, 44};
+constexpr engine::Color3B silhouetteTint{14, 16, 26};
+// A frame behind each picture, so a dark one still reads as a picture.
+constexpr engine::Color3B frameTint{70, 80, 110};
+constexpr float frameWidth = 2;
 constexpr engine::Color3B lockMarkColour{120, 130, 160};
 constexpr engine::Color3B wholeScreenBackdrop{0, 0, 0};
 constexpr float albumCellWidth = 76;
@@ -61,6 +64,12 @@ void AlbumView::drawItem(engine::Node* layer, int index, float x, float y) {
     const Picture& picture = pictures[size_t(index)];
     const bool seen = PlayerRecords::isPictureSeen(picture.path);
     const engine::Size size(pictureHeight * (picture.bustUp ? bustAspect : screenAspect), pictureHeight);
+    if (engine::Sprite* frame = ViewHelper::createSimpleSprite(
+            StoryFiles::WHITE_POLY, engine::Size(size.width + 2 * frameWidth, size.height + 2 * frameWidth),
+            engine::Vec2(x, y), true)) {
+        frame->setColor(frameTint);
+        layer->addChild(frame);
+    }
     engine::Menu* button = ViewHelper::createImageButtonAsSingleWithTag(
         picture.path,
         [this](engine::Ref* sender) {

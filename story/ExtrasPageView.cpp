@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ButtonKeys.h"
 #include "framework/ViewHelper.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int systemFontType = 1;
 constexpr engine::Color3B white{255, 255, 255};
+constexpr engine::Color3B grey{128, 128, 128};
 constexpr engine::Color3B backdropTint{10, 20, 40};
 constexpr float titleBand = 50;
 constexpr float buttonHeight = 43;
@@ -76,13 +78,15 @@ bool ExtrasPageView::setUpFrame(const std::string& title, const Grid& grid) {
 
 engine::Menu* ExtrasPageView::addTextButton(engine::Node* parent, const std::string& text,
                                             const std::function<void()>& pressed, float width, float x,
-                                            float y, float fontSize, int tag) {
+                                            float y, float fontSize, int tag, bool enabled) {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_EMPTY_LONG, [pressed](engine::Ref*) { pressed(); },
         engine::Size(width, buttonHeight));
     placeButton(button, engine::Size(width, buttonHeight), x, y);
     parent->addChild(button, 0, tag);
-    if (engine::Label* label = ViewHelper::createTextLabel(text, systemFontType, white, fontSize)) {
+    static_cast<engine::MenuItem*>(button->getChildren().front())->setEnabled(enabled);
+    if (engine::Label* label =
+            ViewHelper::createTextLabel(text, systemFontType, enabled ? white : grey, fontSize)) {
         ViewHelper::setCenter(label, x, y);
         parent->addChild(label);
     }

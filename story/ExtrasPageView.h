@@ -29,10 +29,10 @@ public:
     void showPage(int page);
     void close();
     // A button of the long empty button picture, width wide, centred on (x, y) in parent, with the text
-    // over it; the button carries the tag.
+    // over it; the button carries the tag. A disabled one cannot be pressed and its text is grey.
     static engine::Menu* addTextButton(engine::Node* parent, const std::string& text,
                                        const std::function<void()>& pressed, float width, float x, float y,
-                                       float fontSize = 10, int tag = -1);
+                                       float fontSize = 10, int tag = -1, bool enabled = true);
 
 protected:
     ExtrasPageView() = default;

@@ -4,8 +4,6 @@
 #include "core/PlayerRecords.h"
 #include "core/VelmSoundManager.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 
@@ -32,10 +30,9 @@ bool MusicRoomView::setUp() {
 void MusicRoomView::drawItem(engine::Node* layer, int index, float x, float y) {
     const MusicFiles::Loop& loop = MusicFiles::getLoops()[size_t(index)];
     const bool heard = PlayerRecords::isMusicHeard(loop.path);
-    engine::Menu* button = addTextButton(
+    addTextButton(
         layer, heard ? loop.title : lockedTitle, [this, index] { playLoop(index); }, rowWidth, x, y, 11,
-        firstLoopTag + index);
-    static_cast<engine::MenuItemSprite*>(button->getChildren().front())->setEnabled(heard);
+        firstLoopTag + index, heard);
     if (index != playing)
         return;
     if (engine::Label* mark = ViewHelper::createTextLabel("再生中", systemFontType, playingColour, 8)) {

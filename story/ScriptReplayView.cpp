@@ -7,8 +7,6 @@
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "framework/ViewFactory.h"
 #include "story/StoryEvents.h"
 
@@ -90,10 +88,9 @@ bool ScriptReplayView::setUp(VelmCallBack* answerTo) {
 void ScriptReplayView::drawItem(engine::Node* layer, int index, float x, float y) {
     const Script& script = scripts[size_t(index)];
     const bool read = PlayerRecords::isScriptRead(script.fileName);
-    engine::Menu* button = addTextButton(
+    addTextButton(
         layer, read ? script.title : hiddenRow, [this, index] { choose(index); }, rowWidth, x, y, 10,
-        firstScriptTag + index);
-    static_cast<engine::MenuItemSprite*>(button->getChildren().front())->setEnabled(read);
+        firstScriptTag + index, read);
 }
 
 bool ScriptReplayView::choose(int index) {
