@@ -3,6 +3,7 @@
 #include "core/GameIds.h"
 #include "core/GameStore.h"
 #include "core/Masters.h"
+#include "core/PlayerRecords.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 
@@ -210,6 +211,7 @@ bool PlayerProgress::collect(const FieldMaterial& material, int fuel) {
     {
         GameStore::Group group;
         addFuel(fuel);
+        PlayerRecords::addFuelGathered(fuel);
         removeFieldEntry(createFieldEntry(material));
     }
     return GameStore::getRefusedWriteCount() == refusedBefore;

@@ -57,6 +57,11 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::EVENT_PAGE, "ORVANTA_EVENT_PAGE_", Kind::INTEGER, Index::SCRIPT, 1, anyCount},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
+    {SavedKey::SEEN_PICTURE, "ORVANTA_SEEN_PICTURE_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::HEARD_MUSIC, "ORVANTA_HEARD_MUSIC_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::ACHIEVEMENT, "ORVANTA_ACHIEVEMENT_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::FUEL_GATHERED, "ORVANTA_FUEL_GATHERED", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::PLAY_SECONDS, "ORVANTA_PLAY_SECONDS", Kind::INTEGER, Index::NONE, 0, anyCount},
 }};
 
 constexpr bool isInKeyOrder() {
@@ -78,14 +83,25 @@ bool isCanonicalNumber(const std::string& text) {
     return text == "0" || text.front() != '0';
 }
 
+bool isNameCharacter(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || c == '_';
+}
+
 // The name of a packaged script: lower-case letters, digits and "_", then ".txt".
 bool isScriptName(const std::string& text) {
     const std::string suffix = ".txt";
     if (text.size() <= suffix.size() || text.size() > SavedKeyTable::maxScriptNameLength ||
         text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    return std::all_of(text.begin(), text.end() - suffix.size(),
-                       [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || c == '_'; });
+    return std::all_of(text.begin(), text.end() - suffix.size(), isNameCharacter);
+}
+
+// Name characters in parts joined by single "/".
+bool isName(const std::string& text) {
+    if (text.empty() || text.size() > SavedKeyTable::maxNameLength || text.front() == '/' ||
+        text.back() == '/' || text.find("//") != std::string::npos)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return isNameCharacter(c) || c == '/'; });
 }
 
 bool takesIndex(const SavedKeySpec& spec, const std::string& index) {
@@ -94,6 +110,8 @@ bool takesIndex(const SavedKeySpec& spec, const std::string& index) {
         return index.empty();
     case SavedIndex::SCRIPT:
         return isScriptName(index);
+    case SavedIndex::NAME:
+        return isName(index);
     case SavedIndex::LAST_STAGE_SLOT:
         return isCanonicalNumber(index) && index.size() == 1 && index >= "1" && index <= "6";
     default:
@@ -194,7 +212,7 @@ std::string SavedKeyTable::checkText(const SavedSlot& slot, const std::string& v
 std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters) {
     const SavedKeySpec& spec = getSpec(slot.key);
     if (spec.index != SavedIndex::NONE && spec.index != SavedIndex::SCRIPT &&
-        spec.index != SavedIndex::LAST_STAGE_SLOT)
+        spec.index != SavedIndex::LAST_STAGE_SLOT && spec.index != SavedIndex::NAME)
         if (std::string wrong = checkNamed(spec.index, std::stoll(slot.index), masters); !wrong.empty())
             return wrong;
     // A done tutorial holds its own id; 0 is one not done.

@@ -61,6 +61,14 @@ enum class SavedKey {
     LAST_SEEN_DATE,
     // the desktop host's purchases that timed out and are not reported yet
     HOST_TIMED_OUT_PURCHASES,
+    // What the album, the music room and the records show: each picture of the story seen (by its path
+    // under the story's picture folder, without ".png") and each music loop heard (by its name) holds 1,
+    // as does each achievement earned; the fuel gathered from materials and the seconds played add up.
+    SEEN_PICTURE,
+    HEARD_MUSIC,
+    ACHIEVEMENT,
+    FUEL_GATHERED,
+    PLAY_SECONDS,
     COUNT
 };
 
@@ -78,7 +86,10 @@ enum class SavedIndex {
     ARCHIVE_SLOT,
     LAST_STAGE_SLOT,
     SCRIPT,
-    AMPLIFIER_LEVEL
+    AMPLIFIER_LEVEL,
+    // a packaged file's name without its folder and extension ("bg/school", "stage3"), or an
+    // achievement's name: lower-case letters, digits, "_" and single "/" between them
+    NAME
 };
 
 class Masters;
@@ -127,4 +138,5 @@ public:
     static constexpr int64_t maxDecimalIndex = 99999;
     // A script's name under READ_PAGES: the files the game plays are short.
     static constexpr size_t maxScriptNameLength = 64;
+    static constexpr size_t maxNameLength = 64;
 };

@@ -4,6 +4,7 @@
 #include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
+#include "core/PlayerRecords.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -621,6 +622,7 @@ void TextEventView::parseBG(const Arguments& arguments) {
             nextBackgroundNumber = 1;
         }
         currentBackgroundPath = path;
+        PlayerRecords::markPictureSeen(path);
         layer->addChild(sprite, 0, nextBackgroundNumber++);
         sprite->setOpacity(0);
         ViewHelper::viewFade(sprite, tagFade, true);
@@ -642,6 +644,7 @@ void TextEventView::parseImage(const Arguments& arguments) {
                             currentPage, path.c_str(), arguments.size[0], arguments.size[1],
                             PlayerLimits::MAX_PICTURE_SIDE, width, height);
     AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
+    PlayerRecords::markPictureSeen(path);
     ViewHelper::setScale(picture, float(width), float(height));
     ViewHelper::setCenter(picture, float(arguments.position[0]),
                           toScreenHeight(float(arguments.position[1])));

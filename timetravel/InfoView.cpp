@@ -22,6 +22,7 @@
 #include "framework/ViewHelper.h"
 #include "story/EventScript.h"
 #include "story/EventSelectView.h"
+#include "story/ExtrasMenuView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
 #include "timetravel/TimeLineView.h"
@@ -93,6 +94,14 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
         engine::Size(80, 43));
     ViewHelper::setOrigin(events, 240, 120);
     addChild(events);
+    // Between the two, as low as they stand.
+    ExtrasPageView::addTextButton(
+        this, "おまけ",
+        [this] {
+            VelmSoundManager::playCommandButtonSound();
+            addFadingIn(this, ExtrasMenuView::create(this));
+        },
+        64, 160, 79, 12, extrasButtonTag);
     addHeader(top);
     return true;
 }
@@ -205,6 +214,11 @@ void InfoView::eventFromView(const char* eventName, void* param) {
             playEvent((*selection)[0], (*selection)[1]);
         else
             engine::Log::write(logTag, "a replay choice without its kind and route; ignored");
+    } else if (std::strcmp(eventName, StoryEvents::VIEW_SCRIPT_SELECTED) == 0) {
+        if (const auto* fileName = static_cast<const Variant*>(param)) {
+            replayQueue.clear();
+            playScript(fileName->asString());
+        }
     } else if (std::strcmp(eventName, StoryEvents::TEXT_EVENT_FINISH) == 0) {
         if (!replayQueue.empty()) {
             std::string next = replayQueue.front();

@@ -592,6 +592,48 @@ TEST_F(OrvantaProgramTest, ASecondProgramOnTheSameDataFolderSaysItIsInUseAndExit
     EXPECT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
 }
 
+// What the album, the music room and the records keep travels with the save: a first run's prologue shows
+// its pictures to the album and plays its loop to the music room, and the records' totals and an earned
+// achievement go along, all under keys of the table, through the program's own export and import.
+TEST_F(OrvantaProgramTest, TheAlbumsMusicAndRecordsTravelWithTheSave) {
+    const std::string played = path("played");
+    const std::string fresh = path("fresh");
+    const std::string save = path("carried.save");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "60", "--data-dir", played}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(played + "/settings.sqlite3");
+        store->setIntegerForKey(SavedKeyTable::getText(SavedKey::FUEL_GATHERED), 123456);
+        store->setIntegerForKey(SavedKeyTable::getText(SavedKey::PLAY_SECONDS), 5400);
+        store->setIntegerForKey(std::string(SavedKeyTable::getText(SavedKey::ACHIEVEMENT)) + "first_ending",
+                                1);
+    }
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", fresh}).exitStatus, 0);
+    ASSERT_EQ(runProgram({"--data-dir", played, "--export-save", save}).exitStatus, 0);
+    ProgramRun imported = runProgram({"--data-dir", fresh, "--import-save", save});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+
+    auto rowsOf = [](const std::string& folder, SavedKey family) {
+        std::vector<std::string> keys;
+        const std::string stem = SavedKeyTable::getText(family);
+        for (const auto& row : engine::UserDefault::openAt(folder + "/settings.sqlite3")->getAllRows())
+            if (row.key.compare(0, stem.size(), stem) == 0 && std::holds_alternative<int64_t>(row.value))
+                keys.push_back(row.key + "=" + std::to_string(std::get<int64_t>(row.value)));
+        return keys;
+    };
+    const std::vector<std::string> pictures = rowsOf(played, SavedKey::SEEN_PICTURE);
+    EXPECT_FALSE(pictures.empty()) << "the prologue's first page shows a background";
+    for (const std::string& row : pictures)
+        EXPECT_EQ(row.substr(row.size() - 2), "=1") << row;
+    EXPECT_EQ(
+        rowsOf(played, SavedKey::HEARD_MUSIC),
+        std::vector<std::string>{SavedKeyTable::getText(SavedKey::HEARD_MUSIC) + std::string("prologue=1")});
+    for (SavedKey key : {SavedKey::SEEN_PICTURE, SavedKey::HEARD_MUSIC, SavedKey::ACHIEVEMENT,
+                         SavedKey::FUEL_GATHERED, SavedKey::PLAY_SECONDS}) {
+        EXPECT_FALSE(rowsOf(played, key).empty()) << SavedKeyTable::getText(key);
+        EXPECT_EQ(rowsOf(fresh, key), rowsOf(played, key)) << SavedKeyTable::getText(key);
+    }
+}
+
 // The save carried by the program itself: a played folder exported and imported into a new one gives the
 // same rows, and a damaged copy is refused with one line and exit 1, the store as it was.
 TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChangesNothing) {

@@ -67,6 +67,8 @@ TEST(SavedKeyTableTest, OnlyKeysInTheirCanonicalFormAreTheGames) {
     const std::string routeStem = SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST);
     const std::string readStem = SavedKeyTable::getText(SavedKey::READ_PAGES);
     const std::string slotStem = SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG);
+    const std::string pictureStem = SavedKeyTable::getText(SavedKey::SEEN_PICTURE);
+    const std::string achievementStem = SavedKeyTable::getText(SavedKey::ACHIEVEMENT);
     const struct {
         std::string key;
         bool known;
@@ -78,6 +80,18 @@ TEST(SavedKeyTableTest, OnlyKeysInTheirCanonicalFormAreTheGames) {
         {routeStem + "202", true},
         {slotStem + "6", true},
         {readStem + "e60_beta.txt", true},
+        {pictureStem + "bg/school", true},
+        {pictureStem + "ending/ending_202", true},
+        {SavedKeyTable::getText(SavedKey::HEARD_MUSIC) + std::string("stage6"), true},
+        {achievementStem + "first_ending", true},
+        {"ORVANTA_FUEL_GATHERED", true},
+        {pictureStem, false},
+        {pictureStem + "/bg/school", false},
+        {pictureStem + "bg//school", false},
+        {pictureStem + "bg/school/", false},
+        {pictureStem + "../bg/school", false},
+        {pictureStem + "bg/School", false},
+        {achievementStem + std::string(SavedKeyTable::maxNameLength + 1, 'a'), false},
         {routeStem, false},
         {routeStem + "-1", false},
         {routeStem + "007", false},
