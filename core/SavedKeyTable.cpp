@@ -53,6 +53,7 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::SKIP_READ_PAGES, "ORVANTA_SKIP_READ_PAGES", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::BOOST_START_DATE, "ORVANTA_BOOST_START_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
 }};
 

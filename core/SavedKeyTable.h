@@ -53,6 +53,8 @@ enum class SavedKey {
     READ_PAGES,
     // when the game last went to the background or quit (for the welcome back)
     LAST_SEEN_DATE,
+    // when the running boost began (a boost found to begin later than now began before the clock went back)
+    BOOST_START_DATE,
     // the desktop host's purchases that timed out and are not reported yet
     HOST_TIMED_OUT_PURCHASES,
     COUNT
