@@ -202,3 +202,28 @@ std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t va
                    : "holds " + std::to_string(value) + ", not its tutorial's id";
     return checkNamed(spec.value, value, masters);
 }
+
+std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, const std::string& value,
+                                               const Masters& masters) {
+    if (getSpec(slot.key).index != SavedIndex::SCRIPT)
+        return "";
+    const int pages = masters.getScriptPageCount(slot.index);
+    if (pages == 0)
+        return "names a script the game does not have";
+    // The reader writes each page it shows once, in order, as "1@2@…".
+    const std::string range = "1 to " + std::to_string(pages);
+    int last = 0;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find('@', start);
+        if (end == std::string::npos)
+            return "holds a list that does not end in \"@\"";
+        const std::string entry = value.substr(start, end - start);
+        if (!isCanonicalNumber(entry) || std::stoi(entry) < 1 || std::stoi(entry) > pages)
+            return "holds an entry that is no page of its script (" + range + ")";
+        if (std::stoi(entry) <= last)
+            return "holds its pages out of order or twice";
+        last = std::stoi(entry);
+        start = end + 1;
+    }
+    return "";
+}

@@ -913,6 +913,8 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         {"integer SAVED_KEY_CURRENT_ROUTE_ID 13", "SAVED_KEY_CURRENT_ROUTE_ID"},
         {"integer SAVED_KEY_PURCHAED_PRODUCT_LIST999 1", "SAVED_KEY_PURCHAED_PRODUCT_LIST999"},
         {"integer SAVED_KEY_CURRENT_EXP 9", "SAVED_KEY_CURRENT_EXP"},
+        {"text ORVANTA_READ_PAGES_e9999_enter.txt 1@", "ORVANTA_READ_PAGES_e9999_enter.txt"},
+        {"text ORVANTA_READ_PAGES_e0_enter.txt 1@99999@", "ORVANTA_READ_PAGES_e0_enter.txt"},
     };
     const std::string save = path("forged.save");
     for (const auto& c : cases) {
@@ -925,6 +927,16 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         EXPECT_NE(refused.err.find(std::string("\"") + c.key + "\""), std::string::npos) << refused.err;
         EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
     }
+    // A hundred thousand read-page rows, one per script the game does not have: refused at the first.
+    std::string rows = "orvanta-save 1\n";
+    for (int script = 0; script < 100000; ++script)
+        rows += "text ORVANTA_READ_PAGES_s" + std::to_string(script) + ".txt 1@\n";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << engine::SaveFile::seal(rows);
+    ProgramRun refused = runProgram({"--data-dir", data, "--import-save", save});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("\"ORVANTA_READ_PAGES_s0.txt\""), std::string::npos) << refused.err;
+    EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
