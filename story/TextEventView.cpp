@@ -194,6 +194,7 @@ void TextEventView::addBacklogButton() {
 
 void TextEventView::drawOnePage() {
     std::string text;
+    picturesOnPage = 0;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &text);
     // A skip runs until the first page not read before.
@@ -405,6 +406,12 @@ void TextEventView::parseBG(const Arguments& arguments) {
 
 void TextEventView::parseImage(const Arguments& arguments) {
     const std::string& path = arguments.text;
+    if (++picturesOnPage > PlayerLimits::MAX_PICTURES_PER_PAGE) {
+        if (picturesOnPage == PlayerLimits::MAX_PICTURES_PER_PAGE + 1)
+            engine::Log::format(logTag, "page %d: more than %d pictures; the rest of the page's are skipped",
+                                currentPage, PlayerLimits::MAX_PICTURES_PER_PAGE);
+        return;
+    }
     if (!EventTagParser::isPicturePath(path) || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;

@@ -1,3 +1,4 @@
+#include "core/GameIds.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolder.h"
@@ -1386,8 +1387,8 @@ TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
               1);
 }
 
-// A script that asks for a picture of an absurd size: the program says which page and plays on, in
-// bounded memory, to its last frame.
+// A script that asks for a picture of an absurd size, or for thousands on one page: the program says
+// which page and plays on, in bounded memory and time, to its last frame.
 TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn) {
     // The packaged resources with one more script beside the others (a copy: the program refuses links
     // that lead out of its resources folder).
@@ -1405,6 +1406,21 @@ TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_NE(run.err.find("page 1: picture"), std::string::npos) << run.err;
     }
+    // Thousands of pictures on one page would cost a second a frame: the page shows its first ones.
+    std::ofstream pictures(resources / "events" / "huge.txt", std::ios::trunc);
+    pictures << "<PAGE>\n";
+    for (int count = 0; count < 3000; ++count)
+        pictures << "<IMAGE=Images/event/chara/blue_smile.png POS=160,240 SIZE=10,10>\n";
+    pictures << "あ\n";
+    pictures.close();
+    ProgramRun run =
+        runProgram({"--headless", "--frames", "20", "--data-dir", path("data"), "--play-event", "huge.txt"},
+                   {{"ORVANTA_RESOURCES", resources.string()}});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::string skipped =
+        "page 1: more than " + std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) + " pictures";
+    EXPECT_NE(run.err.find(skipped), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(skipped), run.err.rfind(skipped)) << "said once";
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the
