@@ -41,6 +41,7 @@
 #include "platform/HostActivity.h"
 
 #ifdef __EMSCRIPTEN__
+#include "app/web/WebHost.h"
 #include "app/web/WebMainLoop.h"
 #include "app/web/WebSaveFiles.h"
 #endif
@@ -125,6 +126,10 @@ bool DesktopRuntime::prepareFolders() {
         fail(error);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page copies the folder into the browser's storage after commits: one small file to copy.
+    engine::UserDefault::setRollbackJournal(true);
+#endif
     // A folder whose store cannot be opened would play on saving nothing; a read-only store is the
     // player's choice and opens. A preview plays on a copy, so that quitting it midway, or its ending's
     // route-back, changes nothing the player saved.
@@ -180,7 +185,11 @@ void DesktopRuntime::startRecording(engine::GLView* view) {
 }
 
 void DesktopRuntime::installDesktopServices() {
+#ifdef __EMSCRIPTEN__
+    WebHost::install();
+#else
     HostActivity::setJavaActivity(std::make_unique<DesktopHostActivity>());
+#endif
     AdModule::setInstance(std::make_unique<DesktopAdModule>());
     // A headless run has no window to own a clipboard and no one to hear it; neither needs a device.
     if (window) {
@@ -363,8 +372,10 @@ int DesktopRuntime::runInWindow() {
 #ifdef __EMSCRIPTEN__
     // The browser calls the turns, one per animation frame, and the runtime outlives main.
     engine::SdlEventRouter* events = &router;
-    WebMainLoop::run({[this, view, turn = 0]() mutable { return playWindowTurn(++turn, *view); },
-                      [events] { events->enterBackground(); }, [events] { events->enterForeground(); }});
+    WebMainLoop::run(
+        {[this, view, turn = 0]() mutable { return playWindowTurn(++turn, *view); },
+         [events] { events->enterBackground(); }, [events] { events->enterForeground(); },
+         [this] { showNotice(SystemMessageIds::SAVE_FAILED_TITLE, SystemMessageIds::SAVE_FAILED_MESSAGE); }});
 #endif
     FramePacer pacer(director->getAnimationInterval());
     for (int turn = 1; playWindowTurn(turn, *view); ++turn)

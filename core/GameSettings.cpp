@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -44,9 +45,21 @@ template <typename Check> void readSetting(const char* variable, std::string* se
 
 } // namespace
 
-const GameSettings& GameSettings::getInstance() {
-    static const GameSettings settings = readFromEnvironment();
+namespace {
+
+GameSettings& installed() {
+    static GameSettings settings = GameSettings::readFromEnvironment();
     return settings;
+}
+
+} // namespace
+
+const GameSettings& GameSettings::getInstance() {
+    return installed();
+}
+
+void GameSettings::install(GameSettings settings) {
+    installed() = std::move(settings);
 }
 
 GameSettings GameSettings::readFromEnvironment() {

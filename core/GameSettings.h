@@ -19,11 +19,15 @@ struct GameSettings {
     std::string bannerSpotId = "560010";
     std::string menuFullScreenSpotId = "560011";
     std::string eventFullScreenSpotId = "560012";
-    std::string storePageUrl = "https://orvanta.example/store";
+    // Empty: the build knows no store page, so nothing asks for a review there.
+    std::string storePageUrl;
     std::string powerUpAdPageUrl = "https://orvanta.example/ads/powerup.html";
 
-    // The settings of this run, read from the environment on the first call. Main thread only.
+    // The settings of this run, read from the environment on the first call unless install() came
+    // first. Main thread only.
     static const GameSettings& getInstance();
+    // Makes these the settings of the run from now on (a test's own).
+    static void install(GameSettings settings);
     // Reads the environment now.
     static GameSettings readFromEnvironment();
 };

@@ -58,7 +58,7 @@ constexpr int endingRouteAbove = RouteIds::FIRST_ENDING - 1;
 constexpr int noBandRouteId = RouteIds::NO_BAND;
 // The tutorials and messages the game raises.
 constexpr int firstTutorialId = TutorialIds::FIRST_STEPS;
-constexpr int lastTutorialId = TutorialIds::ROUTE_ONE;
+constexpr int lastTutorialId = TutorialIds::PURCHASE_UNAVAILABLE_MESSAGE;
 const std::string byteOrderMark = "\xEF\xBB\xBF";
 
 // Optional sign, then at least one digit, nothing else: what the game's decimal rule reads exactly.

@@ -40,5 +40,7 @@ inline constexpr int REVIEW_PROMPTS[] = {17, 18, 19};
 inline constexpr int LAST_STAGE = 20;
 // The first warp done.
 inline constexpr int ROUTE_ONE = 21;
+// A purchase asked of a host with no store (the web page's); the last row the game raises.
+inline constexpr int PURCHASE_UNAVAILABLE_MESSAGE = 22;
 
 } // namespace TutorialIds

@@ -99,13 +99,13 @@ void addCentredText(engine::WebView* strip, const std::string& text, const engin
     }
 }
 
-// No page is drawn on the desktop: a framed banner says where the advertisement would be, so the
-// empty strip never reads as a fault.
+// No page is drawn on the desktop or the web page: a framed banner says where the advertisement would
+// be, so the empty strip never reads as a fault.
 void addPlaceholderBanner(engine::WebView* strip) {
     addPanel(strip, 0, borderTint);
     addPanel(strip, borderWidth, panelTint);
     addCentredText(strip, "広告スペース", titleColor, 15, 38);
-    addCentredText(strip, "デスクトップ版では広告は表示されません", noteColor, 10, 18);
+    addCentredText(strip, "この版では広告は表示されません", noteColor, 10, 18);
 }
 
 } // namespace

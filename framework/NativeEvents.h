@@ -23,6 +23,8 @@ inline constexpr const char* PURCHASE_SUCCESS = "PurchaseSuccess";
 inline constexpr const char* FAILED_PURCHASE = "FailedPurchase";
 inline constexpr const char* PURCHASE_TIME_OUT = "PurchaseTimeOut";
 inline constexpr const char* CANCEL_PURCHASE = "CancelPurchase";
+// The host has no store to buy from (a web page).
+inline constexpr const char* PURCHASE_UNAVAILABLE = "PurchaseUnavailable";
 // Rewarded-movie results, forwarded to the boost shop; AdFailed or AdClosed ends every attempt.
 inline constexpr const char* AD_WATCHED = "AdWatched";
 inline constexpr const char* AD_SKIPPED = "AdSkipped";

@@ -139,6 +139,14 @@ engine::MenuItemSprite* ViewHelper::createImageButton(const std::string& path,
     return item;
 }
 
+void ViewHelper::extendTouchArea(engine::Menu* button) {
+    // In the menu's own units, which its scale to the picture's size stretches.
+    if (!button || button->getScaleX() <= 0 || button->getScaleY() <= 0)
+        return;
+    const float points = minimumTouchSize * getScale();
+    button->setMinimumTouchSize(engine::Size(points / button->getScaleX(), points / button->getScaleY()));
+}
+
 engine::Menu* ViewHelper::createImageButtonAsSingle(const std::string& path, const ButtonCallback& callback,
                                                     const engine::Size& size) {
     engine::MenuItemSprite* item = createImageButton(path, callback);

@@ -30,6 +30,9 @@ public:
     static constexpr float screenHeight = 568;
     // The curtains that fade a whole screen in or out stand a little over it.
     static constexpr float curtainHeight = 600;
+    // The least a control takes touches over, each way: 47 CSS pixels on a 360-wide phone, a little
+    // over the 44 a finger needs.
+    static constexpr float minimumTouchSize = 42;
 
     // The screen scale s.
     static float getScale();
@@ -64,6 +67,8 @@ public:
     // An image button: the picture, and the same picture tinted grey while pressed. A missing picture
     // still gives a button (without picture and without size), so a screen stays answerable.
     static engine::MenuItemSprite* createImageButton(const std::string& path, const ButtonCallback& callback);
+    // The button's items take touches over at least minimumTouchSize each way, whatever their picture.
+    static void extendTouchArea(engine::Menu* button);
     // The button in a one-item menu that honours its anchor (0.5, 0.5) and is as large as the picture,
     // scaled to size (design units) unless size is 0 × 0. The item sits at the menu's origin, centred
     // there, so the picture is drawn centred on the menu's position − size ÷ 2: placed with setCenter at

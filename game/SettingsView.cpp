@@ -83,6 +83,7 @@ engine::Node* SettingsView::createOpenButton(VelmCallBack* scene) {
         ImageFiles::BUTTON_EMPTY,
         [scene](engine::Ref*) { scene->eventFromView(ViewEvents::OPEN_SETTINGS, nullptr); }, size);
     centrePicture(button, 0, 0, size);
+    ViewHelper::extendTouchArea(button);
     holder->addChild(button);
     engine::Label* label = createCentredLabel("設定", buttonTextColor, 12);
     holder->addChild(label, 1);
@@ -110,6 +111,7 @@ bool SettingsView::setUp() {
     engine::Menu* closeButton = ViewHelper::createImageButtonAsSingleWithTag(
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { close(); }, closeButtonTag, closeSize);
     centrePicture(closeButton, 294, windowTop - titleBelowTop, closeSize);
+    ViewHelper::extendTouchArea(closeButton);
     addChild(closeButton, 0, closeButtonTag);
     ButtonKeys::attachCloseButton(this, closeButton);
 

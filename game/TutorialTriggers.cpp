@@ -96,6 +96,9 @@ bool TutorialTriggers::onStoryEventFinished(bool lastStage, int route) {
 }
 
 void TutorialTriggers::drawReviewDialog() {
+    // A build without a store page has nowhere to send a review: it never asks for one.
+    if (GameSettings::getInstance().storePageUrl.empty())
+        return;
     int count = PlayerProgress::getReviewCount();
     if (count > 9 || PlayerProgress::getRouteId() <= 1)
         return;

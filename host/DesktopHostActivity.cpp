@@ -184,7 +184,7 @@ void DesktopHostActivity::onMovieFinished(DesktopMovieOverlay::Result result) {
 
 bool DesktopHostActivity::execOpenSpecialTweet(const std::string& message, const std::string& imagePath,
                                                const std::string& url, int value) {
-    bool copied = Clipboard::setText(message + "\n" + url);
+    bool copied = Clipboard::setText(url.empty() ? message : message + "\n" + url);
     engine::Log::format(logTag, "share (picture %s, value %d)%s", imagePath.c_str(), value,
                         copied ? " copied to the clipboard" : ": no clipboard");
     // The player "posts" the message a moment later; the game polls the key for it.

@@ -52,12 +52,15 @@ public:
     // The overlay on screen while a movie plays, else null.
     DesktopMovieOverlay* getMovieOverlay() const { return movieOverlay.get(); }
 
-private:
+protected:
     // Queues one callback "category_result" for `delay` seconds from now; answers due together arrive
     // in the order they were queued.
     void postAnswer(const std::string& name, const std::string& data, float delay);
     // Runs `action` on the main thread `delay` seconds from now.
     void postLater(const std::function<void()>& action, float delay);
+    float getAnswerDelay() const { return answerDelay; }
+
+private:
     void onMovieFinished(DesktopMovieOverlay::Result result);
     // Reports the oldest kept purchase and forgets it, in one store group with what the game grants.
     void reportTimedOutPurchase(const std::string& productId);

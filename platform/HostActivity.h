@@ -13,7 +13,8 @@
 // engine's main thread, never from inside the request. Categories and results:
 //   InAppPurchase: GetInfoSuccess (data: entries joined by "@", each "productId#any#price"),
 //                  GetInfoTimeOut, GetInfoIsInvalid, FailedGetInfo, RecoverPurchase (data: product id),
-//                  PurchaseSuccess, FailedPurchase, PurchaseTimeOut, CancelPurchase
+//                  PurchaseSuccess, FailedPurchase, PurchaseTimeOut, CancelPurchase,
+//                  PurchaseUnavailable (a host with no store to buy from)
 //   AdMovie:       AdWatched, AdSkipped, AdCannotShow, and AdFailed or AdClosed to end every attempt
 //
 // Each request returns false when the activity does not offer that method (the phone's Java activity

@@ -219,6 +219,8 @@ void PurchaseItemView::eventFromView(const char* eventName, void*) {
         runSoon(&PurchaseItemView::onActualPurchaseDone, "onActualPurchaseDone");
     else if (is(NativeEvents::CANCEL_PURCHASE))
         runSoon(&PurchaseItemView::onCancelPurchase, "onCancelPurchase");
+    else if (is(NativeEvents::PURCHASE_UNAVAILABLE))
+        runSoon(&PurchaseItemView::onPurchaseUnavailable, "onPurchaseUnavailable");
     else if (is(ViewEvents::SNS_BUTTON))
         hideWebStrip();
     else if (is(ViewEvents::SNS_DONE))
@@ -294,6 +296,12 @@ void PurchaseItemView::onFailedPurchase() {
 void PurchaseItemView::onCancelPurchase() {
     pendingPurchaseCount = 0;
     closeOverlay(purchaseOverlayTag);
+}
+
+void PurchaseItemView::onPurchaseUnavailable() {
+    pendingPurchaseCount = 0;
+    closeOverlay(purchaseOverlayTag);
+    sendMessage(TutorialIds::PURCHASE_UNAVAILABLE_MESSAGE);
 }
 
 void PurchaseItemView::hideWebStrip() {

@@ -68,6 +68,7 @@ private:
     void onActualPurchaseDone();
     void onFailedPurchase();
     void onCancelPurchase();
+    void onPurchaseUnavailable();
 
     VelmCallBack* parentCallBack = nullptr;
     // 0 none, 1 reward earned, 2 skipped, 3 failed.

@@ -18,6 +18,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/ScreenReader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -185,6 +186,7 @@ void TextEventView::addBacklogButton() {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref*) { openBacklog(); }, backlogButtonSize);
     ViewHelper::setCenter(button, backlogButtonTopRight.x, backlogButtonTopRight.y);
+    ViewHelper::extendTouchArea(button);
     engine::Label* label = ViewHelper::createTextLabel("ログ", systemFontType, white, backlogButtonFontSize);
     ViewHelper::setCenter(label, backlogButtonTopRight.x - backlogButtonSize.width / 2,
                           backlogButtonTopRight.y - backlogButtonSize.height / 2);
@@ -207,9 +209,14 @@ void TextEventView::drawOnePage() {
         // The plate starts as one blank, which names nobody.
         std::string speaker = speakerLabel->getString();
         backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
+        announcePage(backlog.back());
     }
     autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
+}
+
+void TextEventView::announcePage(const BacklogView::Entry& page) {
+    engine::ScreenReader::announce(page.speaker.empty() ? page.text : page.speaker + "「" + page.text + "」");
 }
 
 void TextEventView::showPageText(const std::string& text) {

@@ -125,6 +125,8 @@ private:
     void onChangeSceneFadeDone();
     // The name on the plate; without a name the window shows no plate.
     void showSpeaker(const std::string& name);
+    // The page in words for the player's screen reader: the speaker and what they say.
+    static void announcePage(const BacklogView::Entry& page);
 
     // The stage.
     engine::Node* getLayer(int tag) const;

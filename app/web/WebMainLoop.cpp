@@ -59,6 +59,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_page_shown() {
         hooks.enterForeground();
 }
 
+// Called by the page's script when a save into IndexedDB failed after saves that worked.
+extern "C" EMSCRIPTEN_KEEPALIVE void orvanta_save_failed() {
+    if (hooks.showSaveFailure)
+        hooks.showSaveFailure();
+}
+
 void WebMainLoop::run(Hooks loopHooks) {
     hooks = std::move(loopHooks);
     savedCommits = engine::UserDefault::getInstance()->getCommitCount();

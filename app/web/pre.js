@@ -1,9 +1,16 @@
 // Runs inside the program's script before it starts: the program's flags from the page's address
-// (index.html?seed=7&mute is --seed 7 --mute), and the data folder kept in the browser's IndexedDB.
+// (index.html?seed=7&mute is --seed 7 --mute), and the data folder kept in the browser's IndexedDB
+// (save-store.js).
 (function () {
   var dataFolder = '/orvanta';
+  // Only the game's own flags: share and advertisement links add parameters of their own (utm_source).
+  var gameFlags = ['seed', 'mute', 'frames', 'play-event', 'event-type'];
   var flags = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
+    if (gameFlags.indexOf(name) < 0) {
+      console.log('orvanta: the address parameter "' + name + '" is not the game\'s; ignored');
+      return;
+    }
     flags.push('--' + name);
     if (value !== '')
       flags.push(value);
@@ -19,7 +26,7 @@
     FS.mount(IDBFS, {}, dataFolder);
     // The game starts only on the folder as it was saved: starting fresh would save over the player's.
     addRunDependency('orvanta-data-folder');
-    FS.syncfs(true, function (error) {
+    Module['orvantaLoadDataFolder'](dataFolder, function (error) {
       if (error) {
         console.error('orvanta: the saved data folder cannot be read: ' + error);
         Module['orvantaFailure']('保存データを読み込めませんでした。データを守るため、ゲームは始めません。\n' +
@@ -35,29 +42,6 @@
     if (EXITSTATUS)
       Module['orvantaFailure']('ゲームを始められませんでした。\n' + Module['errorLines'].slice(-3).join('\n'));
   });
-
-  // One copy into IndexedDB at a time; a request that comes while one runs makes one more after it.
-  var saveAgain = false;
-  Module['orvantaSaving'] = false;
-  Module['orvantaSaves'] = 0;
-  Module['orvantaSaveDataFolder'] = function () {
-    if (Module['orvantaSaving']) {
-      saveAgain = true;
-      return;
-    }
-    Module['orvantaSaving'] = true;
-    FS.syncfs(false, function (error) {
-      Module['orvantaSaving'] = false;
-      if (error)
-        console.error('orvanta: the data folder could not be saved: ' + error);
-      else
-        Module['orvantaSaves']++;
-      if (saveAgain) {
-        saveAgain = false;
-        Module['orvantaSaveDataFolder']();
-      }
-    });
-  };
 
   // The settings panel's export, offered as a download.
   Module['orvantaOfferFile'] = function (path, name) {

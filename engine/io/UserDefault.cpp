@@ -31,6 +31,7 @@ const int writesBetweenCheckpoints = 1000;
 
 std::unique_ptr<UserDefault> sharedInstance;
 bool synchronousFullRequested = false;
+bool rollbackJournalRequested = false;
 
 bool isSynchronousFull() {
     const char* variable = std::getenv("ORVANTA_STORE_SYNC_FULL");
@@ -87,6 +88,10 @@ void UserDefault::setSynchronousFull(bool full) {
     synchronousFullRequested = full;
 }
 
+void UserDefault::setRollbackJournal(bool rollback) {
+    rollbackJournalRequested = rollback;
+}
+
 UserDefault::~UserDefault() {
     // A group still open when the store closes keeps its writes, as they would have without the group.
     if (transactionDepth > 0) {
@@ -123,12 +128,17 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         return OpenResult::damaged;
     }
 
+    // Switching a WAL store to the rollback journal checkpoints it and removes its -wal and -shm.
+    const char* wantedMode = rollbackJournalRequested ? "delete" : "wal";
     std::string journalMode;
-    result = StoreFileCheck::runStatement(database, "PRAGMA journal_mode=WAL", &journalMode);
+    result = StoreFileCheck::runStatement(
+        database, (std::string("PRAGMA journal_mode=") + wantedMode).c_str(), &journalMode);
     if (result != SQLITE_OK)
         return classify(result);
-    if (journalMode != "wal" && path != ":memory:")
-        Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not WAL");
+    writesFileOnCommit = journalMode == "delete";
+    if (journalMode != wantedMode && path != ":memory:")
+        Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not " +
+                               wantedMode);
     result = prepareStore();
     if (result != SQLITE_OK)
         return classify(result);
@@ -377,7 +387,7 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
         noteFailedWrite(std::string("cannot ") + what + " key \"" + key + "\": " + sqlite3_errmsg(database));
     sqlite3_reset(statement);
     if (transactionDepth == 0)
-        ++commitCount;
+        noteCommit();
     // A checkpoint waits for the group's commit: only committed frames can reach the database file.
     if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
@@ -407,7 +417,15 @@ void UserDefault::commitTransaction() {
         if (!sqlite3_get_autocommit(database))
             StoreFileCheck::runStatement(database, "ROLLBACK");
     }
+    noteCommit();
+}
+
+void UserDefault::noteCommit() {
     ++commitCount;
+    // With the rollback journal each commit writes the file itself: the store's own change, not another
+    // program's.
+    if (writesFileOnCommit)
+        noteFileAsWritten();
 }
 
 void UserDefault::noteFailedWrite(const std::string& line) {
@@ -516,7 +534,7 @@ void UserDefault::deleteAllRows() {
     if (StoreFileCheck::runStatement(database, "DELETE FROM settings") != SQLITE_OK)
         logFailure("delete", "*");
     if (transactionDepth == 0)
-        ++commitCount;
+        noteCommit();
 }
 
 bool UserDefault::copyTo(const std::string& path, std::string* failure) {

@@ -16,11 +16,12 @@ namespace engine {
 // The game's settings store: integer and text values by key, kept in one SQLite file in the data folder
 // so that every write survives a crash the moment it returns. Game code reaches it through getInstance().
 //
-// File: table settings(key TEXT PRIMARY KEY, value) holding INTEGER or TEXT values, WAL journal. Each write
-// is its own committed transaction; synchronous=NORMAL (a power loss may drop the last commits, never
-// corrupt the file) unless ORVANTA_STORE_SYNC_FULL=1 is in the environment or setSynchronousFull(true) was
-// called before the store opened. Values are never cached: another process (the host activity, the sqlite3
-// shell) may write the file and the next read sees it. A write waits up to two seconds for another writer.
+// File: table settings(key TEXT PRIMARY KEY, value) holding INTEGER or TEXT values, WAL journal (unless
+// setRollbackJournal). Each write is its own committed transaction; synchronous=NORMAL (a power loss may
+// drop the last commits, never corrupt the file) unless ORVANTA_STORE_SYNC_FULL=1 is in the environment or
+// setSynchronousFull(true) was called before the store opened. Values are never cached: another process (the
+// host activity, the sqlite3 shell) may write the file and the next read sees it. A write waits up to two
+// seconds for another writer.
 //
 // Kinds do not convert: a text read as an integer, or an integer read as text, reads as missing and gives
 // the default; so does an integer outside the range of int. A file is judged before anything changes it:
@@ -59,6 +60,11 @@ public:
     static std::unique_ptr<UserDefault> openAt(const std::string& path);
     // Takes effect for stores opened afterwards.
     static void setSynchronousFull(bool full);
+    // Takes effect for stores opened afterwards: the store keeps a rollback journal, which is gone after
+    // each commit, instead of WAL, so the folder holds one small file. For a folder that is copied
+    // elsewhere after commits (the web page's, into the browser's storage), where WAL's journal would be
+    // copied whole each time.
+    static void setRollbackJournal(bool rollback);
 
     ~UserDefault();
     UserDefault(const UserDefault&) = delete;
@@ -145,6 +151,7 @@ private:
     // The file opened, and as the store's own checkpoint left it: what checkFileFate compares against.
     void noteOpenedFile(const std::string& path);
     void noteFileAsWritten();
+    void noteCommit();
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
     // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);
@@ -172,6 +179,7 @@ private:
     int writesSinceCheckpoint = 0;
     int transactionDepth = 0;
     uint64_t commitCount = 0;
+    bool writesFileOnCommit = false;
 };
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/runtime/Touch.h"
 #include "engine/scene/MenuItem.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Menu::Menu() {
@@ -50,10 +52,17 @@ MenuItem* Menu::getItemForTouch(Touch* touch) const {
     const auto& children = getChildren();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         auto* item = dynamic_cast<MenuItem*>(*child);
-        if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local))
+        if (item && item->isVisible() && item->isEnabled() && getTouchArea(item).containsPoint(local))
             return item;
     }
     return nullptr;
+}
+
+Rect Menu::getTouchArea(const MenuItem* item) const {
+    Rect box = item->getBoundingBox();
+    const float width = std::max(box.size.width, minimumTouchSize.width);
+    const float height = std::max(box.size.height, minimumTouchSize.height);
+    return Rect(box.getMidX() - width / 2, box.getMidY() - height / 2, width, height);
 }
 
 void Menu::selectItem(MenuItem* item) {

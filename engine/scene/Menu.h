@@ -23,6 +23,11 @@ public:
     // A disabled menu claims no touch; a press in progress still finishes.
     void setEnabled(bool enabled) { this->enabled = enabled; }
     bool isEnabled() const { return enabled; }
+    // Each item takes touches over at least this size (the menu's units), centred on its bounding box:
+    // a small picture still gets a finger-sized target. Zero by default: the bounding box alone.
+    void setMinimumTouchSize(const Size& size) { minimumTouchSize = size; }
+    // The area in which the item takes touches, in the menu's units.
+    Rect getTouchArea(const MenuItem* item) const;
 
     void onExit() override;
 
@@ -34,7 +39,7 @@ private:
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
-    // The topmost visible, enabled item whose bounding box holds the touch, or null.
+    // The topmost visible, enabled item whose touch area holds the touch, or null.
     MenuItem* getItemForTouch(Touch* touch) const;
     void selectItem(MenuItem* item);
 
@@ -42,6 +47,7 @@ private:
     RefPtr<MenuItem> selectedItem;
     bool enabled = true;
     bool tracking = false;
+    Size minimumTouchSize;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "core/MasterDataCheck.h"
 
+#include "core/TutorialIds.h"
 #include "support/TemporaryFolder.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 // Every tutorial the game raises, as a dialog row.
 std::string makeTutorials() {
     std::string rows;
-    for (int id = 1; id <= 21; ++id)
+    for (int id = TutorialIds::FIRST_STEPS; id <= TutorialIds::PURCHASE_UNAVAILABLE_MESSAGE; ++id)
         rows += std::to_string(id) + ",0,題,本文\n";
     return rows;
 }

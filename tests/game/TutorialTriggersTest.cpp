@@ -1,4 +1,5 @@
 #include "MainSceneSandbox.h"
+#include "core/GameSettings.h"
 #include "support/PackagedFonts.h"
 #include "tutorial/TextTutorialView.h"
 
@@ -28,17 +29,31 @@ TEST(TutorialTriggersTest, TheSceneAsksForTheSecondProductsTutorialOnceThatProdu
     }
 }
 
-TEST(TutorialTriggersTest, TheInformationWindowPromptsForAReviewThreeTimesFromRouteTwo) {
+// A build without a store page (the desktop's, the web page's) never asks: the prompt's yes would open
+// an address that leads nowhere.
+TEST(TutorialTriggersTest, TheInformationWindowPromptsForAReviewThreeTimesFromRouteTwoWhereThereIsAStore) {
     const struct {
+        const char* storePage;
         int count;
         int route;
         int expectedPrompt; // 0: none
         int expectedCount;
     } cases[] = {
-        {0, 2, 17, 1}, {3, 4, 18, 4}, {6, 3, 19, 11}, {2, 1, 0, 2}, {1, 2, 0, 2}, {10, 5, 0, 10},
+        {"https://store.example/app", 0, 2, 17, 1},
+        {"https://store.example/app", 3, 4, 18, 4},
+        {"https://store.example/app", 6, 3, 19, 11},
+        {"https://store.example/app", 2, 1, 0, 2},
+        {"https://store.example/app", 1, 2, 0, 2},
+        {"https://store.example/app", 10, 5, 0, 10},
+        {"", 0, 2, 0, 0},
+        {"", 3, 4, 0, 3},
     };
+    const GameSettings environment = GameSettings::readFromEnvironment();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(std::string(c.storePage) + " " + std::to_string(c.count));
+        GameSettings settings = environment;
+        settings.storePageUrl = c.storePage;
+        GameSettings::install(settings);
         MainSceneSandbox sandbox;
         sandbox.storeInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT), c.count);
         sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_ROUTE_ID), c.route);
@@ -49,6 +64,7 @@ TEST(TutorialTriggersTest, TheInformationWindowPromptsForAReviewThreeTimesFromRo
             EXPECT_EQ(sandbox.parent->heard("onTutorialEvent", prompt), prompt == c.expectedPrompt);
         EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::REVIEW_ALERT_COUNT)), c.expectedCount);
     }
+    GameSettings::install(environment);
 }
 
 TEST(TutorialTriggersTest, AYesToAPromptStopsThePromptsAndANoChangesNothing) {

@@ -323,6 +323,50 @@ TEST_F(PurchaseItemViewTest, AShareReportedByTheHostGivesOneItemOnTheNextFrame) 
     EXPECT_TRUE(share->isReady());
 }
 
+// The web page's host has no store: the packs say so, a press is answered as unavailable with the
+// game's own message, and nothing is given. Its share goes to the page's sheet and counts only once the
+// sheet says it went out.
+class WebShopTest : public PurchaseItemViewTest {
+protected:
+    WebShopTest() : PurchaseItemViewTest(ShopSandbox::Host::WEB) {}
+};
+
+TEST_F(WebShopTest, PacksSayTheyCannotBeBoughtAndAPressIsAnsweredAsUnavailable) {
+    shop = sandbox.openShop();
+    std::vector<std::string> prices;
+    for (engine::Node* child : shop->getChildren())
+        if (ShopSandbox::labelText(child) == WebHostActivity::unavailablePrice)
+            prices.push_back(ShopSandbox::labelText(child));
+    EXPECT_EQ(prices.size(), 3u);
+    heard().clear();
+
+    harness().tap(buyElevenPack);
+    harness().stepSeconds(ShopSandbox::answerDelay + 0.05);
+    EXPECT_EQ(heard(), std::vector<std::string>{"onDialogMsg " +
+                                                std::to_string(TutorialIds::PURCHASE_UNAVAILABLE_MESSAGE)});
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 0);
+    EXPECT_EQ(shop->getChildByTag(PurchaseItemView::purchaseOverlayTag), nullptr);
+    EXPECT_EQ(shop->getPendingPurchaseCount(), 0);
+}
+
+TEST_F(WebShopTest, AShareGoesToThePagesSheetAndGivesAnItemOnlyOnceItWentOut) {
+    shop = sandbox.openShop();
+    for (bool sent : {false, true}) {
+        SCOPED_TRACE(sent ? "sent" : "not sent");
+        harness().tap({245, 145});
+        ASSERT_EQ(sandbox.shareAnswers.size(), 1u);
+        EXPECT_NE(sandbox.shares.front().find("#オルヴァンタ"), std::string::npos) << sandbox.shares.front();
+        harness().step(3);
+        EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 0) << "nothing before the sheet answers";
+
+        sandbox.shareAnswers.front()(sent);
+        sandbox.shares.clear();
+        sandbox.shareAnswers.clear();
+        harness().step();
+        EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), sent ? 1 : 0);
+    }
+}
+
 // Pressing starts no cool-down: every press before the host reports opens the share sheet again, and the
 // whole burst earns one item, since a report within the cool-down of the last grant earns nothing.
 TEST_F(PurchaseItemViewTest, EverySharePressBeforeTheReportAsksAgainAndTheBurstGivesOneItem) {

@@ -14,12 +14,14 @@
 #include "framework/ViewEvents.h"
 #include "host/DesktopHostActivity.h"
 #include "host/GameComposition.h"
+#include "host/WebHostActivity.h"
 #include "platform/ImobileMaioBridge.h"
 #include "platform/NativeCallBacker.h"
 #include "platform/PurchaseItemView.h"
 #include "support/Harness.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +46,11 @@ public:
 
 // The shop as the game opens it: the packaged pictures and fonts, the real root scene over a journal
 // child scene, the shop under a recording parent on that scene and registered with the root for
-// results, and the desktop host answering (quickly), a host without any method, or none.
+// results, and the desktop host answering (quickly), the web page's host with a recorded share sheet, a
+// host without any method, or none.
 class ShopSandbox {
 public:
-    enum class Host { DESKTOP, WITHOUT_METHODS, NONE };
+    enum class Host { DESKTOP, WEB, WITHOUT_METHODS, NONE };
     static constexpr float answerDelay = 0.1f;
     static constexpr float movieSeconds = 1;
 
@@ -60,6 +63,14 @@ public:
             activity->setAnswerDelay(answerDelay);
             activity->setMovieSeconds(movieSeconds);
             desktop = activity.get();
+            HostActivity::setJavaActivity(std::move(activity));
+        } else if (host == Host::WEB) {
+            auto activity = std::make_unique<WebHostActivity>(
+                [this](const std::string& text, const std::string& url, std::function<void(bool)> sent) {
+                    shares.push_back(text + " " + url);
+                    shareAnswers.push_back(std::move(sent));
+                });
+            activity->setAnswerDelay(answerDelay);
             HostActivity::setJavaActivity(std::move(activity));
         } else if (host == Host::WITHOUT_METHODS) {
             HostActivity::setJavaActivity(std::make_unique<RecordingHostActivity>(&requests, false));
@@ -106,6 +117,9 @@ public:
     RecordingAudio audio;
     std::vector<std::string> requests;
     DesktopHostActivity* desktop = nullptr;
+    // What the web host's share sheet was given, and its answers to call.
+    std::vector<std::string> shares;
+    std::vector<std::function<void(bool)>> shareAnswers;
     JournalRoot* root = nullptr;
     ShopParent* parent = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/ScreenReader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -458,6 +459,26 @@ TEST_F(TextEventViewTest, APageOfTagsKeepsTheTextAndSpeakerOfTheOneBefore) {
     EXPECT_EQ(view->getCurrentPage(), 2);
     EXPECT_EQ(messageText(view), "正確には二十八人です。\n");
     EXPECT_EQ(speakerText(view), "しずく");
+}
+
+// A screen reader hears each page once, with its speaker when it has one; a page of tags alone says
+// nothing new.
+TEST_F(TextEventViewTest, EachPageWithWordsIsAnnouncedWithItsSpeaker) {
+    std::vector<std::string> heard;
+    engine::ScreenReader::Reader previous =
+        engine::ScreenReader::setReader([&](const std::string& words) { heard.push_back(words); });
+    sandbox.writeScript(scriptName,
+                        "<PAGE>\nステージの幕が上がる。\n<PAGE>\n<SPEAKER=しずく>\n正確には二十八人です。\n"
+                        "<PAGE>\n<BG=stage.png>\n");
+    openView(sandbox);
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    sandbox.harness().step(6);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"ステージの幕が上がる。", "しずく「正確には二十八人です。」"}));
+    engine::ScreenReader::setReader(previous);
 }
 
 // On a screen taller than 9:16 the backdrop stretches to the visible top and a background grows from its
@@ -926,6 +947,27 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt)
     EXPECT_EQ(view->getCurrentPage(), 4);
     sandbox.harness().tap(anywhere);
     EXPECT_EQ(view->getCurrentPage(), 5);
+}
+
+// The backlog button's picture is 22 units high; a finger gets 42: taps 19 units above and below its
+// centre (world points are units times the screen scale) open the backlog, one 25 units below turns
+// the page.
+TEST_F(TextEventViewTest, TheBacklogButtonTakesAFingerSizedTouch) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    const Vec2 centre = centreOf(backlogButtonItem(view));
+    const float scale = ViewHelper::getScale();
+    for (float offset : {19.0f, -19.0f}) {
+        SCOPED_TRACE(offset);
+        sandbox.harness().step(6);
+        sandbox.harness().tap({centre.x, centre.y + offset * scale});
+        ASSERT_NE(view->getBacklog(), nullptr);
+        view->getBacklog()->close();
+    }
+    sandbox.harness().step(6);
+    sandbox.harness().tap({centre.x, centre.y - 25 * scale});
+    EXPECT_EQ(view->getBacklog(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 2);
 }
 
 TEST_F(TextEventViewTest, AutoAdvanceWaitsWhileTheBacklogIsOpen) {

@@ -423,6 +423,7 @@ test('on a phone the canvas has the device\'s pixels, follows a rotation, and a 
   await page.waitForFunction(() => Module.canvas.width === 1688 && Module.canvas.height === 780, { timeout: patience });
   await playTurns(page, 30);
   await shoot(page, 'phone-landscape');
+
   await context.close();
 });
 
@@ -467,6 +468,257 @@ test('a saved folder that cannot be read stops the page with a message, and the 
   // The start waits on the folder, which the failure never hands over: main is never called.
   assert.equal(await page.evaluate(() => Boolean(Module.calledRun || Module.orvantaTurns)), false, 'the game started anyway');
   await shoot(page, 'unreadable-save');
+  await context.close();
+});
+
+// Every entry of the saved folder in IndexedDB: its modification time, its size and, for the
+// generation number the saves carry, its text.
+async function readSavedEntries(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/orvanta');
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const store = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const entries = {};
+      const cursor = store.openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) {
+          opening.result.close();
+          resolve(entries);
+          return;
+        }
+        const value = at.value;
+        const size = value.contents ? value.contents.length : 0;
+        entries[at.key.split('/').pop()] = { time: value.timestamp.getTime(), size,
+          text: at.key.endsWith('save-generation') ? new TextDecoder().decode(value.contents) : undefined };
+        at.continue();
+      };
+    };
+  }));
+}
+
+// Tells the page it was hidden or shown, as the browser would (a headless tab never is); the game saves
+// when hidden.
+async function setVisibility(page, state) {
+  await page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
+async function coverText(page) {
+  return page.evaluate(() => (document.getElementById('cover').hidden ? '' : document.getElementById('message').innerText));
+}
+
+test('one tab plays at a time: a second tab waits with a word, and starts once the first one closes', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await context.newPage();
+  await openGame(first, { width: 270, height: 480 });
+  await waitForSavedFolder(first);
+
+  const second = await context.newPage();
+  await second.setViewport({ width: 270, height: 480 });
+  await second.goto(`${origin}/index.html?seed=7&mute`);
+  await second.waitForFunction(() => window.Module && Module.orvantaTabWaiting === true, { timeout: patience });
+  assert.match(await coverText(second), /別のタブで開いています/);
+  await shoot(second, 'second-tab-waiting');
+  // A tab behind another gets no frames in the headless browser.
+  await first.bringToFront();
+  await playTurns(first, 60);
+  assert.equal(await second.evaluate(() => Boolean(Module.calledRun || Module.orvantaTurns)), false,
+    'the second tab started while the first plays');
+
+  await first.close();
+  await second.bringToFront();
+  await waitForTurns(second, 30);
+  assert.equal(await coverText(second), '');
+  await context.close();
+});
+
+// A browser without Web Locks lets both tabs play; the generation number the saves carry stops the one
+// whose save another tab has overtaken, before it writes anything.
+test('without Web Locks, a tab that another tab saved after stops at its next save and writes nothing', async () => {
+  const context = await browser.createBrowserContext();
+  const withoutLocks = async (page) => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+  });
+  const stale = await context.newPage();
+  await withoutLocks(stale);
+  await openGame(stale, { width: 270, height: 480 });
+  await waitForSavedFolder(stale);
+  const fresh = await context.newPage();
+  await withoutLocks(fresh);
+  await openGame(fresh, { width: 270, height: 480 });
+  await waitForSavedFolder(fresh);
+  const newer = await readSavedEntries(fresh);
+  const saves = await stale.evaluate(() => Module.orvantaSaves);
+
+  await setVisibility(stale, 'hidden');
+  await stale.waitForFunction(() => !Module.orvantaSaving && document.getElementById('cover').classList.contains('failed'),
+    { timeout: patience });
+  assert.match(await coverText(stale), /別のタブで記録が進みました/);
+  assert.equal(await stale.evaluate(() => Module.orvantaSaves), saves, 'the stale tab counted a save');
+  assert.deepEqual(await readSavedEntries(fresh), newer, 'the stale tab wrote over the newer save');
+  await shoot(stale, 'stale-tab-stopped');
+  await context.close();
+});
+
+// The DevTools protocol's quota override changes nothing in this Chromium, so a spent quota is the
+// browser's answer to it: each write transaction is given up once its first write lands, as Chromium
+// gives up one whose commit would pass the quota.
+function fillQuotaOnDemand() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    const request = put.apply(this, args);
+    if (window.orvantaQuotaFull)
+      request.addEventListener('success', () => this.transaction.abort());
+    return request;
+  };
+}
+
+test('a save on a full storage quota shows the game\'s dialog, keeps the last good save, and saves again with room', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(fillQuotaOnDemand);
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await openGame(page, { width: 270, height: 480 });
+  await playTurns(page, 30);
+  await waitForSavedFolder(page);
+  const good = await readSavedEntries(page);
+  assert.ok(!Object.keys(good).some((name) => name.endsWith('-wal')), `a journal is saved: ${Object.keys(good)}`);
+  const bytes = await page.evaluate(() => Module.orvantaSavedBytes);
+  assert.ok(bytes > 0 && bytes <= good['settings.sqlite3'].size + 1024, `a save copied ${bytes} bytes`);
+
+  await page.evaluate(() => { window.orvantaQuotaFull = true; });
+  await setVisibility(page, 'hidden');
+  await page.waitForFunction(() => Module.orvantaSaveFailures > 0 && !Module.orvantaSaving, { timeout: patience });
+  await setVisibility(page, 'visible');
+  await playTurns(page, 30);
+  assert.ok(lines.some((line) => line.includes('on screen: 記録できませんでした')), `no dialog: ${lines.slice(-5)}`);
+  await shoot(page, 'save-failed');
+  assert.deepEqual(await readSavedEntries(page), good, 'the failed save changed the last good one');
+
+  await page.evaluate(() => { window.orvantaQuotaFull = false; });
+  const saves = await page.evaluate(() => Module.orvantaSaves);
+  await setVisibility(page, 'hidden');
+  await page.waitForFunction((n) => Module.orvantaSaves > n && !Module.orvantaSaving, { timeout: patience }, saves);
+  assert.notDeepEqual(await readSavedEntries(page), good);
+  await context.close();
+});
+
+// The first line of the prologue as its script has it, with its speaker when it names one.
+function prologueFirstPage() {
+  const script = fs.readFileSync(path.join(root, 'resources/events/e0_enter.txt'), 'utf8');
+  const page = script.slice(script.indexOf('<PAGE>')).split('</PAGE>')[0];
+  return page.split('\n').filter((line) => line && !line.startsWith('<')).join('\n');
+}
+
+test('only the game\'s own address flags count: ?utm_source=x&seed=7 plays with seed 7, and the page reads the story out', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await openGame(page, { width: 270, height: 480 }, '?utm_source=x&seed=7');
+  await playTurns(page, 60);
+  assert.deepEqual(await page.evaluate(() => Module.arguments), ['--seed', '7']);
+  assert.ok(lines.some((line) => line.includes('"utm_source" is not the game\'s; ignored')), lines.join('\n'));
+  const shown = await compare(await shoot(page, 'address-flags'), fixture('prologue_first_page'));
+  assert.ok(shown.mean < 8 && shown.blocks < 4, `the first page differs from the native one: ${JSON.stringify(shown)}`);
+  const words = await page.evaluate(() => document.getElementById('story-words').textContent);
+  assert.equal(words, prologueFirstPage());
+  assert.equal(await page.evaluate(() => document.getElementById('story-words').getAttribute('aria-live')), 'polite');
+  await context.close();
+});
+
+// On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches over at
+// least 44 CSS px: presses 22 px above and 23 px below its centre open the backlog, which leaves the
+// page's words as they are; a press 33 px below, in the message window, turns the page.
+test('a touch target measures at least 44 CSS px on a 360 × 800 phone', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 360, height: 800 });
+  // The event's entrance is over and the ログ button takes presses.
+  await playTurns(page, 120);
+  const scale = 360 / 320;
+  const centre = { x: 280 * scale, y: 800 - 185 * scale };
+  const words = () => page.evaluate(() => document.getElementById('story-words').textContent);
+  const first = await words();
+  assert.equal(first, prologueFirstPage());
+  const before = await shoot(page, 'touch-target-before');
+  for (const offset of [-22, 23]) {
+    await page.mouse.click(centre.x, centre.y + offset);
+    await playTurns(page, 30);
+    const opened = await compare(before, await shoot(page, `touch-target-${offset}`));
+    assert.ok(opened.mean > 3, `a press ${offset} px from the centre opened nothing: ${JSON.stringify(opened)}`);
+    assert.equal(await words(), first, `a press ${offset} px from the centre turned the page`);
+    await page.keyboard.press('Escape');
+    await playTurns(page, 30);
+  }
+  await page.mouse.click(centre.x, centre.y + 33);
+  await playTurns(page, 30);
+  assert.notEqual(await words(), first, 'a press in the message window did not turn the page');
+  await context.close();
+});
+
+// Whether a share of the picture's pixels in the rectangle (fractions of its size) has the colour.
+async function showsColour(picture, { left, top, width, height }, colour) {
+  return lab.evaluate(async (base64, left, top, width, height, colour) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(left * bitmap.width, top * bitmap.height, width * bitmap.width, height * bitmap.height);
+    const is = {
+      // Under a dialog's veil too.
+      blue: (r, g, b) => b > r + 25 && b > g + 8,
+      pink: (r, g, b) => r > 180 && r - g > 60 && r - b > 60,
+    }[colour];
+    let matching = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (is(data[i], data[i + 1], data[i + 2]))
+        ++matching;
+    return matching > data.length / 4 / 5;
+  }, picture, left, top, width, height, colour);
+}
+
+// The stage's 加速入手 button opens the shop, whose share button is blue where the stage has none; its
+// dialogs' OK (the welcome and the unavailable purchase both have a title and three lines, so their
+// windows grow alike), and the buy button of the first pack (design units, at 9:16).
+const shop = { openButton: [272, 135], shareButton: { left: 0.6, top: 0.7, width: 0.3, height: 0.06 },
+  okButton: [164, 156], okArea: { left: 0.45, top: 0.705, width: 0.1, height: 0.04 }, buyButton: [251, 328] };
+
+test('the shop\'s purchase on the web is answered as unavailable, in the game\'s words, and gives nothing', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await openGame(page, { width: 270, height: 480 });
+  assert.ok(await clickToTheStage(page) > 0, 'the stage never showed');
+  let opened = false;
+  for (let presses = 0; presses < 40 && !opened; ++presses) {
+    await clickDesign(page, ...shop.openButton);
+    await playTurns(page, 30);
+    opened = await showsColour(await shoot(page, 'shop'), shop.shareButton, 'blue');
+    if (!opened) {
+      await clickMiddle(page);
+      await playTurns(page, 30);
+    }
+  }
+  assert.ok(opened, 'the shop did not open');
+  assert.ok(await showsColour(await shoot(page, 'shop-welcome'), shop.okArea, 'pink'), 'no welcome');
+  await clickDesign(page, ...shop.okButton);
+  await playTurns(page, 30);
+  const from = lines.length;
+  await clickDesign(page, ...shop.buyButton);
+  await playTurns(page, 60);
+  const said = lines.slice(from);
+  assert.ok(said.some((line) => /no store on the web: boost_5 is not for sale/.test(line)), said.join('\n'));
+  assert.ok(!said.some((line) => /PurchaseSuccess/.test(line)), said.join('\n'));
+  assert.ok(await showsColour(await shoot(page, 'shop-unavailable'), shop.okArea, 'pink'), 'no message about it');
   await context.close();
 });
 
@@ -571,6 +823,7 @@ test('the page is an installable app that plays offline', async (t) => {
   assert.ok(manifest.name && manifest.short_name);
   assert.deepEqual(manifest.loaded, manifest.icons.map((icon) => icon.sizes));
   assert.ok(manifest.loaded.includes('192x192') && manifest.loaded.includes('512x512'));
+  assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'no maskable icon');
 
   const cached = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;

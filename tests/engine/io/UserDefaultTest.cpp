@@ -204,6 +204,32 @@ TEST_F(UserDefaultTest, EveryValueKindSurvivesCloseAndReopen) {
     EXPECT_TRUE(log.getLines().empty());
 }
 
+// The web page copies the whole folder after each commit: with the rollback journal a store that was
+// WAL before leaves one file behind it, which holds every value, the ones from the WAL days included.
+TEST_F(UserDefaultTest, TheRollbackJournalLeavesTheStoreInOneFileThatHoldsEveryValue) {
+    {
+        auto store = UserDefault::openAt(getStorePath());
+        store->setIntegerForKey("coins", 5);
+        ASSERT_TRUE(fs::exists(getStorePath() + "-wal"));
+    }
+    UserDefault::setRollbackJournal(true);
+    {
+        auto store = UserDefault::openAt(getStorePath());
+        store->setIntegerForKey("fuel", 220);
+        store->setStringForKey("name", "かえで");
+        for (const char* companion : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(getStorePath() + companion)) << companion;
+        // Its commits write the file itself, and are its own: the store is not taken as replaced.
+        EXPECT_EQ(store->checkFileFate(), UserDefault::FileFate::kept);
+    }
+    UserDefault::setRollbackJournal(false);
+    auto store = UserDefault::openAt(getStorePath());
+    EXPECT_EQ(store->getIntegerForKey("coins"), 5);
+    EXPECT_EQ(store->getIntegerForKey("fuel"), 220);
+    EXPECT_EQ(store->getStringForKey("name"), "かえで");
+    EXPECT_TRUE(log.getLines().empty());
+}
+
 TEST_F(UserDefaultTest, ValueOfTheOtherKindReadsAsMissing) {
     auto store = UserDefault::openAt(getStorePath());
     for (const StoredValue& value : getValueCases()) {

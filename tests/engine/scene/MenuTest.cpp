@@ -136,6 +136,26 @@ TEST_F(MenuPress, FiresOnlyTheItemTheTouchEndsOn) {
     }
 }
 
+// A minimum touch size grows each item's target around its centre, never shrinks one: A (100 × 40)
+// grown to 60 high takes y 90–150; its width already passes 60 and stays.
+TEST_F(MenuPress, AMinimumTouchSizeGrowsSmallTargetsAroundTheirCentre) {
+    menu->setMinimumTouchSize({60, 60});
+    const struct {
+        Vec2 point;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{60, 91}, {"A"}},      {{60, 149}, {"A"}},    {{60, 89}, {"below"}},
+        {{60, 151}, {"below"}}, {{8, 120}, {"below"}}, {{112, 120}, {"below"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point.x) + " " + std::to_string(c.point.y));
+        fired.clear();
+        harness.touchDown(c.point);
+        harness.touchUp(c.point);
+        EXPECT_EQ(fired, c.expected);
+    }
+}
+
 TEST_F(MenuPress, PressedItemShowsItsSelectedImage) {
     harness.touchDown(onA);
     EXPECT_TRUE(a->getSelectedImage()->isVisible());

@@ -135,8 +135,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {tutorials, 5, "error", "duplicate id 1"},
         {tutorials, 6, "error", "column 2 must start with the window's top, a number: '上'"},
         {tutorials, 7, "error", "invalid UTF-8 at byte 8"},
-        {tutorials, 23, "warning", "Windows line ends: the \\r stays at the end of every row's text"},
-        {tutorials, 23, "warning", "the game never raises tutorial 40"},
+        {tutorials, 24, "warning", "Windows line ends: the \\r stays at the end of every row's text"},
+        {tutorials, 24, "warning", "the game never raises tutorial 40"},
         {tutorials, 8, "error",
          "the message line 'とても長いメッセージの行がここにあって画面の端を越えてしまう' is 481 units wide: "
          "the "
