@@ -218,11 +218,12 @@ std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, const std:
         if (end == std::string::npos)
             return "holds a list that does not end in \"@\"";
         const std::string entry = value.substr(start, end - start);
-        if (!isCanonicalNumber(entry) || std::stoi(entry) < 1 || std::stoi(entry) > pages)
+        const int page = isCanonicalNumber(entry) ? std::stoi(entry) : 0;
+        if (page < 1 || page > pages)
             return "holds an entry that is no page of its script (" + range + ")";
-        if (std::stoi(entry) <= last)
+        if (page <= last)
             return "holds its pages out of order or twice";
-        last = std::stoi(entry);
+        last = page;
         start = end + 1;
     }
     return "";
