@@ -80,9 +80,10 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 // route 12 has four choices, one of them with a character no font has (U+E000, private use); the ending's
 // title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. Route 12's
 // title is too long for the warp even shrunk. The tutorial master breaks one rule a row; e13_enter.txt holds
-// the pages and tag orders that defeat themselves; the pictures, the three extra bitmap fonts (one naming
-// a page that is not there), one sound and one music loop (random bytes) are broken files, one sound and one
-// loop are missing, and a folder links out of the resources. Product 5's description breaks before a ン.
+// the pages and tag orders that defeat themselves; the pictures, the three extra bitmap fonts (one, which no
+// text uses, naming a page that is not there), one sound and one music loop (random bytes) are broken files,
+// one sound and one loop are missing, and a folder links out of the resources. Product 5's description breaks
+// before a ン.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -170,8 +171,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
          "the bitmap font cannot be read: app_fonts/empty.fnt: no common line"},
         {"app_fonts/negative.fnt", 0, "error",
          "the bitmap font cannot be read: app_fonts/negative.fnt:4: bad char line"},
-        {"app_fonts/pageless.fnt", 0, "error",
-         "the font's page app_fonts/pageless_0.png cannot be loaded: missing"},
+        {"app_fonts/unused/pageless.fnt", 0, "error",
+         "the font's page app_fonts/unused/pageless_0.png cannot be loaded: missing"},
         {"Images/shared", 0, "error",
          "a link out of the resources folder: the game reads nothing outside it and refuses to start"},
         {"Sounds/se_bell.mp3", 0, "error",
