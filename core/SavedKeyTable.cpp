@@ -51,6 +51,8 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::AUTO_ADVANCE, "ORVANTA_AUTO_ADVANCE", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::AUTO_ADVANCE_DELAY, "ORVANTA_AUTO_ADVANCE_DELAY", Kind::INTEGER, Index::NONE, 0, 60000},
     {SavedKey::SKIP_READ_PAGES, "ORVANTA_SKIP_READ_PAGES", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::TEXT_SIZE, "ORVANTA_TEXT_SIZE", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::HIGH_CONTRAST_WINDOW, "ORVANTA_HIGH_CONTRAST_WINDOW", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::BOOST_START_DATE, "ORVANTA_BOOST_START_DATE", Kind::TIME, Index::NONE, 0, anyTime},

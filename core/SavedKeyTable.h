@@ -49,6 +49,10 @@ enum class SavedKey {
     // milliseconds
     AUTO_ADVANCE_DELAY,
     SKIP_READ_PAGES,
+    // 0: the message window's text as it always was; 1: larger, the window taller
+    TEXT_SIZE,
+    // 1: the message window drawn dark behind its text
+    HIGH_CONTRAST_WINDOW,
     // the pages of one script read so far
     READ_PAGES,
     // when the game last went to the background or quit (for the welcome back)

@@ -26,7 +26,7 @@ const char* const logTag = "SettingsView";
 constexpr int windowHeight = 430;
 constexpr float titleBelowTop = 26;
 constexpr float firstRowBelowTop = 66;
-constexpr float rowSpacing = 38;
+constexpr float rowSpacing = 30;
 constexpr float labelX = 18;
 constexpr float downX = 170;
 constexpr float valueX = 226;
@@ -249,4 +249,6 @@ void SettingsView::close() {
     setTouchListener(nullptr);
     // This node stays alive until the press that closed it returns.
     removeFromParent();
+    if (closedCallback)
+        closedCallback();
 }

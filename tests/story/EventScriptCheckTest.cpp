@@ -120,6 +120,17 @@ const CheckCase cases[] = {
      "あいうえおかきくけこさしすせそたちつ\n"
      "あいうえおかきくけこさしすせそたちつて\n",
      {{3, true, "the window holds 297"}}},
+    // The larger text holds fifteen full-width characters a row and four rows a window.
+    {"APageOutrunningTheLargerWindowIsNotedAtTheLineThatPassesIt",
+     "<PAGE>\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "<PAGE>\n"
+     "あいうえおかきくけこさしすせそた\n"
+     "あいうえおかきくけこさしすせそた\n"
+     "あいうえおかきくけこさしすせそた\n",
+     {{8, false, "page 2 passes 4 rows here at the larger text size"}}},
     {"ThreeLinesFitAPageTheFourthDoesNot",
      "<PAGE>\n一行目\n二行目\n三行目\n<PAGE>\n一行目\n二行目\n三行目\n四行目\n",
      {{9, true, "page 2 has more than 3 lines"}}},

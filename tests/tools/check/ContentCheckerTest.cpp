@@ -241,6 +241,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 20, "error", "the line is 314 units wide: the window holds 297 (18 full-width characters)"},
         {enter, 22, "error", "dialogue shows U+E000, which the font lacks"},
         {enter, 23, "error", "page 1 has more than 3 lines of text: the window shows 3"},
+        {enter, 23, "warning",
+         "page 1 passes 4 rows here at the larger text size: the window shows the rest after a tap"},
         {enter, 24, "error", "unknown tag '<UNKNOWN' is shown as dialogue"},
         {enter, 26, "error", "text beside <PAGE> is dropped: put it on its own line"},
         {enter, 27, "error", "<NIKO> runs on to <REFRESH>: close it with <END_NIKO> first"},
