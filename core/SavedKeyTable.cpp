@@ -56,6 +56,7 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
     {SavedKey::EVENT_PAGE, "ORVANTA_EVENT_PAGE_", Kind::INTEGER, Index::SCRIPT, 1, anyCount},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::BOOST_START_DATE, "ORVANTA_BOOST_START_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
     {SavedKey::SEEN_PICTURE, "ORVANTA_SEEN_PICTURE_", Kind::INTEGER, Index::NAME, 0, 1},
     {SavedKey::HEARD_MUSIC, "ORVANTA_HEARD_MUSIC_", Kind::INTEGER, Index::NAME, 0, 1},
@@ -221,4 +222,30 @@ std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t va
                    ? ""
                    : "holds " + std::to_string(value) + ", not its tutorial's id";
     return checkNamed(spec.value, value, masters);
+}
+
+std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, const std::string& value,
+                                               const Masters& masters) {
+    if (getSpec(slot.key).index != SavedIndex::SCRIPT)
+        return "";
+    const int pages = masters.getScriptPageCount(slot.index);
+    if (pages == 0)
+        return "names a script the game does not have";
+    // The reader writes each page it shows once, in order, as "1@2@…".
+    const std::string range = "1 to " + std::to_string(pages);
+    int last = 0;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find('@', start);
+        if (end == std::string::npos)
+            return "holds a list that does not end in \"@\"";
+        const std::string entry = value.substr(start, end - start);
+        const int page = isCanonicalNumber(entry) ? std::stoi(entry) : 0;
+        if (page < 1 || page > pages)
+            return "holds an entry that is no page of its script (" + range + ")";
+        if (page <= last)
+            return "holds its pages out of order or twice";
+        last = page;
+        start = end + 1;
+    }
+    return "";
 }

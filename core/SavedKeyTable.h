@@ -59,6 +59,8 @@ enum class SavedKey {
     EVENT_PAGE,
     // when the game last went to the background or quit (for the welcome back)
     LAST_SEEN_DATE,
+    // when the running boost began (a boost found to begin later than now began before the clock went back)
+    BOOST_START_DATE,
     // the desktop host's purchases that timed out and are not reported yet
     HOST_TIMED_OUT_PURCHASES,
     // What the album, the music room and the records show: each picture of the story seen (by its path
@@ -134,6 +136,11 @@ public:
     // "" when the slot's index and its integer value name what the masters hold (a route, a product, a
     // tutorial, an amplifier level), else why not.
     static std::string checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters);
+    // "" when a text slot's index and value name what the packaged content holds (the read pages: a
+    // packaged script and, in order, pages it has), else why not. This bounds the read-page rows a save
+    // may bring to one per packaged script.
+    static std::string checkAgainstMasters(const SavedSlot& slot, const std::string& value,
+                                           const Masters& masters);
     // Indices a family takes: 0 up to this (decimal families).
     static constexpr int64_t maxDecimalIndex = 99999;
     // A script's name under READ_PAGES: the files the game plays are short.

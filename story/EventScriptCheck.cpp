@@ -147,6 +147,7 @@ private:
     int monitorLine = 0;
     bool silhouetteShown = false;
     int pageTextLines = 0;
+    int pagePictures = 0;
     int pageLargeRows = 0;
     int pageNumber = 0;
     // This page's CHANGE_SCENE and the page's FUTURE_MESSAGE (0: none yet).
@@ -248,6 +249,7 @@ void ScriptPass::checkEmptyPages(const EventScript& script) {
 void ScriptPass::checkPage(int number, const EventScript::Page& page) {
     pageNumber = number;
     pageTextLines = 0;
+    pagePictures = 0;
     pageLargeRows = 0;
     curtainLine = 0;
     monitorOpenedLine = 0;
@@ -560,6 +562,11 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
 }
 
 void ScriptPass::applyImage(const KeyValues& values, const Arguments& arguments, int line) {
+    if (++pagePictures == PlayerLimits::MAX_PICTURES_PER_PAGE + 1)
+        report(line, true,
+               "page " + std::to_string(pageNumber) + " has more than " +
+                   std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) +
+                   " pictures: the game skips this one and the rest of the page's");
     checkPicturePath(arguments.text, line, false);
     if (values.has("POS"))
         checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);

@@ -249,6 +249,7 @@ void TextEventView::addPageButton(const std::string& text, int buttonTag, int la
 
 std::string TextEventView::dispatchPage() {
     std::string text;
+    picturesOnPage = 0;
     for (const EventScript::Line& line : script.getPage(currentPage).lines)
         dispatchLine(line.text, &text);
     return text;
@@ -633,6 +634,12 @@ void TextEventView::parseBG(const Arguments& arguments) {
 
 void TextEventView::parseImage(const Arguments& arguments) {
     const std::string& path = arguments.text;
+    if (++picturesOnPage > PlayerLimits::MAX_PICTURES_PER_PAGE) {
+        if (picturesOnPage == PlayerLimits::MAX_PICTURES_PER_PAGE + 1)
+            engine::Log::format(logTag, "page %d: more than %d pictures; the rest of the page's are skipped",
+                                currentPage, PlayerLimits::MAX_PICTURES_PER_PAGE);
+        return;
+    }
     if (!EventTagParser::isPicturePath(path) || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;

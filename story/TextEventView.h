@@ -198,6 +198,8 @@ private:
     bool fastForwarding = false;
     EventScript script;
     int currentPage = 0;
+    // The <IMAGE> tags of the current page so far (PlayerLimits::MAX_PICTURES_PER_PAGE are shown).
+    int picturesOnPage = 0;
     int nextBackgroundNumber = 1;
     std::string currentBackgroundPath;
     std::string eventFileName;

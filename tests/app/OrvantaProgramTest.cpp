@@ -1,3 +1,4 @@
+#include "core/GameIds.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolder.h"
@@ -955,6 +956,8 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         {"integer SAVED_KEY_CURRENT_ROUTE_ID 13", "SAVED_KEY_CURRENT_ROUTE_ID"},
         {"integer SAVED_KEY_PURCHAED_PRODUCT_LIST999 1", "SAVED_KEY_PURCHAED_PRODUCT_LIST999"},
         {"integer SAVED_KEY_CURRENT_EXP 9", "SAVED_KEY_CURRENT_EXP"},
+        {"text ORVANTA_READ_PAGES_e9999_enter.txt 1@", "ORVANTA_READ_PAGES_e9999_enter.txt"},
+        {"text ORVANTA_READ_PAGES_e0_enter.txt 1@99999@", "ORVANTA_READ_PAGES_e0_enter.txt"},
     };
     const std::string save = path("forged.save");
     for (const auto& c : cases) {
@@ -967,6 +970,16 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         EXPECT_NE(refused.err.find(std::string("\"") + c.key + "\""), std::string::npos) << refused.err;
         EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
     }
+    // A hundred thousand read-page rows, one per script the game does not have: refused at the first.
+    std::string rows = "orvanta-save 1\n";
+    for (int script = 0; script < 100000; ++script)
+        rows += "text ORVANTA_READ_PAGES_s" + std::to_string(script) + ".txt 1@\n";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << engine::SaveFile::seal(rows);
+    ProgramRun refused = runProgram({"--data-dir", data, "--import-save", save});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("\"ORVANTA_READ_PAGES_s0.txt\""), std::string::npos) << refused.err;
+    EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
@@ -1454,8 +1467,8 @@ TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
               1);
 }
 
-// A script that asks for a picture of an absurd size: the program says which page and plays on, in
-// bounded memory, to its last frame.
+// A script that asks for a picture of an absurd size, or for thousands on one page: the program says
+// which page and plays on, in bounded memory and time, to its last frame.
 TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn) {
     // The packaged resources with one more script beside the others (a copy: the program refuses links
     // that lead out of its resources folder).
@@ -1473,6 +1486,21 @@ TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_NE(run.err.find("page 1: picture"), std::string::npos) << run.err;
     }
+    // Thousands of pictures on one page would cost a second a frame: the page shows its first ones.
+    std::ofstream pictures(resources / "events" / "huge.txt", std::ios::trunc);
+    pictures << "<PAGE>\n";
+    for (int count = 0; count < 3000; ++count)
+        pictures << "<IMAGE=Images/event/chara/blue_smile.png POS=160,240 SIZE=10,10>\n";
+    pictures << "あ\n";
+    pictures.close();
+    ProgramRun run =
+        runProgram({"--headless", "--frames", "20", "--data-dir", path("data"), "--play-event", "huge.txt"},
+                   {{"ORVANTA_RESOURCES", resources.string()}});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::string skipped =
+        "page 1: more than " + std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) + " pictures";
+    EXPECT_NE(run.err.find(skipped), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(skipped), run.err.rfind(skipped)) << "said once";
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the

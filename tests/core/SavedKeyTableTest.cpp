@@ -160,4 +160,31 @@ TEST(SavedKeyTableTest, WhatASlotNamesMustBeInTheMasters) {
             << c.slot.getText() << " " << c.value;
 }
 
+// Read pages name a packaged script and, in the order the reader writes them, pages it has: so a save
+// holds at most one such row per script, each no longer than its script.
+TEST(SavedKeyTableTest, ReadPagesMustBePagesOfAPackagedScript) {
+    Masters masters;
+    masters.setScriptPageCounts({{"e0_enter.txt", 3}});
+    const struct {
+        const char* script;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"e0_enter.txt", "1@2@3@", true}, {"e0_enter.txt", "2@", true},    {"e0_enter.txt", "", true},
+        {"e9_enter.txt", "1@", false},    {"e0_enter.txt", "4@", false},   {"e0_enter.txt", "0@", false},
+        {"e0_enter.txt", "01@", false},   {"e0_enter.txt", "1@1@", false}, {"e0_enter.txt", "2@1@", false},
+        {"e0_enter.txt", "1@2", false},   {"e0_enter.txt", "x@", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedKeyTable::checkAgainstMasters({SavedKey::READ_PAGES, std::string(c.script)}, c.value,
+                                                     masters)
+                      .empty(),
+                  c.accepted)
+            << c.script << " " << c.value;
+    // Other texts are not the masters' business.
+    EXPECT_EQ(
+        SavedKeyTable::checkAgainstMasters({SavedKey::HOST_TIMED_OUT_PURCHASES}, std::string("x"), masters),
+        "");
+}
+
 } // namespace

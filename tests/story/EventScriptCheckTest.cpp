@@ -3,6 +3,7 @@
 // overlays left running, and the values of every tag.
 #include "story/EventScriptCheck.h"
 
+#include "core/GameIds.h"
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -229,6 +230,27 @@ const CheckCase cases[] = {
 };
 
 // Start events and the last stage's event play over the main game, which has no rhythm of its own.
+// The game shows PlayerLimits::MAX_PICTURES_PER_PAGE pictures a page; the next is an error, once, and the
+// count starts again on the next page.
+TEST_F(EventScriptCheckTest, APageOfMorePicturesThanTheGameShowsIsAnErrorAtTheFirstTooMany) {
+    const std::string picture = "<IMAGE=Images/event/chara/a.png POS=160,228 SIZE=10,10>\n";
+    std::string script = "<PAGE>\n";
+    for (int count = 0; count < PlayerLimits::MAX_PICTURES_PER_PAGE + 2; ++count)
+        script += picture;
+    script += "あ\n<PAGE>\n";
+    for (int count = 0; count < PlayerLimits::MAX_PICTURES_PER_PAGE; ++count)
+        script += picture;
+    script += "い\n";
+    std::vector<ContentProblem> problems = check(script);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 2 + PlayerLimits::MAX_PICTURES_PER_PAGE);
+    EXPECT_TRUE(problems[0].isError);
+    EXPECT_NE(problems[0].message.find("page 1 has more than " +
+                                       std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) + " pictures"),
+              std::string::npos)
+        << problems[0].message;
+}
+
 TEST_F(EventScriptCheckTest, RhythmOverTheStageIsAWarning) {
     const struct {
         const char* fileName;
