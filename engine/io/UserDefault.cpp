@@ -268,8 +268,8 @@ UserDefault::FileFate UserDefault::checkFileFate() const {
     struct stat status {};
     if (stat(filePath.c_str(), &status) != 0)
         return FileFate::gone;
-    // The store writes its file only at its own checkpoints (automatic ones are off) or, with the
-    // rollback journal, its commits: any other change is another program's.
+    // The store writes its file only at its own checkpoints (automatic ones are off): any other change
+    // is another program's.
     const int64_t modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     bool same = uint64_t(status.st_dev) == fileDevice && uint64_t(status.st_ino) == fileInode &&
                 int64_t(status.st_size) == fileSize && modified == fileModified;
@@ -386,7 +386,7 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
         noteFailedWrite(std::string("cannot ") + what + " key \"" + key + "\": " + sqlite3_errmsg(database));
     sqlite3_reset(statement);
     if (transactionDepth == 0)
-        noteCommit();
+        ++commitCount;
     // A checkpoint waits for the group's commit: only committed frames can reach the database file.
     if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
@@ -416,14 +416,7 @@ void UserDefault::commitTransaction() {
         if (!sqlite3_get_autocommit(database))
             StoreFileCheck::runStatement(database, "ROLLBACK");
     }
-    noteCommit();
-}
-
-void UserDefault::noteCommit() {
     ++commitCount;
-    // With the rollback journal each commit writes the database file itself.
-    if (rollbackJournalRequested)
-        noteFileAsWritten();
 }
 
 void UserDefault::noteFailedWrite(const std::string& line) {
@@ -532,7 +525,7 @@ void UserDefault::deleteAllRows() {
     if (StoreFileCheck::runStatement(database, "DELETE FROM settings") != SQLITE_OK)
         logFailure("delete", "*");
     if (transactionDepth == 0)
-        noteCommit();
+        ++commitCount;
 }
 
 bool UserDefault::copyTo(const std::string& path, std::string* failure) {

@@ -151,7 +151,6 @@ private:
     // The file opened, and as the store's own checkpoint left it: what checkFileFate compares against.
     void noteOpenedFile(const std::string& path);
     void noteFileAsWritten();
-    void noteCommit();
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
     // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);

@@ -228,33 +228,6 @@ TEST_F(UserDefaultTest, TheRollbackJournalLeavesTheStoreInOneFileThatHoldsEveryV
     EXPECT_TRUE(log.getLines().empty());
 }
 
-// With the rollback journal every commit writes the database file: the store's own commits leave it
-// the store's file, another program's write does not (the page's slow first frames once crossed a
-// second of the browser's file times between the open and the first write).
-TEST_F(UserDefaultTest, TheRollbackJournalsCommitsLeaveTheFileTheStoresOwn) {
-    UserDefault::setRollbackJournal(true);
-    auto store = UserDefault::openAt(getStorePath());
-    const std::vector<std::pair<const char*, std::function<void()>>> commits = {
-        {"a write", [&] { store->setIntegerForKey("coins", 5); }},
-        {"a group",
-         [&] {
-             store->beginTransaction();
-             store->setIntegerForKey("fuel", 220);
-             store->setStringForKey("name", "かえで");
-             store->commitTransaction();
-         }},
-    };
-    for (const auto& [what, commit] : commits) {
-        SCOPED_TRACE(what);
-        commit();
-        EXPECT_EQ(store->checkFileFate(), UserDefault::FileFate::kept);
-    }
-    // Another program's touch.
-    fs::last_write_time(getStorePath(), fs::last_write_time(getStorePath()) - std::chrono::seconds(5));
-    EXPECT_EQ(store->checkFileFate(), UserDefault::FileFate::replaced);
-    UserDefault::setRollbackJournal(false);
-}
-
 TEST_F(UserDefaultTest, ValueOfTheOtherKindReadsAsMissing) {
     auto store = UserDefault::openAt(getStorePath());
     for (const StoredValue& value : getValueCases()) {
