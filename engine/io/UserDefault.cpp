@@ -135,6 +135,7 @@ UserDefault::OpenResult UserDefault::openConnection(const std::string& path, std
         database, (std::string("PRAGMA journal_mode=") + wantedMode).c_str(), &journalMode);
     if (result != SQLITE_OK)
         return classify(result);
+    writesFileOnCommit = journalMode == "delete";
     if (journalMode != wantedMode && path != ":memory:")
         Log::write(logTag, "settings file " + path + " runs with journal mode " + journalMode + ", not " +
                                wantedMode);
@@ -386,7 +387,7 @@ void UserDefault::runWrite(sqlite3_stmt* statement, const char* what, const std:
         noteFailedWrite(std::string("cannot ") + what + " key \"" + key + "\": " + sqlite3_errmsg(database));
     sqlite3_reset(statement);
     if (transactionDepth == 0)
-        ++commitCount;
+        noteCommit();
     // A checkpoint waits for the group's commit: only committed frames can reach the database file.
     if (++writesSinceCheckpoint >= writesBetweenCheckpoints && transactionDepth == 0)
         checkpoint();
@@ -416,7 +417,15 @@ void UserDefault::commitTransaction() {
         if (!sqlite3_get_autocommit(database))
             StoreFileCheck::runStatement(database, "ROLLBACK");
     }
+    noteCommit();
+}
+
+void UserDefault::noteCommit() {
     ++commitCount;
+    // With the rollback journal each commit writes the file itself: the store's own change, not another
+    // program's.
+    if (writesFileOnCommit)
+        noteFileAsWritten();
 }
 
 void UserDefault::noteFailedWrite(const std::string& line) {
@@ -525,7 +534,7 @@ void UserDefault::deleteAllRows() {
     if (StoreFileCheck::runStatement(database, "DELETE FROM settings") != SQLITE_OK)
         logFailure("delete", "*");
     if (transactionDepth == 0)
-        ++commitCount;
+        noteCommit();
 }
 
 bool UserDefault::copyTo(const std::string& path, std::string* failure) {

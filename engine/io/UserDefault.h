@@ -151,6 +151,7 @@ private:
     // The file opened, and as the store's own checkpoint left it: what checkFileFate compares against.
     void noteOpenedFile(const std::string& path);
     void noteFileAsWritten();
+    void noteCommit();
     bool openReadOnlyCopy(const std::string& path, std::string* failure);
     // The file with what its journal holds (StoreSnapshot) into an in-memory database.
     bool copyIntoMemory(const std::string& path, std::string* failure);
@@ -178,6 +179,7 @@ private:
     int writesSinceCheckpoint = 0;
     int transactionDepth = 0;
     uint64_t commitCount = 0;
+    bool writesFileOnCommit = false;
 };
 
 } // namespace engine

@@ -506,9 +506,10 @@ async function showsColour(picture, { left, top, width, height }, colour) {
 }
 
 // The stage's 加速入手 button opens the shop, whose share button is blue where the stage has none; its
-// welcome's OK, and the buy button of the first pack (design units, at 9:16).
+// dialogs' OK (the welcome and the unavailable purchase both have a title and three lines, so their
+// windows grow alike), and the buy button of the first pack (design units, at 9:16).
 const shop = { openButton: [272, 135], shareButton: { left: 0.6, top: 0.7, width: 0.3, height: 0.06 },
-  okButton: [166, 213], okArea: { left: 0.45, top: 0.6, width: 0.1, height: 0.04 }, buyButton: [251, 328] };
+  okButton: [164, 156], okArea: { left: 0.45, top: 0.705, width: 0.1, height: 0.04 }, buyButton: [251, 328] };
 
 test('the shop\'s purchase on the web is answered as unavailable, in the game\'s words, and gives nothing', async () => {
   const context = await browser.createBrowserContext();

@@ -219,6 +219,8 @@ TEST_F(UserDefaultTest, TheRollbackJournalLeavesTheStoreInOneFileThatHoldsEveryV
         store->setStringForKey("name", "かえで");
         for (const char* companion : {"-wal", "-shm", "-journal"})
             EXPECT_FALSE(fs::exists(getStorePath() + companion)) << companion;
+        // Its commits write the file itself, and are its own: the store is not taken as replaced.
+        EXPECT_EQ(store->checkFileFate(), UserDefault::FileFate::kept);
     }
     UserDefault::setRollbackJournal(false);
     auto store = UserDefault::openAt(getStorePath());
