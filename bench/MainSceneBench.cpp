@@ -171,15 +171,15 @@ void mainSceneStartup(benchmark::State& state) {
     }
     storeTime(SavedKeyTable::getText(SavedKey::LAST_MATERIAL_APPEAR_DATE), stage.now());
     for (auto _ : state) {
-        // Cold: the masters, pictures and fonts load again.
+        // Cold: the masters, pictures and fonts load again. Dropping the last run's is not timed.
+        state.PauseTiming();
         VelmGlobalData::destroyInstance();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::BMFontConfiguration::removeCachedConfigurations();
-        SteadyClock::time_point start = SteadyClock::now();
+        state.ResumeTiming();
         VelmGlobalData::sharedManager();
         stage.showScene();
         stage.stepFrame();
-        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
     }
 }
 
@@ -264,8 +264,15 @@ BENCHMARK(mainSceneBoostRefillFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// Wall time both; the CPU column the main thread's, then the whole process's (the decoding workers too).
 BENCHMARK(mainSceneStartup)
-    ->UseManualTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(mainSceneStartup)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

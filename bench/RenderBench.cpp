@@ -31,7 +31,7 @@ constexpr int texturePixels = 108; // 32 points
 // A disc with a soft edge: partly transparent, like most of the game's pictures.
 Texture2D* createTexture(Color4B color) {
     const int size = texturePixels;
-    Image image{size, size, std::vector<uint8_t>(size_t(size) * size * 4, 0)};
+    Image image{size, size, engine::PixelBytes(size_t(size) * size * 4, 0)};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = float(x) - float(size - 1) / 2, dy = float(y) - float(size - 1) / 2;

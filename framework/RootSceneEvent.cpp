@@ -3,8 +3,6 @@
 #include "framework/ViewEventParam.h"
 #include "framework/ViewEvents.h"
 
-#include <cstring>
-
 namespace {
 
 using Kind = RootSceneEvent::Kind;
@@ -39,13 +37,10 @@ RootSceneEvent RootSceneEvent::read(const char* name, void* param) {
         return event;
     event.name = name;
     event.param = param;
-    for (const Entry& entry : entries) {
-        if (std::strcmp(name, entry.name) != 0)
-            continue;
-        event.kind = entry.kind;
-        if (entry.takesInteger)
+    if (const Entry* entry = findViewEvent(entries, name)) {
+        event.kind = entry->kind;
+        if (entry->takesInteger)
             event.hasValue = ViewEventParam::readInt(name, param, &event.value);
-        break;
     }
     return event;
 }

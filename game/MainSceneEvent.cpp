@@ -7,8 +7,6 @@
 #include "story/StoryEvents.h"
 #include "timetravel/TimeTravelEvents.h"
 
-#include <cstring>
-
 namespace {
 
 using Kind = MainSceneEvent::Kind;
@@ -75,12 +73,9 @@ MainSceneEvent MainSceneEvent::read(const char* name, void* param) {
     if (!name)
         return event;
     event.name = name;
-    for (const Entry& entry : entries) {
-        if (std::strcmp(name, entry.name) != 0)
-            continue;
-        event.kind = entry.kind;
-        readPayload(event, entry.payload, param);
-        break;
+    if (const Entry* entry = findViewEvent(entries, name)) {
+        event.kind = entry->kind;
+        readPayload(event, entry->payload, param);
     }
     return event;
 }

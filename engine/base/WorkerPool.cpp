@@ -2,8 +2,13 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -21,6 +26,15 @@ WorkerPool::~WorkerPool() {
     wake.notify_all();
     for (std::thread& thread : threads)
         thread.join();
+}
+
+unsigned WorkerPool::countUsableCores() {
+#ifdef __linux__
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+        return unsigned(std::max(CPU_COUNT(&usable), 1));
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 void WorkerPool::startThreads() {

@@ -28,6 +28,9 @@ public:
     // job runs at once on the caller's thread: the threads are tried once, with the first job.
     void post(std::function<void()> job);
     unsigned getThreadCount() const { return threadCount; }
+    // The cores the calling thread may run on, at least 1: a pinned or confined process (taskset, a
+    // container's CPU set) gets fewer than the machine has, and threads beyond them only take turns.
+    static unsigned countUsableCores();
 
 private:
     void startThreads();

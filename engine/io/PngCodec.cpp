@@ -100,7 +100,7 @@ bool readImage(png_structp png, png_infop info, CodecState& state, Image& image,
 
     image.width = int(width);
     image.height = int(height);
-    image.rgba.assign(size_t(width) * height * 4, 0);
+    image.rgba.resize(size_t(width) * height * 4);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = image.rgba.data() + size_t(y) * width * 4;

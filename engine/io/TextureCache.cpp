@@ -19,20 +19,31 @@ namespace {
 
 // Enough to finish a scene's large pictures side by side, leaving a core to the main thread.
 unsigned countWorkers() {
-    unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = WorkerPool::countUsableCores();
     return cores > 1 ? std::min(cores - 1, 8u) : 1;
 }
 
 // One large picture finished in row ranges on several workers. Whichever range comes first makes the
-// picture, and whichever ends last hands it over.
+// picture, and whichever ends last hands it over. The ranges are taken in turn, by the workers or by
+// the main thread once it needs the picture, so it never waits for a range nobody has started.
 struct FinishingPicture {
     PngReader reader;
     std::vector<std::pair<size_t, size_t>> ranges;
     std::once_flag made;
     Image image;
+    std::atomic<size_t> nextRange{0};
     std::atomic<size_t> remaining{0};
     std::atomic<bool> failed{false};
     std::promise<Image> done;
+
+    // Finishes the next range nobody has taken; false when none is left.
+    bool finishNextRange() {
+        size_t index = nextRange++;
+        if (index >= ranges.size())
+            return false;
+        finishRange(index);
+        return true;
+    }
 
     void finishRange(size_t index) {
         try {
@@ -98,8 +109,12 @@ Texture2D* TextureCache::loadTexture(const std::string& path, const std::vector<
         if (!decodesAhead)
             return Texture2D::createWithPendingImage(
                 width, height, std::async(std::launch::deferred, [path] { return decodeFile(path); }));
-        if (size_t(width) * size_t(height) < minPixelsFinishedAside)
-            return Texture2D::createWithImage(reader.finish());
+        // Finished when first drawn: a picture the first frame does not show costs it nothing.
+        if (size_t(width) * size_t(height) < minPixelsFinishedAside) {
+            auto small = std::make_shared<PngReader>(std::move(reader));
+            return Texture2D::createWithPendingImage(
+                width, height, std::async(std::launch::deferred, [small] { return small->finish(); }));
+        }
         auto picture = std::make_shared<FinishingPicture>();
         size_t parts =
             std::min<size_t>(workers.getThreadCount(), size_t(width) * height / minPixelsFinishedAside);
@@ -108,8 +123,14 @@ Texture2D* TextureCache::loadTexture(const std::string& path, const std::vector<
         picture->remaining = picture->ranges.size();
         std::future<Image> pixels = picture->done.get_future();
         for (size_t range = 0; range < picture->ranges.size(); ++range)
-            workers.post([picture, range] { picture->finishRange(range); });
-        return Texture2D::createWithPendingImage(width, height, std::move(pixels));
+            workers.post([picture] { picture->finishNextRange(); });
+        // Weak: once the workers are done with the picture, its inflated rows go.
+        std::weak_ptr<FinishingPicture> unfinished = picture;
+        return Texture2D::createWithPendingImage(width, height, std::move(pixels), [unfinished] {
+            if (std::shared_ptr<FinishingPicture> still = unfinished.lock())
+                while (still->finishNextRange()) {
+                }
+        });
     }
     Image image;
     if (!PngCodec::decodeWithLibpng(bytes.data(), bytes.size(), image, &reason)) {

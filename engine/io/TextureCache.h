@@ -35,8 +35,8 @@ public:
     // first asked for: a run that draws nothing (the autoplay) then decodes nothing. On by default.
     void setDecodesAhead(bool ahead) { decodesAhead = ahead; }
 
-    // Pictures with fewer pixels are finished on the main thread: handing them over costs more than
-    // it saves.
+    // Pictures with fewer pixels are finished on the main thread when first drawn: handing them over
+    // costs more than it saves.
     static constexpr size_t minPixelsFinishedAside = 256 * 256;
 
 private:

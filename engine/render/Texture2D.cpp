@@ -22,9 +22,11 @@ Texture2D* Texture2D::createWithImage(Image image) {
     return texture;
 }
 
-Texture2D* Texture2D::createWithPendingImage(int width, int height, std::future<Image> pixels) {
+Texture2D* Texture2D::createWithPendingImage(int width, int height, std::future<Image> pixels,
+                                             std::function<void()> hurry) {
     auto* texture = new Texture2D(Image{width, height, {}});
     texture->pending = std::move(pixels);
+    texture->hurry = std::move(hurry);
     texture->autorelease();
     return texture;
 }
@@ -32,6 +34,8 @@ Texture2D* Texture2D::createWithPendingImage(int width, int height, std::future<
 void Texture2D::takePendingImage() const {
     if (!pending.valid())
         return;
+    if (hurry)
+        hurry();
     try {
         Image arrived = pending.get();
         if (arrived.width == image.width && arrived.height == image.height &&
@@ -67,7 +71,7 @@ void Texture2D::setReloader(std::function<Image()> reload) {
 void Texture2D::releasePixels() const {
     if (!reloader || pending.valid())
         return;
-    image.rgba = std::vector<uint8_t>();
+    image.rgba = PixelBytes();
 }
 
 void Texture2D::updateRegion(int x, int y, int width, int height, const uint8_t* rgba) {

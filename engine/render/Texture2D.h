@@ -18,9 +18,12 @@ public:
     static Texture2D* createWithImage(Image image);
     // A texture whose size is known and whose pixels are still being made on another thread (the
     // texture cache finishes large pictures aside). The first call that needs the pixels waits for
-    // them; pixels that never arrive, or arrive at another size, leave the texture without any (the
-    // renderer skips it) and say so in one log line.
-    static Texture2D* createWithPendingImage(int width, int height, std::future<Image> pixels);
+    // them, after calling `hurry` (when given), which may make the part still queued on the caller's
+    // thread, so a picture needed now never waits behind pictures needed later; pixels that never
+    // arrive, or arrive at another size, leave the texture without any (the renderer skips it) and say
+    // so in one log line.
+    static Texture2D* createWithPendingImage(int width, int height, std::future<Image> pixels,
+                                             std::function<void()> hurry = {});
 
     int getPixelsWide() const { return image.width; }
     int getPixelsHigh() const { return image.height; }
@@ -47,6 +50,7 @@ private:
     // Filled in from `pending` on first use, which is why both may change under const.
     mutable Image image;
     mutable std::future<Image> pending;
+    std::function<void()> hurry;
     std::function<Image()> reloader;
     uint64_t id;
     unsigned version = 1;

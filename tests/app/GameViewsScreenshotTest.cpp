@@ -42,7 +42,8 @@ protected:
         sandbox.writeMaster("route_master.csv", {"0,2025,a,b,0,0"});
         sandbox.writeMaster("product_master.csv",
                             {"1,ペンライト,0,a,0,0,10,60,0", "2,手作りうちわ,0,b,0,0,20,150,0",
-                             "3,紙吹雪,0,c,0,0,35,300,0", "4,とても長い名前の特効花火です,0,d,0,0,80,900,0"});
+                             "3,紙吹雪,0,c,0,0,35,300,0",
+                             "4,とても遠くまで飛ぶ特効花火です,0,d,0,0,80,900,0"});
         for (int id = 1; id <= 4; ++id)
             GameViewSandbox::storeInt(
                 VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), id), 1);

@@ -68,7 +68,7 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                         "<IMAGE=Images/event/chara/red_smile.png POS=100,170 SIZE=180,360 TAG=1 FADE>\n"
                         "<IMAGE=Images/event/chara/blue_normal.png POS=220,170 SIZE=180,360 TAG=2>\n"
                         "<SPEAKER=ひかり>\n"
-                        "みんな、準備はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
+                        "みんな、用意はいい？\n今日が六人の最初のステージ。\n最後まで笑顔でいこうね！\n");
     TextEventView* view = openEvent("page.txt", 0.3);
     ASSERT_NE(view, nullptr);
     sandbox.harness().stepSeconds(0.5);
@@ -77,10 +77,10 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
 }
 
 TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
-    sandbox.writeScript("backlog.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n"
-                                       "<PAGE>\n<SPEAKER=しずく>\n衣装の最終確認、終わりました。\n"
-                                       "マイクの電池も替えてあります。\n"
-                                       "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もいっぱい歌おう！\n");
+    sandbox.writeScript("backlog.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、用意はいい？\n"
+                                       "<PAGE>\n<SPEAKER=しずく>\n装置の最終確認、終わりました。\n"
+                                       "マイクの音も確かめてあります。\n"
+                                       "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もたくさん歌おう！\n");
     TextEventView* view = openEvent("backlog.txt", 0.0);
     ASSERT_NE(view, nullptr);
     for (int page = 0; page < 2; ++page) {

@@ -47,7 +47,7 @@ Color4B pixelAt(const Image& image, int x, int y) {
 // An "F" on a transparent ground, 24 × 32 pixels: no turn or mirror of it looks like another. The top
 // arm is orange so the picture's top stays visible under rotation; the rest is white for tinting.
 Texture2D* createLetterTexture() {
-    Image image{24, 32, std::vector<uint8_t>(24 * 32 * 4, 0)};
+    Image image{24, 32, PixelBytes(24 * 32 * 4, 0)};
     auto fill = [&](int left, int top, int right, int bottom, Color4B c) {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
@@ -267,7 +267,7 @@ TEST_F(ScreenshotTest, JapaneseSystemFontLabelsMatchTheReference) {
 // A bitmap-font label in the game's own packaged font, tinted the way the game tints them.
 TEST_F(ScreenshotTest, BitmapFontLabelMatchesTheReference) {
     FileUtils::getInstance()->setResourceRoot(ORVANTA_TEST_FIXTURES "/../../resources");
-    Label* label = Label::createWithBMFont("app_fonts/tm_font.fnt", "2016年 α＝+12");
+    Label* label = Label::createWithBMFont("app_fonts/tm_font.fnt", "2016年 α=+12");
     ASSERT_NE(label, nullptr);
     label->setPosition(160, 300);
     label->setColor(Color3B{255, 200, 80});

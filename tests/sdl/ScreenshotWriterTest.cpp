@@ -31,7 +31,7 @@ protected:
         hadTz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        image = Image{3, 2, std::vector<uint8_t>(3 * 2 * 4, 200)};
+        image = Image{3, 2, PixelBytes(3 * 2 * 4, 200)};
     }
     void TearDown() override {
         if (hadTz)

@@ -9,9 +9,9 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/FontFace.h"
 #include "story/EventScriptCheck.h"
-#include "story/StoryFiles.h"
 #include "timetravel/TimeTravelFiles.h"
 #include "timetravel/WarpTitleFit.h"
+#include "tools/check/FontCoverageCheck.h"
 #include "tools/check/ResourceFileCheck.h"
 #include "tools/check/RouteEventFiles.h"
 #include "tools/check/RouteFlowCheck.h"
@@ -64,36 +64,6 @@ std::vector<ContentProblem> checkFontPackaged(const std::string& folder) {
 std::vector<ContentProblem> placeInFolder(const std::string& folder, std::vector<ContentProblem> problems) {
     for (ContentProblem& problem : problems)
         problem.path = folder + "/" + problem.path;
-    return problems;
-}
-
-// The master texts the story's views draw in the bitmap font: the stage master's choices (route windows,
-// replay list) and the route master's short names and titles (ending card, replay list).
-std::vector<ContentProblem> checkStoryMasterGlyphs(const std::string& folder) {
-    struct Column {
-        const char* file;
-        size_t column;
-        const char* what;
-    };
-    const Column columns[] = {{"csv/stage_master.csv", 5, "the choice"},
-                              {"csv/route_master.csv", 2, "the route name"},
-                              {"csv/route_master.csv", 3, "the route title"}};
-    std::vector<ContentProblem> problems;
-    engine::BMFontConfiguration* font = engine::BMFontConfiguration::getCached(StoryFiles::TM_FONT);
-    if (!font)
-        return {{folder + "/" + StoryFiles::TM_FONT, 0, true, "cannot be read"}};
-    for (const Column& c : columns) {
-        MasterTable table = VelmUtil::loadSomeCSV(c.file);
-        for (size_t row = 0; row < table.size(); ++row) {
-            if (c.column >= table[row].size())
-                continue;
-            const std::string& text = table[row][c.column];
-            std::string what = std::string(c.what) + " '" + text + "'";
-            for (std::string& message :
-                 EventScriptCheck::findMissingBitmapGlyphs(text, *font, StoryFiles::TM_FONT, what))
-                problems.push_back({folder + "/" + c.file, int(row) + 1, true, std::move(message)});
-        }
-    }
     return problems;
 }
 
@@ -231,7 +201,7 @@ int ContentChecker::run(const std::vector<std::string>& arguments, std::ostream&
         report.add(ResourceFileCheck::check(folder));
         report.add(placeInFolder(folder,
                                  TutorialTextCheck::check(VelmUtil::loadSomeCSV("csv/tutorial_master.csv"))));
-        report.add(checkStoryMasterGlyphs(folder));
+        report.add(FontCoverageCheck::check(folder));
         report.add(checkWarpTitles(folder));
         checkScripts(folder, report);
         // Fonts are cached by path; a later run on another folder must not see these.

@@ -3,11 +3,12 @@
 
 Makes, under resources/:
   fonts/NotoSansCJKjp-Bold-Subset.otf   the face behind every system-font label: a subset of
-                                        Noto Sans CJK JP Bold (kana, symbols, JIS level 1 and 2 kanji,
-                                        and every character the game's texts use)
+                                        Noto Sans CJK JP Bold (printable ASCII and every character the
+                                        game's texts use)
   fonts/LICENSE-NotoSansCJK.txt
-  app_fonts/<name>.fnt, <sheet>_<page>.png  the four bitmap fonts (AngelCode text format, white glyphs
-                                        whose alpha is the coverage, so labels can tint them)
+  app_fonts/<name>.fnt, <sheet>_<page>.png  the four bitmap fonts (AngelCode text format, the same
+                                        characters; one byte a pixel, a palette of white whose alpha is
+                                        the coverage, so labels can tint them)
   app_fonts/LICENSE-*.txt               the licence of every face the bitmap fonts are drawn from
 
 Run it again after adding texts (code, resources/csv, resources/events): it scans them and adds every
@@ -41,16 +42,14 @@ SYSTEM_FONT_NAME = "NotoSansCJKjp-Bold-Subset.otf"
 # content scale factor and the game scales a bitmap label by screen scale x size x factor x 0.5, so a
 # line shows as LINE_HEIGHT x 0.5 = 16 design units at size 1.0 (see README.md).
 LINE_HEIGHT = 32
-PAGE_WIDTH = 2048
-MAX_PAGE_HEIGHT = 2048
+MAX_PAGE_SIDE = 2048
 SPACING = 2  # empty pixels between glyphs on a page, so filtering never bleeds a neighbour in
 
-# A sheet is one set of page pictures: name: (Latin face, whether to read kerning pairs, whether it
-# carries the level-1 kanji). Kana, symbols and the texts' characters are on every sheet.
+# A sheet is one set of page pictures: name: (Latin face, whether to read kerning pairs).
 SHEETS = {
-    "tm_font": (DEJAVU_MONO_BOLD, False, True),
-    "sans_bold": (DEJAVU_SANS_BOLD, True, True),
-    "arial_bold_font": (LIBERATION_SANS_BOLD, True, False),
+    "tm_font": (DEJAVU_MONO_BOLD, False),
+    "sans_bold": (DEJAVU_SANS_BOLD, True),
+    "arial_bold_font": (LIBERATION_SANS_BOLD, True),
 }
 # Each .fnt file the game names, and its sheet. The material and product fonts look alike, so they
 # share their pages (and, in the texture cache, their texture).
@@ -77,48 +76,11 @@ NOT_THE_GAME = {"tests", "bench", "tools"}
 # ----------------------------------------------------------------------------------------------
 # Character sets.
 
-def jis_to_sjis(row, cell):
-    """Shift_JIS bytes of a JIS X 0208 row and cell (both from 1)."""
-    lead = (row + 1) // 2 + (0x70 if row <= 62 else 0xB0)
-    if row % 2:
-        trail = cell + (0x3F if cell <= 63 else 0x40)
-    else:
-        trail = cell + 0x9E
-    return bytes([lead, trail])
-
-
-def jis_rows(first, last):
-    """Every character of JIS X 0208 rows first..last, in both the EUC-JP and the Windows mapping
-    (they differ for a few marks such as the wave dash and the minus sign)."""
-    chars = set()
-    for row in range(first, last + 1):
-        for cell in range(1, 95):
-            for data, codec in ((bytes([0xA0 + row, 0xA0 + cell]), "euc_jp"),
-                                (jis_to_sjis(row, cell), "cp932")):
-                try:
-                    text = data.decode(codec)
-                except UnicodeDecodeError:
-                    continue
-                if len(text) == 1:
-                    chars.add(text)
-    return chars
-
-
-def char_range(first, last):
-    return {chr(c) for c in range(first, last + 1)}
-
-
-def base_chars():
-    """ASCII, Latin-1, kana, Japanese punctuation and the symbols Japanese text mixes in."""
-    chars = char_range(0x20, 0x7E) | char_range(0xA1, 0xFF)
-    chars |= char_range(0x2010, 0x2027) | char_range(0x2030, 0x203E) | char_range(0x2047, 0x2049)
-    chars |= char_range(0x2190, 0x2199) | char_range(0x2460, 0x2473) | char_range(0x25A0, 0x25FF)
-    chars |= char_range(0x2600, 0x2606) | char_range(0x2660, 0x266F)
-    chars |= char_range(0x3000, 0x303F) | char_range(0x3041, 0x3096) | char_range(0x3099, 0x30FF)
-    chars |= char_range(0x31F0, 0x31FF) | char_range(0xFF01, 0xFF9F) | char_range(0xFFE0, 0xFFE6)
-    chars |= jis_rows(1, 8) | jis_rows(13, 13)  # symbols, Greek, Cyrillic, box drawing, circled numbers
-    chars.add("円")
-    return chars
+def shown_chars(used):
+    """What every font carries: printable ASCII (numbers, names and formats filled in at run time) and
+    each character the game's texts use. Nothing else: every glyph more is weight in the download and in
+    the start-up's decoding."""
+    return {chr(c) for c in range(0x20, 0x7F)} | set(used)
 
 
 def is_text_file(path):
@@ -151,7 +113,9 @@ def game_chars(root):
             with open(path, "rb") as stream:
                 text = stream.read().decode("utf-8", errors="replace")
             for c in text:
-                if ord(c) > 0x7E and unicodedata.category(c)[0] not in "CZ" and c != "\ufffd":
+                # Spaces the texts set (the ideographic one) advance; controls and separators draw nothing.
+                category = unicodedata.category(c)
+                if ord(c) > 0x7E and category[0] != "C" and category not in ("Zl", "Zp") and c != "\ufffd":
                     found.setdefault(c, os.path.relpath(path, root))
     return found
 
@@ -304,24 +268,49 @@ def prefers_japanese_face(char):
     return ord(char) > 0xFF and unicodedata.east_asian_width(char) in ("A", "W", "F", "H")
 
 
-def pack(glyphs):
-    """Shelf packing, tallest first; returns the page height (all pages share it)."""
-    order = sorted((g for g in glyphs if g.bitmap), key=lambda g: (-g.bitmap.height, ord(g.char)))
+def place_on_shelves(order, width):
+    """Shelf packing at one page width: sets each glyph's place and returns (pages, used height)."""
     page, x, y, shelf = 0, SPACING, SPACING, 0
     used = 0
     for g in order:
         w, h = g.bitmap.size
-        if x + w + SPACING > PAGE_WIDTH:
+        if x + w + SPACING > width:
             x, y, shelf = SPACING, y + shelf + SPACING, 0
-        if y + h + SPACING > MAX_PAGE_HEIGHT:
+        if y + h + SPACING > MAX_PAGE_SIDE:
             page, x, y, shelf = page + 1, SPACING, SPACING, 0
         g.x, g.y, g.page = x, y, page
         x += w + SPACING
         shelf = max(shelf, h)
         used = max(used, y + h + SPACING)
-    pages = page + 1
-    height = MAX_PAGE_HEIGHT if pages > 1 else (used + 15) // 16 * 16
-    return pages, height
+    return page + 1, used
+
+
+def pack(glyphs):
+    """Shelf packing, tallest first, at the page width that leaves the fewest pixels; returns the pages,
+    their width and their height (all pages share it)."""
+    order = sorted((g for g in glyphs if g.bitmap), key=lambda g: (-g.bitmap.height, ord(g.char)))
+    widest = max((g.bitmap.width for g in order), default=1) + 2 * SPACING
+    best = None
+    for width in range(max(widest, 64), MAX_PAGE_SIDE + 1, 4):
+        pages, used = place_on_shelves(order, width)
+        height = MAX_PAGE_SIDE if pages > 1 else used
+        if pages == 1 and (best is None or width * height < best[0] * best[1]):
+            best = (width, height)
+    if best is None:  # more than one full page: fill whole pages
+        pages, _ = place_on_shelves(order, MAX_PAGE_SIDE)
+        return pages, MAX_PAGE_SIDE, MAX_PAGE_SIDE
+    place_on_shelves(order, best[0])
+    return 1, best[0], best[1]
+
+
+def save_coverage(alpha, path):
+    """One byte a pixel: a palette of white whose entry n has the alpha n, so every PNG reader (the
+    game's, libpng, a browser) sees white glyphs with the coverage in alpha, at a quarter of RGBA's
+    bytes to inflate and unfilter."""
+    page = alpha.copy()
+    page.putpalette([255] * 768)  # turns the "L" copy into a "P" picture with the same bytes
+    page.info.pop("transparency", None)
+    page.save(path, optimize=False, compress_level=9, transparency=bytes(range(256)))
 
 
 def kerning_pairs(face, chars):
@@ -367,7 +356,7 @@ def fit_line(latin_path):
 
 def make_sheet(folder, sheet, wanted):
     """Draws a sheet's page pictures; returns what its .fnt files say about them."""
-    latin_path, with_kerning, _ = SHEETS[sheet]
+    latin_path, with_kerning = SHEETS[sheet]
     pixel_size, base = fit_line(latin_path)
     latin = open_face(latin_path, pixel_size)
     japanese = open_face(NOTO_CJK_BOLD, pixel_size, NOTO_CJK_JP_INDEX)
@@ -381,27 +370,26 @@ def make_sheet(folder, sheet, wanted):
             missing.append(char)
             continue
         glyphs.append(render(face, char))
-    pages, page_height = pack(glyphs)
+    pages, page_width, page_height = pack(glyphs)
 
     # White everywhere, the coverage in alpha: a tint then colours the glyph and nothing else.
-    alphas = [Image.new("L", (PAGE_WIDTH, page_height), 0) for _ in range(pages)]
+    alphas = [Image.new("L", (page_width, page_height), 0) for _ in range(pages)]
     for g in glyphs:
         if g.bitmap:
             alphas[g.page].paste(g.bitmap, (g.x, g.y))
-    white = Image.new("L", (PAGE_WIDTH, page_height), 255)
     for old in os.listdir(folder):
         if old.startswith(sheet + "_") and old.endswith(".png"):
             os.remove(os.path.join(folder, old))
     page_files = []
     for index, alpha in enumerate(alphas):
         page_file = "%s_%d.png" % (sheet, index)
-        Image.merge("LA", (white, alpha)).save(os.path.join(folder, page_file), optimize=True)
+        save_coverage(alpha, os.path.join(folder, page_file))
         page_files.append(page_file)
 
     chars = [g.char for g in glyphs]
     return {
         "glyphs": glyphs, "missing": missing, "pixel_size": pixel_size, "base": base,
-        "page_files": page_files, "page_height": page_height,
+        "page_files": page_files, "page_width": page_width, "page_height": page_height,
         "kernings": kerning_pairs(latin, chars) if with_kerning else [],
     }
 
@@ -412,7 +400,7 @@ def write_fnt(folder, name, sheet):
         'info face="%s" size=%d bold=1 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
         'padding=0,0,0,0 spacing=%d,%d' % (name, int(round(sheet["pixel_size"])), SPACING, SPACING),
         "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=0"
-        % (LINE_HEIGHT, sheet["base"], PAGE_WIDTH, sheet["page_height"], len(sheet["page_files"])),
+        % (LINE_HEIGHT, sheet["base"], sheet["page_width"], sheet["page_height"], len(sheet["page_files"])),
     ]
     lines += ['page id=%d file="%s"' % (i, f) for i, f in enumerate(sheet["page_files"])]
     lines.append("chars count=%d" % len(glyphs))
@@ -430,16 +418,14 @@ def write_fnt(folder, name, sheet):
         stream.write("\n".join(lines) + "\n")
 
 
-def make_bitmap_fonts(out, common, kanji, report):
+def make_bitmap_fonts(out, wanted, report):
     folder = os.path.join(out, "app_fonts")
     os.makedirs(folder, exist_ok=True)
-    sheets = {}
-    for sheet, (latin_path, _, with_kanji) in SHEETS.items():
-        sheets[sheet] = make_sheet(folder, sheet, common | kanji if with_kanji else common)
+    sheets = {sheet: make_sheet(folder, sheet, wanted) for sheet in SHEETS}
     for name, sheet in BITMAP_FONTS.items():
         write_fnt(folder, name, sheets[sheet])
         made = sheets[sheet]
-        report[name] = (len(made["glyphs"]), made["missing"], len(made["page_files"]),
+        report[name] = (len(made["glyphs"]), made["missing"], len(made["page_files"]), made["page_width"],
                         made["page_height"], len(made["kernings"]), made["pixel_size"])
 
     users = {}
@@ -467,14 +453,12 @@ def main():
     args = parser.parse_args()
 
     used = game_chars(ROOT)
-    common = base_chars() | set(used)
-    level1 = jis_rows(16, 47)
-    level2 = jis_rows(48, 84)
+    wanted = shown_chars(used)
     report = {}
     if args.only in (None, "system"):
-        make_system_font(args.out, common | level1 | level2, report)
+        make_system_font(args.out, wanted, report)
     if args.only in (None, "bitmap"):
-        make_bitmap_fonts(args.out, common, level1, report)
+        make_bitmap_fonts(args.out, wanted, report)
 
     print("characters used by the game's texts: %d" % len(used))
     for name, entry in report.items():
@@ -483,8 +467,9 @@ def main():
         if name == "system":
             print("%s: %d characters" % (SYSTEM_FONT_NAME, entry[0]))
         else:
+            count, _, pages, width, height, kernings, pixel_size = entry
             print("%s: %d characters, %d page(s) of %dx%d, %d kerning pairs, %.2f px"
-                  % (name, entry[0], entry[2], PAGE_WIDTH, entry[3], entry[4], entry[5]))
+                  % (name, count, pages, width, height, kernings, pixel_size))
         if needed:
             print("  no face has these characters the texts use: %s (first in %s)"
                   % (format_chars(needed), used[needed[0]]))

@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 using namespace engine;
 
 namespace {
@@ -88,5 +92,25 @@ TEST(WorkerPoolTest, AFailureToStartThreadsIsRememberedAndSaidOnce) {
         EXPECT_EQ(log.count("WorkerPool"), 1u);
     }
 }
+
+#ifdef __linux__
+// A pinned process (taskset -c 5) sees all the machine's cores in hardware_concurrency, but may use one.
+TEST(WorkerPoolTest, UsableCoresFollowTheAffinityOfTheCaller) {
+    std::thread pinned([] {
+        cpu_set_t all;
+        ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+        EXPECT_EQ(WorkerPool::countUsableCores(), unsigned(CPU_COUNT(&all)));
+        int first = 0;
+        while (!CPU_ISSET(first, &all))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        EXPECT_EQ(WorkerPool::countUsableCores(), 1u);
+    });
+    pinned.join();
+}
+#endif
 
 } // namespace

@@ -30,7 +30,7 @@ const struct PackagedBitmapFont {
     const char* path;
     const char* texts;
 } bitmapFonts[] = {
-    {"app_fonts/tm_font.fnt", "ENDING NO.12 現在の選択 燃料120消費 α＝+3 α=5 消費燃料 40 2015年 (現在) "
+    {"app_fonts/tm_font.fnt", "ENDING NO.12 現在の選択 燃料120消費 α=5 消費燃料 40 2015年 (現在) "
                               "3/12頁 ※初めての選択 「終わり」を選択 ？？？？？ 111 : 11 名前…"},
     {"app_fonts/material_font.fnt", "0123456789"},
     {"app_fonts/product_font.fnt", "α10〜 300〜"},
@@ -173,14 +173,18 @@ TEST_F(PackagedFontsTest, SystemLabelsUseThePackagedJapaneseFont) {
 
     FontFace* face = FontFace::get(path, 20);
     ASSERT_NE(face, nullptr);
-    std::u32string wanted = printableAscii() + U"ライブ開始！、世界線、燃料¥円「」。ー～…★♪鬱";
-    for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c)
-        wanted.push_back(c);
-    for (char32_t c = U'ァ'; c <= U'ヶ'; ++c)
-        wanted.push_back(c);
-    for (char32_t c : wanted)
+    for (char32_t c : printableAscii() + U"ライブ開始！、世界線、燃料円「」。ー～…　")
         EXPECT_TRUE(face->hasGlyph(c)) << "U+" << std::hex << unsigned(c);
-    // 鬱 is a second-level kanji. Japanese is set on a full-width grid against narrower Latin.
+    // Both are cut to the characters the game shows, so a text draws alike in either kind of label.
+    BMFontConfiguration* bitmap = BMFontConfiguration::getCached(bitmapFonts[0].path);
+    ASSERT_NE(bitmap, nullptr);
+    std::vector<unsigned> inOneOnly;
+    for (char32_t c = 0x20; c < 0x10000; ++c)
+        if (face->hasGlyph(c) != (bitmap->getChar(c) != nullptr))
+            inOneOnly.push_back(unsigned(c));
+    EXPECT_TRUE(inOneOnly.empty()) << inOneOnly.size() << " differ, the first U+" << std::hex
+                                   << (inOneOnly.empty() ? 0 : inOneOnly[0]);
+    // Japanese is set on a full-width grid against narrower Latin.
     EXPECT_NEAR(face->getAdvance(U'燃'), 20, 0.01);
     EXPECT_LT(face->getAdvance(U'i'), 10);
 }

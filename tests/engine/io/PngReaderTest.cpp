@@ -157,7 +157,7 @@ TEST(PngReaderTest, AnythingDoubtfulIsLeftToLibpngWithItsOwnOutcome) {
     const std::vector<uint8_t> good = makeFile(rgba, 8, 6, {0, 1, 2, 3, 4});
     const size_t data = findChunk(good, "IDAT");
     auto encoded = [](PngCodec::EncodeOptions options) {
-        Image image{5, 4, std::vector<uint8_t>(5 * 4 * 4, 90)};
+        Image image{5, 4, PixelBytes(5 * 4 * 4, 90)};
         std::vector<uint8_t> bytes;
         PngCodec::encode(image, bytes, options);
         return bytes;

@@ -123,7 +123,7 @@ TEST_F(TextureCacheTest, PicturesFinishedAsideLoadAndFailExactlyAsLibpngDecidesA
     badAdler.back() ^= 1;
     std::vector<uint8_t> shortRows(rows.begin(), rows.end() - 40);
     std::vector<uint8_t> palettePicture;
-    Image source{400, 300, std::vector<uint8_t>(400 * 300 * 4)};
+    Image source{400, 300, PixelBytes(400 * 300 * 4, 0)};
     for (size_t i = 0; i < source.rgba.size(); ++i)
         source.rgba[i] = uint8_t(i % 4 == 3 ? 255 : (i / 4) % 5 * 50);
     ASSERT_TRUE(PngCodec::encode(source, palettePicture, {PngCodec::Format::Palette, 8, false}));
@@ -163,7 +163,7 @@ TEST_F(TextureCacheTest, PicturesFinishedAsideLoadAndFailExactlyAsLibpngDecidesA
 }
 
 TEST_F(TextureCacheTest, APictureDroppedBeforeItsPixelsAreUsedLeavesNothingBehind) {
-    Image source{320, 320, std::vector<uint8_t>(320 * 320 * 4, 77)};
+    Image source{320, 320, PixelBytes(320 * 320 * 4, 77)};
     ASSERT_TRUE(PngCodec::writeFile(source, (root / "Images" / "big.png").string()));
     for (int round = 0; round < 3; ++round) {
         ASSERT_NE(TextureCache::getInstance()->addImage("Images/big.png"), nullptr);

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -26,9 +27,27 @@ TEST_F(Texture2DTest, PendingPixelsAreWaitedForOnFirstUse) {
     const uint8_t red[4] = {255, 0, 0, 255};
     unsigned version = texture->getVersion();
     texture->updateRegion(1, 0, 1, 1, red);
-    EXPECT_EQ(texture->getImage().rgba, (std::vector<uint8_t>{1, 2, 3, 4, 255, 0, 0, 255}));
+    EXPECT_EQ(texture->getImage().rgba, (PixelBytes{1, 2, 3, 4, 255, 0, 0, 255}));
     EXPECT_EQ(texture->getVersion(), version + 1);
     EXPECT_TRUE(log.getLines().empty());
+}
+
+// The texture cache hands in a hurry that finishes the picture's unstarted parts on the caller's
+// thread: it must run before the wait, or a picture queued behind others would wait for them.
+TEST_F(Texture2DTest, AHurryRunsBeforeTheWaitAndMayMakeThePixelsItself) {
+    std::promise<Image> promise;
+    std::thread::id hurriedOn;
+    int hurries = 0;
+    Texture2D* texture = Texture2D::createWithPendingImage(1, 1, promise.get_future(), [&] {
+        hurriedOn = std::this_thread::get_id();
+        if (++hurries == 1)
+            promise.set_value(Image{1, 1, {9, 8, 7, 6}});
+    });
+    EXPECT_EQ(hurries, 0);
+    EXPECT_EQ(texture->getImage().rgba, (PixelBytes{9, 8, 7, 6}));
+    EXPECT_EQ(texture->getImage().rgba, (PixelBytes{9, 8, 7, 6}));
+    EXPECT_EQ(hurries, 1);
+    EXPECT_EQ(hurriedOn, std::this_thread::get_id());
 }
 
 TEST_F(Texture2DTest, PixelsThatNeverComeOrDoNotFitLeaveTheTextureEmptyWithOneLine) {
@@ -39,8 +58,8 @@ TEST_F(Texture2DTest, PixelsThatNeverComeOrDoNotFitLeaveTheTextureEmptyWithOneLi
         const char* said;
     } cases[] = {
         {"never", false, {}, "never came"},
-        {"wrong size", true, Image{3, 1, std::vector<uint8_t>(12, 9)}, "came at 3 x 1"},
-        {"too few bytes", true, Image{2, 2, std::vector<uint8_t>(5, 9)}, "came at 2 x 2"},
+        {"wrong size", true, Image{3, 1, PixelBytes(12, 9)}, "came at 3 x 1"},
+        {"too few bytes", true, Image{2, 2, PixelBytes(5, 9)}, "came at 2 x 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,8 +107,9 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         const char* file;
         int line;
         const char* kind;
-        const char* message;
+        std::string message;
     };
+    const std::string remakeFonts = "no packaged font: remake the fonts with tools/fonts/make_fonts.py";
     const char* const enter = "events/e0_enter.txt";
     const char* const pages = "events/e13_enter.txt";
     const char* const tutorials = "csv/tutorial_master.csv";
@@ -126,11 +127,10 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {tutorials, 24, "warning", "Windows line ends: the \\r stays at the end of every row's text"},
         {tutorials, 24, "warning", "the game never raises tutorial 40"},
         {tutorials, 8, "error",
-         "the message line 'とても長いメッセージの行がここにあって画面の端を越えてしまう' is 481 units wide: "
-         "the "
-         "window holds 320"},
+         "the message line 'とても大きなメッセージの行がここにあって画面の端から出てしまう' is 497 units "
+         "wide: the window holds 320"},
         {tutorials, 9, "error",
-         "the page line 'とても長いページの行が窓の端を越えてしまう' is 294 units wide: the window holds "
+         "the page line 'とても大きなページの行が窓の端から出てしまう' is 308 units wide: the window holds "
          "225"},
         {tutorials, 0, "error", "tutorial 2 has no row: the game shows nothing there"},
         {tutorials, 0, "error", "tutorial 3 has no row: the game shows nothing there"},
@@ -187,12 +187,13 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {"csv/product_master.csv", 5, "error",
          "the product description breaks before 'ンが光を帯びる。': a line never starts with ん or ン"},
         {"csv/stage_master.csv", 6, "error", "route 12 has more than three bands"},
-        {"csv/stage_master.csv", 5, "error",
-         "the choice '\xEE\x80\x80の道' shows U+E000, which app_fonts/tm_font.fnt lacks"},
-        {"csv/route_master.csv", 3, "error",
-         "the route title 'ひとりの\xEE\x80\x80夜' shows U+E000, which app_fonts/tm_font.fnt lacks"},
+        {"csv/stage_master.csv", 5, "error", "U+E000 '\xEE\x80\x80' is in " + remakeFonts},
+        {"csv/route_master.csv", 3, "error", "U+E000 '\xEE\x80\x80' is in " + remakeFonts},
+        {"csv/product_master.csv", 2, "error", "U+E000 '\xEE\x80\x80' is in " + remakeFonts},
+        // A writer's new kanji, which the fonts were never cut with.
+        {"csv/product_master.csv", 3, "error", "U+5D50 '嵐' is in " + remakeFonts},
         {"csv/route_master.csv", 2, "error",
-         "the route title '分かれ道の先にどこまでも続く長い年月' is 378 units wide at the warp's smallest "
+         "the route title '分かれ道の先にどこまでも続く遠い時間' is 378 units wide at the warp's smallest "
          "size: "
          "the warp holds 260"},
         {"events/e12_start.txt", 0, "error", "missing: route 12 starts"},
@@ -211,7 +212,7 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 14, "error", "a picture without SIZE is drawn 0 x 0 and never shows"},
         {enter, 15, "error", "ITEM_ID 9 is not a product"},
         {enter, 16, "error",
-         "the product name '\xEE\x80\x80の詩' shows U+E000, which app_fonts/product_font.fnt lacks"},
+         "the product name '\xEE\x80\x80の歌' shows U+E000, which app_fonts/product_font.fnt lacks"},
         {enter, 17, "warning", "route 12 has 4 choices: only the first 3 are shown"},
         {enter, 18, "error", "route 33 has no choice in the stage master: no window shows"},
         {enter, 19, "error",
