@@ -8,6 +8,7 @@
 #include "framework/RootScene.h"
 #include "story/EventScript.h"
 #include "story/EventScriptCheck.h"
+#include "story/SessionBacklog.h"
 #include "story/TextEventView.h"
 
 #include <cstdio>
@@ -49,6 +50,8 @@ bool EventPreview::start(const std::string& eventFileName, int eventType) {
         std::sscanf(eventFileName.c_str(), "e%d_enter.txt", &endingRoute) == 1)
         PlayerProgress::setRouteId(endingRoute);
     VelmGlobalData::saveEventInfoForCrossScene(RootScene::mainGameSceneId, eventType, eventFileName);
+    // The scene the start opened (a new store's prologue) was never read: the backlog begins here.
+    SessionBacklog::clear();
     root->changeScene(RootScene::eventSceneId);
     return true;
 }

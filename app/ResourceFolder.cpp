@@ -1,6 +1,7 @@
 #include "app/ResourceFolder.h"
 
-#include <algorithm>
+#include "engine/io/FileUtils.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -16,26 +17,6 @@ bool isResourceFolder(const fs::path& path) {
     std::error_code ignored;
     // A folder without the pictures is not the game's resources: every sprite would be missing.
     return fs::is_directory(path, ignored) && fs::is_directory(path / "Images", ignored);
-}
-
-// The reader refuses every file that a link takes out of the folder, so such a folder would start to a
-// black screen: the first link found that leads out, or "" when there is none.
-std::string findLinkLeadingOut(const fs::path& folder) {
-    std::error_code error;
-    fs::path root = fs::canonical(folder, error);
-    if (error)
-        return "";
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (!entry->is_symlink(error))
-            continue;
-        fs::path target = fs::weakly_canonical(entry->path(), error);
-        auto [rootEnd, targetEnd] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-        (void)targetEnd;
-        if (error || rootEnd != root.end())
-            return entry->path().string();
-    }
-    return "";
 }
 
 // The program's own file with every link resolved, so that a link to an installed program in another
@@ -68,7 +49,7 @@ std::optional<std::string> ResourceFolder::findFirst(const std::vector<std::stri
             tried += (tried.empty() ? "" : ", ") + candidate;
             continue;
         }
-        std::string link = findLinkLeadingOut(candidate);
+        std::string link = engine::FileUtils::findLinkLeadingOut(candidate);
         if (link.empty())
             return candidate;
         if (error)

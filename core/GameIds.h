@@ -59,4 +59,6 @@ inline constexpr int LAST_STAGE_SLOTS = 6;
 inline constexpr int MAX_BANDS_PER_ROUTE = 3;
 // The largest side a story picture is drawn at, in design units.
 inline constexpr int MAX_PICTURE_SIDE = 1136;
+// The <IMAGE> tags one story page shows; the rest are skipped (thousands would slow every frame).
+inline constexpr int MAX_PICTURES_PER_PAGE = 32;
 } // namespace PlayerLimits

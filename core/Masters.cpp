@@ -1,9 +1,11 @@
 #include "core/Masters.h"
 
 #include "core/GameIds.h"
+#include "core/ScriptPages.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 #include <algorithm>
 
@@ -106,9 +108,20 @@ const Masters& Masters::shared() {
 }
 
 Masters Masters::load() {
-    return parse(VelmUtil::loadSomeCSV(MasterFiles::PRODUCT), VelmUtil::loadSomeCSV(MasterFiles::MATERIAL),
-                 VelmUtil::loadSomeCSV(MasterFiles::STAGE), VelmUtil::loadSomeCSV(MasterFiles::ROUTE),
-                 VelmUtil::loadSomeCSV(MasterFiles::TUTORIAL));
+    Masters masters =
+        parse(VelmUtil::loadSomeCSV(MasterFiles::PRODUCT), VelmUtil::loadSomeCSV(MasterFiles::MATERIAL),
+              VelmUtil::loadSomeCSV(MasterFiles::STAGE), VelmUtil::loadSomeCSV(MasterFiles::ROUTE),
+              VelmUtil::loadSomeCSV(MasterFiles::TUTORIAL));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = "events/";
+    for (const std::string& path : files->listFiles("events"))
+        masters.scriptPages[path.substr(folder.size())] = ScriptPages::count(files->getStringFromFile(path));
+    return masters;
+}
+
+int Masters::getScriptPageCount(const std::string& name) const {
+    auto found = scriptPages.find(name);
+    return found == scriptPages.end() ? 0 : found->second;
 }
 
 Masters Masters::parse(const MasterTable& productRows, const MasterTable& materialRows,

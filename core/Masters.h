@@ -106,7 +106,7 @@ public:
 
     // The masters of the running game (VelmGlobalData's).
     static const Masters& shared();
-    // The five packaged masters, read through the resources folder.
+    // The five packaged masters and the event scripts' page counts, read through the resources folder.
     static Masters load();
     // Parses the five tables; rows in file order.
     static Masters parse(const MasterTable& products, const MasterTable& materials, const MasterTable& stages,
@@ -147,6 +147,10 @@ public:
     int getMaxDivergence(int routeId) const;
     // The materials that appear at the amplifier level, in file order.
     std::vector<const Material*> getMaterialsOfLevel(int level) const;
+    // The pages a player can reach in the packaged script "events/<name>", 1 to this; 0 when the game has
+    // no such script (and for masters parsed without scripts).
+    int getScriptPageCount(const std::string& name) const;
+    void setScriptPageCounts(std::unordered_map<std::string, int> counts) { scriptPages = std::move(counts); }
 
 private:
     void index();
@@ -162,4 +166,5 @@ private:
     std::unordered_map<int, size_t> tutorialById;
     std::unordered_map<int, std::vector<const Stage*>> branchesByRoute;
     std::unordered_map<int, std::vector<const Stage*>> branchesByDestination;
+    std::unordered_map<std::string, int> scriptPages;
 };

@@ -3,6 +3,7 @@
 #include "core/GameIds.h"
 #include "core/GameStore.h"
 #include "core/Masters.h"
+#include "core/PlayerRecords.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmUtil.h"
 
@@ -33,6 +34,16 @@ void storeRouteEndDestination() {
     PlayerProgress::markRouteFound(destination);
     PlayerProgress::queueEvent({SceneIds::MAIN_GAME, eventType,
                                 VelmGlobalData::createEventFileName(destination, EventTypes::ROUTE)});
+}
+
+// A cool-down's start as seen at now. One later than now was stored before the clock went back: it counts
+// as now, and is stored so, so that the cool-down runs its whole length from here and no longer.
+uint32_t readCoolDownStart(SavedKey key, uint32_t now) {
+    const uint32_t start = GameStore::getTime(key);
+    if (start <= now)
+        return start;
+    GameStore::setTime(key, now);
+    return now;
 }
 
 } // namespace
@@ -210,6 +221,7 @@ bool PlayerProgress::collect(const FieldMaterial& material, int fuel) {
     {
         GameStore::Group group;
         addFuel(fuel);
+        PlayerRecords::addFuelGathered(fuel);
         removeFieldEntry(createFieldEntry(material));
     }
     return GameStore::getRefusedWriteCount() == refusedBefore;
@@ -233,31 +245,45 @@ void PlayerProgress::setLastMaterialTime(uint32_t seconds) {
 
 // ---- boosts ----
 
-uint32_t PlayerProgress::getBoostFinishTime() {
-    return GameStore::getTime(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP);
+uint32_t PlayerProgress::getBoostFinishTime(uint32_t now) {
+    const uint32_t finish = GameStore::getTime(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP);
+    // A store from before the start was kept reads its end as stored.
+    if (!GameStore::has(SavedKey::BOOST_START_DATE))
+        return finish;
+    const uint32_t start = GameStore::getTime(SavedKey::BOOST_START_DATE);
+    if (start <= now)
+        return finish;
+    const uint32_t length = finish > start ? finish - start : 0;
+    GameStore::Group group;
+    GameStore::setTime(SavedKey::BOOST_START_DATE, now);
+    GameStore::setTime(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP, now + length);
+    return now + length;
 }
 
 uint32_t PlayerProgress::startBoost(uint32_t now, uint32_t seconds) {
     if (getBoostItems() < 1)
         return 0;
-    const uint32_t running = getBoostFinishTime();
-    const uint32_t finish = running != 0 && running >= now ? running + seconds : now + seconds;
+    const uint32_t running = getBoostFinishTime(now);
+    const bool extends = running != 0 && running >= now;
+    const uint32_t finish = extends ? running + seconds : now + seconds;
     GameStore::Group group;
     addBoostItems(-1);
+    if (!extends)
+        GameStore::setTime(SavedKey::BOOST_START_DATE, now);
     GameStore::setTime(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP, finish);
     return finish;
 }
 
-uint32_t PlayerProgress::getLastMovieTime() {
-    return GameStore::getTime(SavedKey::LAST_AD_MOVIE_DATE);
+uint32_t PlayerProgress::getLastMovieTime(uint32_t now) {
+    return readCoolDownStart(SavedKey::LAST_AD_MOVIE_DATE, now);
 }
 
 void PlayerProgress::setLastMovieTime(uint32_t seconds) {
     GameStore::setTime(SavedKey::LAST_AD_MOVIE_DATE, seconds);
 }
 
-uint32_t PlayerProgress::getLastShareGrantTime() {
-    return GameStore::getTime(SavedKey::BOOST_TIME);
+uint32_t PlayerProgress::getLastShareGrantTime(uint32_t now) {
+    return readCoolDownStart(SavedKey::BOOST_TIME, now);
 }
 
 bool PlayerProgress::isShareReported() {
@@ -336,4 +362,16 @@ std::vector<std::string> PlayerProgress::getReadPages(const std::string& scriptN
 
 void PlayerProgress::setReadPages(const std::string& scriptName, const std::vector<std::string>& pages) {
     GameStore::setList({SavedKey::READ_PAGES, scriptName}, pages);
+}
+
+int PlayerProgress::getEventPage(const std::string& scriptName) {
+    return GameStore::getInt({SavedKey::EVENT_PAGE, scriptName});
+}
+
+void PlayerProgress::setEventPage(const std::string& scriptName, int page) {
+    GameStore::setInt({SavedKey::EVENT_PAGE, scriptName}, page);
+}
+
+void PlayerProgress::clearEventPage(const std::string& scriptName) {
+    GameStore::remove({SavedKey::EVENT_PAGE, scriptName});
 }

@@ -88,13 +88,18 @@ public:
     static void setLastMaterialTime(uint32_t seconds);
 
     // ---- boosts ----
-    static uint32_t getBoostFinishTime();
+    // The end of the running boost (or of the last one) as seen at now. A boost that began later than now
+    // began before the clock went back: it begins again now, for no longer than it was to run, and is
+    // stored so.
+    static uint32_t getBoostFinishTime(uint32_t now);
     // Takes one boost item and runs the boost for seconds from now (or from the end of the running one),
     // as one group; the new finish time, or 0 with nothing written when no item is left.
     static uint32_t startBoost(uint32_t now, uint32_t seconds);
-    static uint32_t getLastMovieTime();
+    // When the movie's and the share's cool-downs began, as seen at now: a time later than now (the clock
+    // went back) counts as now and is stored so, so that a cool-down is never cut short nor left waiting.
+    static uint32_t getLastMovieTime(uint32_t now);
     static void setLastMovieTime(uint32_t seconds);
-    static uint32_t getLastShareGrantTime();
+    static uint32_t getLastShareGrantTime(uint32_t now);
     // The host's report of a posted share (written by the host activity).
     static bool isShareReported();
     // Clears the host's report; with grant, also stores the grant's time and adds one boost item, as one
@@ -125,4 +130,8 @@ public:
     // ---- the reader ----
     static std::vector<std::string> getReadPages(const std::string& scriptName);
     static void setReadPages(const std::string& scriptName, const std::vector<std::string>& pages);
+    // The page a queued event was left on; 0 when none is kept.
+    static int getEventPage(const std::string& scriptName);
+    static void setEventPage(const std::string& scriptName, int page);
+    static void clearEventPage(const std::string& scriptName);
 };

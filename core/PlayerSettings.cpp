@@ -39,6 +39,12 @@ const Spec specs[] = {
      {500, 1000, 1500, 2000, 3000, 4000, 5000},
      "進むまでの間"},
     {PlayerSettings::Setting::SKIP_READ_PAGES, SavedKey::SKIP_READ_PAGES, 0, {0, 1}, "既読を飛ばす"},
+    {PlayerSettings::Setting::TEXT_SIZE, SavedKey::TEXT_SIZE, 0, {0, 1}, "文字の大きさ"},
+    {PlayerSettings::Setting::HIGH_CONTRAST_WINDOW,
+     SavedKey::HIGH_CONTRAST_WINDOW,
+     0,
+     {0, 1},
+     "ハイコントラスト"},
     {PlayerSettings::Setting::SOUND, SavedKey::SOUND_STATE, 1, {0, 1}, "サウンド"},
 };
 
@@ -122,8 +128,11 @@ std::string PlayerSettings::describeValue(Setting setting) {
         std::snprintf(seconds, sizeof seconds, "%.1f秒", value / 1000.0);
         return seconds;
     }
+    case Setting::TEXT_SIZE:
+        return value ? "大きめ" : "標準";
     case Setting::AUTO_ADVANCE:
     case Setting::SKIP_READ_PAGES:
+    case Setting::HIGH_CONTRAST_WINDOW:
     case Setting::SOUND:
         return value ? "オン" : "オフ";
     }

@@ -15,10 +15,12 @@ public:
         AUTO_ADVANCE,
         AUTO_ADVANCE_DELAY,
         SKIP_READ_PAGES,
+        TEXT_SIZE,
+        HIGH_CONTRAST_WINDOW,
         // The power-up screen's sound switch (VelmSoundManager), shown here as well.
         SOUND,
     };
-    static constexpr int settingCount = 7;
+    static constexpr int settingCount = 9;
 
     static int getValue(Setting setting);
     // Moves to the next choice up (direction > 0) or down; an on/off setting flips. A stored value between

@@ -145,8 +145,10 @@ std::string SaveTransfer::findForeignRow(const std::vector<engine::UserDefault::
         const int64_t* number = std::get_if<int64_t>(&row.value);
         std::string wrong = number ? SavedKeyTable::checkInteger(*slot, *number)
                                    : SavedKeyTable::checkText(*slot, std::get<std::string>(row.value));
-        if (wrong.empty() && number && masters)
-            wrong = SavedKeyTable::checkAgainstMasters(*slot, *number, *masters);
+        if (wrong.empty() && masters)
+            wrong = number ? SavedKeyTable::checkAgainstMasters(*slot, *number, *masters)
+                           : SavedKeyTable::checkAgainstMasters(*slot, std::get<std::string>(row.value),
+                                                                *masters);
         if (!wrong.empty())
             return "\"" + row.key + "\" " + wrong;
     }

@@ -51,9 +51,18 @@ constexpr std::array<SavedKeySpec, size_t(SavedKey::COUNT)> table = {{
     {SavedKey::AUTO_ADVANCE, "ORVANTA_AUTO_ADVANCE", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::AUTO_ADVANCE_DELAY, "ORVANTA_AUTO_ADVANCE_DELAY", Kind::INTEGER, Index::NONE, 0, 60000},
     {SavedKey::SKIP_READ_PAGES, "ORVANTA_SKIP_READ_PAGES", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::TEXT_SIZE, "ORVANTA_TEXT_SIZE", Kind::INTEGER, Index::NONE, 0, 1},
+    {SavedKey::HIGH_CONTRAST_WINDOW, "ORVANTA_HIGH_CONTRAST_WINDOW", Kind::INTEGER, Index::NONE, 0, 1},
     {SavedKey::READ_PAGES, "ORVANTA_READ_PAGES_", Kind::TEXT_LIST, Index::SCRIPT},
+    {SavedKey::EVENT_PAGE, "ORVANTA_EVENT_PAGE_", Kind::INTEGER, Index::SCRIPT, 1, anyCount},
     {SavedKey::LAST_SEEN_DATE, "ORVANTA_LAST_SEEN_DATE", Kind::TIME, Index::NONE, 0, anyTime},
+    {SavedKey::BOOST_START_DATE, "ORVANTA_BOOST_START_DATE", Kind::TIME, Index::NONE, 0, anyTime},
     {SavedKey::HOST_TIMED_OUT_PURCHASES, "DESKTOP_HOST_TIMED_OUT_PURCHASES", Kind::TEXT, Index::NONE},
+    {SavedKey::SEEN_PICTURE, "ORVANTA_SEEN_PICTURE_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::HEARD_MUSIC, "ORVANTA_HEARD_MUSIC_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::ACHIEVEMENT, "ORVANTA_ACHIEVEMENT_", Kind::INTEGER, Index::NAME, 0, 1},
+    {SavedKey::FUEL_GATHERED, "ORVANTA_FUEL_GATHERED", Kind::INTEGER, Index::NONE, 0, anyCount},
+    {SavedKey::PLAY_SECONDS, "ORVANTA_PLAY_SECONDS", Kind::INTEGER, Index::NONE, 0, anyCount},
 }};
 
 constexpr bool isInKeyOrder() {
@@ -75,14 +84,25 @@ bool isCanonicalNumber(const std::string& text) {
     return text == "0" || text.front() != '0';
 }
 
+bool isNameCharacter(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || c == '_';
+}
+
 // The name of a packaged script: lower-case letters, digits and "_", then ".txt".
 bool isScriptName(const std::string& text) {
     const std::string suffix = ".txt";
     if (text.size() <= suffix.size() || text.size() > SavedKeyTable::maxScriptNameLength ||
         text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    return std::all_of(text.begin(), text.end() - suffix.size(),
-                       [](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || c == '_'; });
+    return std::all_of(text.begin(), text.end() - suffix.size(), isNameCharacter);
+}
+
+// Name characters in parts joined by single "/".
+bool isName(const std::string& text) {
+    if (text.empty() || text.size() > SavedKeyTable::maxNameLength || text.front() == '/' ||
+        text.back() == '/' || text.find("//") != std::string::npos)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return isNameCharacter(c) || c == '/'; });
 }
 
 bool takesIndex(const SavedKeySpec& spec, const std::string& index) {
@@ -91,6 +111,8 @@ bool takesIndex(const SavedKeySpec& spec, const std::string& index) {
         return index.empty();
     case SavedIndex::SCRIPT:
         return isScriptName(index);
+    case SavedIndex::NAME:
+        return isName(index);
     case SavedIndex::LAST_STAGE_SLOT:
         return isCanonicalNumber(index) && index.size() == 1 && index >= "1" && index <= "6";
     default:
@@ -191,7 +213,7 @@ std::string SavedKeyTable::checkText(const SavedSlot& slot, const std::string& v
 std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters) {
     const SavedKeySpec& spec = getSpec(slot.key);
     if (spec.index != SavedIndex::NONE && spec.index != SavedIndex::SCRIPT &&
-        spec.index != SavedIndex::LAST_STAGE_SLOT)
+        spec.index != SavedIndex::LAST_STAGE_SLOT && spec.index != SavedIndex::NAME)
         if (std::string wrong = checkNamed(spec.index, std::stoll(slot.index), masters); !wrong.empty())
             return wrong;
     // A done tutorial holds its own id; 0 is one not done.
@@ -200,4 +222,30 @@ std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, int64_t va
                    ? ""
                    : "holds " + std::to_string(value) + ", not its tutorial's id";
     return checkNamed(spec.value, value, masters);
+}
+
+std::string SavedKeyTable::checkAgainstMasters(const SavedSlot& slot, const std::string& value,
+                                               const Masters& masters) {
+    if (getSpec(slot.key).index != SavedIndex::SCRIPT)
+        return "";
+    const int pages = masters.getScriptPageCount(slot.index);
+    if (pages == 0)
+        return "names a script the game does not have";
+    // The reader writes each page it shows once, in order, as "1@2@…".
+    const std::string range = "1 to " + std::to_string(pages);
+    int last = 0;
+    for (size_t start = 0; start < value.size();) {
+        size_t end = value.find('@', start);
+        if (end == std::string::npos)
+            return "holds a list that does not end in \"@\"";
+        const std::string entry = value.substr(start, end - start);
+        const int page = isCanonicalNumber(entry) ? std::stoi(entry) : 0;
+        if (page < 1 || page > pages)
+            return "holds an entry that is no page of its script (" + range + ")";
+        if (page <= last)
+            return "holds its pages out of order or twice";
+        last = page;
+        start = end + 1;
+    }
+    return "";
 }

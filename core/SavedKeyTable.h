@@ -49,12 +49,28 @@ enum class SavedKey {
     // milliseconds
     AUTO_ADVANCE_DELAY,
     SKIP_READ_PAGES,
+    // 0: the message window's text as it always was; 1: larger, the window taller
+    TEXT_SIZE,
+    // 1: the message window drawn dark behind its text
+    HIGH_CONTRAST_WINDOW,
     // the pages of one script read so far
     READ_PAGES,
+    // the page a queued event was on when the game last left it, so the next start resumes there
+    EVENT_PAGE,
     // when the game last went to the background or quit (for the welcome back)
     LAST_SEEN_DATE,
+    // when the running boost began (a boost found to begin later than now began before the clock went back)
+    BOOST_START_DATE,
     // the desktop host's purchases that timed out and are not reported yet
     HOST_TIMED_OUT_PURCHASES,
+    // What the album, the music room and the records show: each picture of the story seen (by its path
+    // under the story's picture folder, without ".png") and each music loop heard (by its name) holds 1,
+    // as does each achievement earned; the fuel gathered from materials and the seconds played add up.
+    SEEN_PICTURE,
+    HEARD_MUSIC,
+    ACHIEVEMENT,
+    FUEL_GATHERED,
+    PLAY_SECONDS,
     COUNT
 };
 
@@ -72,7 +88,10 @@ enum class SavedIndex {
     ARCHIVE_SLOT,
     LAST_STAGE_SLOT,
     SCRIPT,
-    AMPLIFIER_LEVEL
+    AMPLIFIER_LEVEL,
+    // a packaged file's name without its folder and extension ("bg/school", "stage3"), or an
+    // achievement's name: lower-case letters, digits, "_" and single "/" between them
+    NAME
 };
 
 class Masters;
@@ -117,8 +136,14 @@ public:
     // "" when the slot's index and its integer value name what the masters hold (a route, a product, a
     // tutorial, an amplifier level), else why not.
     static std::string checkAgainstMasters(const SavedSlot& slot, int64_t value, const Masters& masters);
+    // "" when a text slot's index and value name what the packaged content holds (the read pages: a
+    // packaged script and, in order, pages it has), else why not. This bounds the read-page rows a save
+    // may bring to one per packaged script.
+    static std::string checkAgainstMasters(const SavedSlot& slot, const std::string& value,
+                                           const Masters& masters);
     // Indices a family takes: 0 up to this (decimal families).
     static constexpr int64_t maxDecimalIndex = 99999;
     // A script's name under READ_PAGES: the files the game plays are short.
     static constexpr size_t maxScriptNameLength = 64;
+    static constexpr size_t maxNameLength = 64;
 };

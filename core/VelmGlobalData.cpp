@@ -153,8 +153,7 @@ bool VelmGlobalData::pollingShareBoost() {
     uint32_t now = VelmUtil::getCurrentTime32();
     if (!PlayerProgress::isShareReported())
         return false;
-    // Unsigned, as the share button counts it: a stored time later than now counts as long past.
-    uint32_t sinceLastGrant = now - PlayerProgress::getLastShareGrantTime();
+    uint32_t sinceLastGrant = now - PlayerProgress::getLastShareGrantTime(now);
     bool grant = sinceLastGrant >= shareCoolDownSeconds;
     PlayerProgress::settleShareReport(grant, now);
     if (!grant) {

@@ -1,6 +1,7 @@
 #include "core/VelmSoundManager.h"
 
 #include "core/GameStore.h"
+#include "core/PlayerRecords.h"
 #include "core/SoundFiles.h"
 #include "core/VelmTypes.h"
 #include "core/VelmUtil.h"
@@ -54,6 +55,7 @@ void VelmSoundManager::playMusic(const std::string& path) {
     if (path == musicPath && (musicStarted || soundEnabled != 1))
         return;
     musicPath = path;
+    PlayerRecords::markMusicHeard(path);
     startMusic();
 }
 

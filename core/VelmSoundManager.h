@@ -25,6 +25,8 @@ public:
     void pauseAllSound();
     // Makes path the music of the screen: started when sound is on, kept going if it already plays.
     void playMusic(const std::string& path);
+    // The music the screen asked for last ("" before any).
+    const std::string& getMusicPath() const { return musicPath; }
     // The app left the foreground and came back: the music holds its place meanwhile.
     void pauseMusic();
     void resumeMusic();

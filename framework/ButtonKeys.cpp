@@ -14,31 +14,37 @@ bool isPressKey(const engine::KeyEvent& event, bool pageKeysPress) {
     return pageKeysPress && (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT);
 }
 
-void press(engine::Menu* button) {
-    if (!button->isRunning() || !button->isVisible() || !button->isEnabled() || button->getChildren().empty())
-        return;
-    if (auto* item = dynamic_cast<engine::MenuItem*>(button->getChildren().front()))
-        item->activate();
-}
-
 } // namespace
 
-void ButtonKeys::attachCloseButton(engine::Node* panel, engine::Menu* button) {
-    attach(panel, button, false);
+bool ButtonKeys::press(engine::Menu* button) {
+    if (!button || !button->isRunning() || !button->isVisible() || !button->isEnabled() ||
+        button->getChildren().empty())
+        return false;
+    auto* item = dynamic_cast<engine::MenuItem*>(button->getChildren().front());
+    if (!item || !item->isEnabled())
+        return false;
+    item->activate();
+    return true;
+}
+
+void ButtonKeys::attachCloseButton(engine::Node* panel, engine::Menu* button, OtherKeys otherKeys) {
+    attach(panel, button, false, std::move(otherKeys));
 }
 
 void ButtonKeys::attachSingleButton(engine::Node* panel, engine::Menu* button) {
-    attach(panel, button, true);
+    attach(panel, button, true, {});
 }
 
-void ButtonKeys::attach(engine::Node* panel, engine::Menu* button, bool pageKeysPress) {
+void ButtonKeys::attach(engine::Node* panel, engine::Menu* button, bool pageKeysPress, OtherKeys otherKeys) {
     if (!panel || !button)
         return;
     engine::EventListenerInput* keys = engine::EventListenerInput::create();
     engine::RefPtr<engine::Menu> held(button);
-    keys->onKeyPressed = [held, pageKeysPress](const engine::KeyEvent& event) {
+    keys->onKeyPressed = [held, pageKeysPress, otherKeys](const engine::KeyEvent& event) {
         if (isPressKey(event, pageKeysPress))
             press(held.get());
+        else if (otherKeys)
+            otherKeys(event);
         return true;
     };
     panel->setInputListener(keys);

@@ -114,6 +114,9 @@ bool RootScene::setUp() {
     itemInfoRequesting = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
+    records = std::make_unique<RecordKeeper>(this, achievementBannerTag, achievementBannerZOrder,
+                                             [this] { return currentSceneId != eventSceneId; });
+    schedule([this](float dt) { records->step(dt); }, "records");
     return true;
 }
 
@@ -312,6 +315,8 @@ void RootScene::onBackFromInActive() {
 
 void RootScene::onGoToInActive() {
     VelmSoundManager::sharedManager()->pauseMusic();
+    if (records)
+        records->flush();
     removeBottomBanner();
     if (currentChild)
         currentChild->onGoToInActive();

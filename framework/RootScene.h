@@ -3,9 +3,11 @@
 #include "core/VelmGlobalData.h"
 #include "engine/base/Ref.h"
 #include "framework/BaseScene.h"
+#include "framework/RecordKeeper.h"
 #include "framework/VelmNativeCallBack.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -54,6 +56,9 @@ public:
     // The banner backdrop: its tag, and the z-order that keeps it above every child scene.
     static constexpr int bannerBackdropTag = 102;
     static constexpr int bannerBackdropZOrder = 700;
+    // The achievement banner of the records' clock (RecordKeeper), above every child scene.
+    static constexpr int achievementBannerTag = 103;
+    static constexpr int achievementBannerZOrder = 1500;
 
     // The hooks every root set up from now on gets; empty hooks bring back a root of nothing.
     static void setHooks(Hooks hooks);
@@ -129,4 +134,5 @@ private:
     bool itemInfoRequesting = false;
     // The global state this root registered with, held so that unregistering never outlives it.
     engine::RefPtr<VelmGlobalData> globalData;
+    std::unique_ptr<RecordKeeper> records;
 };

@@ -239,6 +239,14 @@ float ViewHelper::getBMLabelScale(float size) {
     return getScale() * size * (engine::Director::getInstance()->getContentScaleFactor() * 0.5f);
 }
 
+void ViewHelper::fitLabelWidth(engine::Node* label, float maxWidth) {
+    if (!label)
+        return;
+    float width = label->getContentSize().width * label->getScaleX() / getScale();
+    if (width > maxWidth)
+        label->setScale(label->getScaleX() * maxWidth / width);
+}
+
 void ViewHelper::viewFade(engine::Node* node, float duration, bool fadeIn) {
     if (node)
         node->runAction(engine::FadeTo::create(duration, getFadeTarget(fadeIn)));

@@ -101,6 +101,8 @@ public:
                                         const engine::Color3B& color, float size);
     // The scale that gives a bitmap-font label (or a label-like view) the design size `size`.
     static float getBMLabelScale(float size);
+    // Scales the label down, keeping its proportions, so it is at most maxWidth design units wide.
+    static void fitLabelWidth(engine::Node* label, float maxWidth);
 
     // A listener for a view that lies over everything beneath it: it claims and swallows every touch
     // that reaches it, after calling onBegan (when given) with the touch.

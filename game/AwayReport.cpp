@@ -26,9 +26,9 @@ std::optional<AwayReport> AwayReport::take(uint32_t now, int freePlaces) {
     AwayReport report;
     report.awaySeconds = now - leftAt;
     report.newMaterials = freePlaces;
-    report.movieBecameReady = endedWhileAway(PlayerProgress::getLastMovieTime(),
+    report.movieBecameReady = endedWhileAway(PlayerProgress::getLastMovieTime(now),
                                              AdMovieWatchButtonView::coolDownSeconds, leftAt, now);
-    report.shareBecameReady = endedWhileAway(PlayerProgress::getLastShareGrantTime(),
+    report.shareBecameReady = endedWhileAway(PlayerProgress::getLastShareGrantTime(now),
                                              SNSShareButtonView::coolDownSeconds, leftAt, now);
     return report;
 }

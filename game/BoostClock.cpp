@@ -6,7 +6,7 @@
 #include "core/VelmUtil.h"
 
 bool BoostClock::resume(uint32_t now) {
-    finishTimestamp = PlayerProgress::getBoostFinishTime();
+    finishTimestamp = PlayerProgress::getBoostFinishTime(now);
     active = now < finishTimestamp;
     return active;
 }
@@ -22,7 +22,11 @@ bool BoostClock::start(uint32_t now) {
 }
 
 bool BoostClock::end(uint32_t now) {
-    if (!active || isRunningAt(now))
+    if (!active)
+        return false;
+    // Read again each frame: a clock set back under the running boost begins it again, for its length.
+    finishTimestamp = PlayerProgress::getBoostFinishTime(now);
+    if (isRunningAt(now))
         return false;
     active = false;
     return true;

@@ -14,7 +14,8 @@ public:
     bool resume(uint32_t now);
     // Uses one boost item and stores the new end; false, with nothing used, when the player has none.
     bool start(uint32_t now);
-    bool isRunningAt(uint32_t now) const { return finishTimestamp > now; }
+    // Only while the visuals are on: a clock set back under a boost that is over does not bring it back.
+    bool isRunningAt(uint32_t now) const { return active && finishTimestamp > now; }
     // True once, when the boost the visuals show is over at now: the visuals are to go.
     bool end(uint32_t now);
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "game/GameViewEvents.h"
@@ -19,6 +20,9 @@ constexpr const char* backgroundImage = "Images/bottom_tab/bottom_tab_bg.png";
 constexpr const char* labelFont = "app_fonts/tm_font.fnt";
 constexpr float viewWidth = 320;
 constexpr float viewHeight = 170;
+// The open panels' top, and how far down from the screen's top the gauge and the date row reach.
+constexpr float panelTop = 410;
+constexpr float upperRowsDepth = 110;
 constexpr float fadeDuration = 0.2f;
 const engine::Vec2 boostLabelCenter(53, 130);
 const engine::Color3B white{255, 255, 255};
@@ -82,6 +86,10 @@ void BottomTabView::addBoostLabel() {
     addChild(label, 0, boostLabelTag);
 }
 
+bool BottomTabView::pressButton(BottomTabButton button) {
+    return ButtonKeys::press(dynamic_cast<engine::Menu*>(getChildByTag(firstButtonTag + int(button) - 1)));
+}
+
 void BottomTabView::onFuncButton(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || !parentCallBack)
@@ -118,14 +126,20 @@ float BottomTabView::getBackgroundTop(BottomTabButton mode, bool open) {
         return viewHeight;
     if (mode == BottomTabButton::products)
         return 240;
-    return mode == BottomTabButton::info ? 410 + getInfoPanelGrowth() : 410;
+    if (mode == BottomTabButton::info)
+        return panelTop + getInfoPanelGrowth();
+    // On a screen shorter than 9:16 (a tablet's 3:4) the shop would reach over the date and settings
+    // row, which stay in use beside it: it stops below them.
+    if (mode == BottomTabButton::shop)
+        return std::min(panelTop, VelmUtil::convert480HeightToScreenHeight(480) - upperRowsDepth);
+    return panelTop;
 }
 
 float BottomTabView::getInfoPanelGrowth() {
     // The time line is laid out in proportion to the screen's height; on a screen taller than 9:16 its
     // panel grows with it, so the year over each column stays on the panel.
     constexpr float nineBySixteenHeight = 320.0f * 16 / 9;
-    constexpr float panelShare = 410 / nineBySixteenHeight;
+    constexpr float panelShare = panelTop / nineBySixteenHeight;
     const float height = VelmUtil::convert480HeightToScreenHeight(480);
     return std::max(0.0f, (height - nineBySixteenHeight) * panelShare);
 }

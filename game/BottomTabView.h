@@ -23,6 +23,8 @@ public:
     // param is ignored. parent: the main scene, not owned.
     static BottomTabView* createWithParamParent(void* param, VelmCallBack* parent);
 
+    // Presses the button as a finger would (the keyboard's way in); false when it takes no press now.
+    bool pressButton(BottomTabButton button);
     // A button's menu item: reports its tag as the button number.
     void onFuncButton(engine::Ref* sender);
     // Passes "bottomButtonPressed" on to the parent; ignores the rest.

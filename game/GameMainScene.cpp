@@ -106,15 +106,8 @@ bool GameMainScene::setUp(BaseScene* parent) {
     schedule([this](float dt) { mainLoop(dt); }, mainLoopKey);
     addBars(screenHeight);
     panels.setUp(this, getBottomTab(), &soundSchedule, &tutorials);
-    // Escape on the stage asks for the settings (ignored until a settings panel answers the event); a
-    // panel, message or event above the stage takes Escape first.
     engine::EventListenerInput* keys = engine::EventListenerInput::create();
-    keys->onKeyPressed = [this](const engine::KeyEvent& event) {
-        if (event.key != engine::KeyEvent::Key::ESCAPE)
-            return false;
-        eventFromView(ViewEvents::OPEN_SETTINGS, nullptr);
-        return true;
-    };
+    keys->onKeyPressed = [this](const engine::KeyEvent& event) { return onKey(event); };
     setInputListener(keys);
 
     if (!showQueuedEvent(routeAtStart))
@@ -275,6 +268,25 @@ bool GameMainScene::createSomeMaterial(int materialId, int slot, unsigned appear
 void GameMainScene::execHitCheck(engine::Touch* touch) {
     if (!timeTravelling && !panels.isOpen())
         materialField.pickAt(touch);
+}
+
+bool GameMainScene::onKey(const engine::KeyEvent& event) {
+    using Key = engine::KeyEvent::Key;
+    switch (event.key) {
+    case Key::ESCAPE:
+        eventFromView(ViewEvents::OPEN_SETTINGS, nullptr);
+        return true;
+    case Key::SPACE:
+        if (!timeTravelling && !panels.isOpen())
+            materialField.pickAll();
+        return true;
+    case Key::ENTER:
+        if (BottomTabView* bottom = getBottomTab())
+            bottom->pressButton(BottomTabButton::products);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void GameMainScene::removeFromActiveList(const std::string& entry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/runtime/KeyEvent.h"
 #include "framework/BaseScene.h"
 #include "game/AmbientSoundSchedule.h"
 #include "game/BoostClock.h"
@@ -84,6 +85,11 @@ public:
     bool isEventViewShown() const { return eventViewShown; }
     bool isLastStageMode() const { return lastStageMode; }
     bool isCrowdSoundOn() const { return soundSchedule.isOn(); }
+
+    // The stage's keys, so the game plays without a pointer: Space collects every material on the field,
+    // Enter presses the product strip's button and Escape asks for the settings (ignored until a settings
+    // panel answers). A panel, message or event above the stage takes its keys first.
+    bool onKey(const engine::KeyEvent& event);
 
 protected:
     bool onTouchBegan(engine::Touch* touch) override;

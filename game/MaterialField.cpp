@@ -145,11 +145,21 @@ void MaterialField::pickAt(engine::Touch* touch) {
     engine::Vec2 local = layer->convertToNodeSpace(touch->getLocation());
     float scale = ViewHelper::getScale();
     engine::Vec2 point(local.x / scale, local.y / scale);
+    pickWhere([point](const engine::Vec2& place) { return place.distance(point) < hitRadius; });
+}
+
+void MaterialField::pickAll() {
+    pickWhere([](const engine::Vec2&) { return true; });
+}
+
+void MaterialField::pickWhere(const std::function<bool(const engine::Vec2& place)>& takes) {
+    if (!layer)
+        return;
     bool any = false;
     std::vector<engine::Node*> children = layer->getChildren();
     for (engine::Node* child : children) {
         auto* material = dynamic_cast<HuntMaterialView*>(child);
-        if (material && material->getBasePos().distance(point) < hitRadius)
+        if (material && takes(material->getBasePos()))
             any = material->onPicked() || any;
     }
     if (any)

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     bool createSomeMaterial(int materialId, int slot, unsigned appearTime, bool isNew);
     // Picks every material within reach of the touch, with one sound for all of them.
     void pickAt(engine::Touch* touch);
+    // Picks every material on the field, with one sound for all of them (the keyboard's collect).
+    void pickAll();
     // Pays the player for a picked material of this field, frees its place and its stored entry and
     // shows the fuel rising where it was; false, with a log line, when param is not one of this field's.
     bool collect(void* param);
@@ -56,6 +59,8 @@ public:
 
 private:
     void freeSlot(int slot);
+    // Picks the materials whose place the test takes, with one sound when any was picked.
+    void pickWhere(const std::function<bool(const engine::Vec2& place)>& takes);
     void showFuel(const engine::Vec2& at, int fuel);
 
     BaseScene* scene = nullptr;

@@ -14,6 +14,7 @@
 #include "game/GameViewEvents.h"
 #include "game/ProductsSideTableViewCell.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -105,7 +106,7 @@ void ProductsSideTableView::addButtons() {
         engine::Size(45, 45));
     ViewHelper::setOrigin(close, 34, 410);
     addChild(close, 0, firstButtonTag + 2);
-    ButtonKeys::attachCloseButton(this, close);
+    ButtonKeys::attachCloseButton(this, close, [this](const engine::KeyEvent& event) { onKey(event); });
 }
 
 engine::TableView* ProductsSideTableView::getTable() const {
@@ -184,10 +185,43 @@ int ProductsSideTableView::getCostToPut(const Product& product) const {
 void ProductsSideTableView::scrollViewDidScroll(engine::ScrollView*) {}
 
 void ProductsSideTableView::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {
-    if (!parentCallBack || !cell)
+    if (cell)
+        chooseCard(cell->getIdx());
+}
+
+void ProductsSideTableView::onKey(const engine::KeyEvent& event) {
+    using Key = engine::KeyEvent::Key;
+    engine::TableView* table = getTable();
+    // While the strip slides away for the warp it takes no key, as it takes no touch.
+    if (!table || !table->isTouchEnabled())
         return;
-    ssize_t idx = cell->getIdx();
-    if (idx < 0 || size_t(idx) >= products.size())
+    if (event.key == Key::LEFT || event.key == Key::RIGHT)
+        moveFocus(event.key == Key::LEFT ? -1 : 1);
+    else if (event.key == Key::ENTER && focusedCard >= 0)
+        chooseCard(focusedCard);
+}
+
+void ProductsSideTableView::moveFocus(int step) {
+    if (products.empty())
+        return;
+    focusedCard = focusedCard < 0 ? 0 : std::clamp(focusedCard + step, 0, int(products.size()) - 1);
+    VelmSoundManager::sharedManager()->playCommonCategoryChangeSound();
+    scrollToFocus();
+    shouldReloadData();
+}
+
+void ProductsSideTableView::scrollToFocus() {
+    engine::TableView* table = getTable();
+    const float cardLeft = float(focusedCard) * cellSize.width;
+    const float viewWidth = table->getViewSize().width;
+    // The offset is the content's shift: −x shows the content from x on.
+    float shown = -table->getContentOffset().x;
+    shown = std::clamp(shown, cardLeft + cellSize.width - viewWidth, cardLeft);
+    table->setContentOffset(engine::Vec2(-shown, table->getContentOffset().y), false);
+}
+
+void ProductsSideTableView::chooseCard(ssize_t idx) {
+    if (!parentCallBack || idx < 0 || size_t(idx) >= products.size())
         return;
     const Product& product = *products[size_t(idx)];
     int cost = getCostToPut(product);
@@ -212,6 +246,7 @@ engine::TableViewCell* ProductsSideTableView::tableCellAtIndex(engine::TableView
     static const Product empty;
     bool inRange = idx >= 0 && size_t(idx) < products.size();
     cell->reDrawCell(inRange ? *products[size_t(idx)] : empty, cellSize, isLastStage == 1);
+    cell->setFocused(idx == focusedCard);
     return cell;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Masters.h"
 #include "core/VelmCallBack.h"
 #include "engine/base/Geometry.h"
+#include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/TableView.h"
 
@@ -52,6 +53,11 @@ public:
     ssize_t numberOfCellsInTableView(engine::TableView* table) override;
     void eventFromView(const char* eventName, void* param) override;
 
+    // The keys beside Escape: Left and Right move the frame between the cards (the first press frames
+    // the first card), Enter puts the framed card as a tap on it would.
+    void onKey(const engine::KeyEvent& event);
+    // The framed card's index, −1 before an arrow key framed one.
+    int getFocusedCard() const { return focusedCard; }
     // The cards in their order; the records are the masters'.
     const std::vector<const Product*>& getProducts() const { return products; }
     int getSortMode() const { return sortMode; }
@@ -67,9 +73,14 @@ private:
     engine::TableView* getTable() const;
     // The price a tap on this card would charge, or −1 when it cannot be put at all.
     int getCostToPut(const Product& product) const;
+    void chooseCard(ssize_t index);
+    void moveFocus(int step);
+    // Scrolls the table so the framed card is wholly in view.
+    void scrollToFocus();
 
     int isLastStage = 0;
     int sortMode = sortHighFirst;
+    int focusedCard = -1;
     VelmCallBack* parentCallBack = nullptr;
     std::vector<const Product*> products;
     engine::Size cellSize;

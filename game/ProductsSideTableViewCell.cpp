@@ -2,6 +2,7 @@
 
 #include "core/PlayerProgress.h"
 #include "core/VelmUtil.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
@@ -23,6 +24,8 @@ constexpr float nameMaxWidth = cardWidth - 6;
 const engine::Vec2 iconCenter(cardWidth / 2, 110);
 const engine::Size iconSize(70, 40);
 const engine::Color3B white{255, 255, 255};
+const engine::Color4F focusColour{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr float focusThickness = 3;
 
 engine::Label* createCardLabel(float scale, bool centred) {
     engine::Label* label = ViewHelper::createBMLabel("", labelFont, white, scale);
@@ -44,9 +47,7 @@ void fitNameWidth(engine::Node* node) {
     if (!label)
         return;
     label->setScale(ViewHelper::getBMLabelScale(nameScale));
-    float width = label->getContentSize().width * label->getScaleX() / ViewHelper::getScale();
-    if (width > nameMaxWidth)
-        label->setScale(label->getScaleX() * nameMaxWidth / width);
+    ViewHelper::fitLabelWidth(label, nameMaxWidth);
 }
 
 } // namespace
@@ -79,6 +80,31 @@ void ProductsSideTableViewCell::initCell() {
     if (icon)
         icon->setVisible(false);
     addChild(icon, 0, iconTag);
+    engine::DrawNode* focus = engine::DrawNode::create();
+    focus->setVisible(false);
+    addChild(focus, 1, focusTag);
+}
+
+void ProductsSideTableViewCell::setFocused(bool focused) {
+    auto* focus = dynamic_cast<engine::DrawNode*>(getChildByTag(focusTag));
+    engine::Node* card = getChildByTag(backgroundTag);
+    if (!focus || !card)
+        return;
+    focus->setVisible(focused);
+    focus->clear();
+    // Four bars just inside the card's picture, so neighbouring frames never touch.
+    const engine::Rect box = card->getBoundingBox();
+    const float t = focusThickness * ViewHelper::getScale();
+    const float left = box.getMinX(), right = box.getMaxX(), bottom = box.getMinY(), top = box.getMaxY();
+    focus->drawSolidRect({left, bottom}, {right, bottom + t}, focusColour);
+    focus->drawSolidRect({left, top - t}, {right, top}, focusColour);
+    focus->drawSolidRect({left, bottom}, {left + t, top}, focusColour);
+    focus->drawSolidRect({right - t, bottom}, {right, top}, focusColour);
+}
+
+bool ProductsSideTableViewCell::isFocused() const {
+    engine::Node* focus = getChildByTag(focusTag);
+    return focus && focus->isVisible();
 }
 
 void ProductsSideTableViewCell::reDrawCell(const Product& product, const engine::Size&, bool lastStageMode) {

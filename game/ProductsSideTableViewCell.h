@@ -15,6 +15,8 @@ public:
     static constexpr int pointsTag = 10002;
     static constexpr int costTag = 10003;
     static constexpr int iconTag = 10020;
+    // The frame the keyboard's card wears.
+    static constexpr int focusTag = 10021;
     // Longer names are cut to nameCutLength characters and "…".
     static constexpr int nameMaxLength = 10;
     static constexpr int nameCutLength = 9;
@@ -31,6 +33,9 @@ public:
     void initCell();
     // Fills the card for a product row; the card's area is always 80 × 170 design units.
     void reDrawCell(const Product& product, const engine::Size& size, bool lastStageMode);
+    // Frames the card as the one the arrow keys chose (Enter puts it).
+    void setFocused(bool focused);
+    bool isFocused() const;
 
 protected:
     ProductsSideTableViewCell() = default;

@@ -26,7 +26,7 @@ const char* const logTag = "SettingsView";
 constexpr int windowHeight = 430;
 constexpr float titleBelowTop = 26;
 constexpr float firstRowBelowTop = 66;
-constexpr float rowSpacing = 38;
+constexpr float rowSpacing = 30;
 constexpr float labelX = 18;
 constexpr float downX = 170;
 constexpr float valueX = 226;
@@ -107,10 +107,11 @@ bool SettingsView::setUp() {
     engine::Label* title = createCentredLabel("設定", titleColor, 18);
     ViewHelper::setOrigin(title, 160, windowTop - titleBelowTop, true);
     addChild(title);
-    const engine::Size closeSize(28, 28);
+    // The picture's own proportions (80 × 43), so its word is not squeezed.
+    const engine::Size closeSize(56, 30);
     engine::Menu* closeButton = ViewHelper::createImageButtonAsSingleWithTag(
         ImageFiles::BUTTON_CLOSE, [this](engine::Ref*) { close(); }, closeButtonTag, closeSize);
-    centrePicture(closeButton, 294, windowTop - titleBelowTop, closeSize);
+    centrePicture(closeButton, 276, windowTop - titleBelowTop, closeSize);
     ViewHelper::extendTouchArea(closeButton);
     addChild(closeButton, 0, closeButtonTag);
     ButtonKeys::attachCloseButton(this, closeButton);
@@ -249,4 +250,6 @@ void SettingsView::close() {
     setTouchListener(nullptr);
     // This node stays alive until the press that closed it returns.
     removeFromParent();
+    if (closedCallback)
+        closedCallback();
 }

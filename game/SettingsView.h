@@ -41,6 +41,8 @@ public:
     static engine::Node* createOpenButton(VelmCallBack* scene);
 
     void eventFromView(const char* eventName, void* param) override;
+    // Heard once the panel has closed (a story event reads the changed settings then).
+    void setClosedCallback(std::function<void()> callback) { closedCallback = std::move(callback); }
 
 protected:
     SettingsView() = default;
@@ -61,4 +63,5 @@ private:
     void close();
 
     float windowTop = 0;
+    std::function<void()> closedCallback;
 };

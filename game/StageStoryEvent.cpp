@@ -28,10 +28,12 @@ TextEventView* StageStoryEvent::create(const std::string& fileName, VelmCallBack
     Variant eventFileName(fileName);
     Variant touchWaitTime(touchWaitSeconds);
     Variant removedByParent(false);
+    Variant keepsPlace(true);
     ViewParamMap params = {{"eventType", &eventType},
                            {"eventFileName", &eventFileName},
                            {"touchWaitTime", &touchWaitTime},
-                           {"isRemoveByParent", &removedByParent}};
+                           {"isRemoveByParent", &removedByParent},
+                           {"keepsPlace", &keepsPlace}};
     return TextEventView::createWithParamParent(&params, parent);
 }
 

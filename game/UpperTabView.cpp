@@ -263,8 +263,9 @@ void UpperTabView::reDrawWorldLine() {
         markerPlaced = true;
     }
     engine::Node* label = getChildByTag(divergenceLabelTag);
-    setLabel(label, "現在値\n " + std::to_string(divergence));
-    ViewHelper::setOrigin(label, 280, 85);
+    setLabel(label, "現在値 " + std::to_string(divergence));
+    // One line under the gauge, right of the fuel: beside the gauge it ran over the frame's cap.
+    ViewHelper::setCenter(label, 265, 52);
 }
 
 void UpperTabView::reDrawExp() {

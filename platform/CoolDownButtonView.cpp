@@ -53,9 +53,10 @@ bool CoolDownButtonView::setUp(VelmCallBack* parent, const Look& buttonLook) {
 }
 
 void CoolDownButtonView::initDrawInfo() {
-    uint32_t last = look.readLastTime ? look.readLastTime() : 0;
-    // Unsigned: a stored time later than now counts as long past, so a clock set back frees the button.
-    uint32_t elapsed = VelmUtil::getCurrentTime32() - last;
+    const uint32_t now = VelmUtil::getCurrentTime32();
+    // Never later than now: a clock set back neither frees the button nor keeps it waiting.
+    uint32_t last = look.readLastTime ? look.readLastTime(now) : 0;
+    uint32_t elapsed = now - last;
     bool ready = elapsed >= look.coolDownSeconds;
     ViewHelper::changeSingleMenuButtonImage(button, ready ? look.readyPicture : ImageFiles::BOOST_ITEM_WAIT);
     coolDownStart = ready ? 0 : last;
@@ -85,8 +86,14 @@ void CoolDownButtonView::reDrawInfo(uint32_t elapsed) {
 }
 
 void CoolDownButtonView::updateCountdown() {
-    if (coolDownStart != 0)
-        reDrawInfo(VelmUtil::getCurrentTime32() - coolDownStart);
+    if (coolDownStart == 0)
+        return;
+    const uint32_t now = VelmUtil::getCurrentTime32();
+    // The clock went back during the countdown: the stored start, read again, counts from now.
+    if (now < coolDownStart)
+        initDrawInfo();
+    else
+        reDrawInfo(now - coolDownStart);
 }
 
 void CoolDownButtonView::onButton() {

@@ -33,8 +33,8 @@ protected:
     // What tells the two buttons apart.
     struct Look {
         std::string readyPicture;
-        // When the cool-down last began (PlayerProgress).
-        uint32_t (*readLastTime)() = nullptr;
+        // When the cool-down last began, as seen at now (PlayerProgress).
+        uint32_t (*readLastTime)(uint32_t now) = nullptr;
         uint32_t coolDownSeconds = 0;
         // Where the countdown label stands before its first countdown.
         engine::Vec2 labelCenter;

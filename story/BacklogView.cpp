@@ -30,13 +30,16 @@ constexpr float speakerFontSize = 13;
 constexpr float textFontSize = 15;
 constexpr float titleFontSize = 16;
 constexpr float hintFontSize = 10;
+constexpr float eventTitleHeight = 26;
+constexpr float eventTitleFontSize = 13;
+constexpr engine::Color3B eventTitleTint{170, 235, 200};
 constexpr engine::Color3B hintTint{170, 210, 190};
 constexpr int systemFontType = 1;
 constexpr engine::Color3B backdropTint{12, 24, 36};
 constexpr engine::Color3B bandTint{0, 60, 45};
 constexpr engine::Color3B speakerTint{255, 214, 120};
 constexpr engine::Color3B white{255, 255, 255};
-constexpr uint8_t backdropOpacity = 245;
+constexpr uint8_t backdropOpacity = 255;
 // Design units one line of the wheel, or one press of Up or Down, scrolls.
 constexpr float scrollLine = 40;
 // A touch that moves farther than this (design units) is a drag, not a closing tap.
@@ -48,12 +51,13 @@ float designHeight(const engine::Node* node) {
 
 } // namespace
 
-BacklogView* BacklogView::createWithEntries(const std::vector<Entry>& entries, VelmCallBack* parent) {
+BacklogView* BacklogView::createWithEvents(const std::deque<SessionBacklog::Event>& events,
+                                           VelmCallBack* parent) {
     auto* view = new BacklogView();
-    return ViewFactory::finishCreation(view, view->setUp(entries, parent));
+    return ViewFactory::finishCreation(view, view->setUp(events, parent));
 }
 
-bool BacklogView::setUp(const std::vector<Entry>& entries, VelmCallBack* closeTo) {
+bool BacklogView::setUp(const std::deque<SessionBacklog::Event>& events, VelmCallBack* closeTo) {
     if (!closeTo) {
         engine::Log::write(logTag, "a backlog needs a parent; not created");
         return false;
@@ -75,7 +79,7 @@ bool BacklogView::setUp(const std::vector<Entry>& entries, VelmCallBack* closeTo
 
     float screenHeight = ViewHelper::getVisibleHeight();
     addBackdrop(screenHeight);
-    addEntries(entries, screenHeight);
+    addEvents(events, screenHeight);
     addTitleBand(screenHeight);
     return true;
 }
@@ -89,27 +93,50 @@ void BacklogView::addBackdrop(float screenHeight) {
     addChild(backdrop);
 }
 
-void BacklogView::addEntries(const std::vector<Entry>& entries, float screenHeight) {
+void BacklogView::addEvents(const std::deque<SessionBacklog::Event>& events, float screenHeight) {
     content = engine::Node::create();
     addChild(content, 0, contentTag);
-    // From the newest page upward, each text with its speaker above it.
+    // From the newest page upward, each text with its speaker above it, each event under its title.
     float y = bottomMargin;
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        engine::Label* text = ViewHelper::createTextLabel(entry->text, systemFontType, white, textFontSize);
-        y += designHeight(text);
-        ViewHelper::setOrigin(text, marginX, y);
-        content->addChild(text);
-        if (!entry->speaker.empty()) {
-            engine::Label* speaker =
-                ViewHelper::createTextLabel(entry->speaker, systemFontType, speakerTint, speakerFontSize);
-            y += speakerGap + designHeight(speaker);
-            ViewHelper::setOrigin(speaker, marginX, y);
-            content->addChild(speaker);
-        }
-        y += entryGap;
+    for (auto event = events.rbegin(); event != events.rend(); ++event) {
+        for (auto line = event->lines.rbegin(); line != event->lines.rend(); ++line)
+            y = addLine(*line, y);
+        y = addEventTitle(event->title, y);
     }
     float room = screenHeight - bandHeight;
     maxScrollOffset = std::max(0.0f, y - room);
+}
+
+float BacklogView::addLine(const SessionBacklog::Line& line, float y) {
+    engine::Label* text = ViewHelper::createTextLabel(line.text, systemFontType, white, textFontSize);
+    y += designHeight(text);
+    ViewHelper::setOrigin(text, marginX, y);
+    content->addChild(text);
+    if (!line.speaker.empty()) {
+        engine::Label* speaker =
+            ViewHelper::createTextLabel(line.speaker, systemFontType, speakerTint, speakerFontSize);
+        y += speakerGap + designHeight(speaker);
+        ViewHelper::setOrigin(speaker, marginX, y);
+        content->addChild(speaker);
+    }
+    return y + entryGap;
+}
+
+// A strip in the title band's colour with the event's title, above its first line.
+float BacklogView::addEventTitle(const std::string& title, float y) {
+    const float top = y + eventTitleHeight;
+    if (engine::Sprite* strip = ViewHelper::createSimpleSprite(
+            StoryFiles::WHITE_POLY, engine::Size(ViewHelper::screenWidth, eventTitleHeight),
+            engine::Vec2(0, top), false)) {
+        strip->setColor(bandTint);
+        content->addChild(strip, 0, eventTitleTag);
+    }
+    engine::Label* label =
+        ViewHelper::createTextLabel(title, systemFontType, eventTitleTint, eventTitleFontSize);
+    label->setAnchorPoint(engine::Vec2(0, 0.5f));
+    ViewHelper::setOrigin(label, marginX, top - eventTitleHeight / 2, true);
+    content->addChild(label, 1, eventTitleTag + 1);
+    return top + entryGap;
 }
 
 void BacklogView::addTitleBand(float screenHeight) {

@@ -3,33 +3,32 @@
 #include "core/VelmCallBack.h"
 #include "engine/runtime/KeyEvent.h"
 #include "framework/AlphaLayer.h"
+#include "story/SessionBacklog.h"
 
-#include <string>
-#include <vector>
+#include <deque>
 
 namespace engine {
 class Node;
 class Touch;
 } // namespace engine
 
-// The lines of the current event so far, over the event player: each page's speaker and text, the
-// oldest at the top and the newest at the bottom, which is what shows first. A drag, the mouse wheel or
-// the Up and Down keys scroll; a tap that did not drag, Escape, Space or Enter close it. Created
-// by TextEventView; it tells its parent "onCloseBacklog" and then removes itself. Main thread only.
+// The lines read since the game started, over the event player: event by event under its title, each
+// page's speaker and text, the oldest at the top and the newest at the bottom, which is what shows first. A
+// drag, the mouse wheel or the Up and Down keys scroll; a tap that did not drag, Escape, Space or Enter close
+// it. Created by TextEventView; it tells its parent "onCloseBacklog" and then removes itself. Main thread
+// only.
 class BacklogView : public AlphaLayer {
 public:
-    struct Entry {
-        std::string speaker;
-        std::string text;
-    };
-
     static constexpr int contentTag = 1;
     static constexpr int titleBandTag = 2;
+    // Inside the content: each event's title strip, and its title at this tag + 1.
+    static constexpr int eventTitleTag = 3;
     static constexpr int viewZOrder = 2000;
 
     // parent hears the close and must not be null (then null comes back); it is not owned and must
     // outlive the view.
-    static BacklogView* createWithEntries(const std::vector<Entry>& entries, VelmCallBack* parent);
+    static BacklogView* createWithEvents(const std::deque<SessionBacklog::Event>& events,
+                                         VelmCallBack* parent);
 
     // Positive design units show earlier lines; the offset stays between 0 (the newest line at the
     // bottom) and the top of the oldest.
@@ -41,11 +40,14 @@ public:
 protected:
     BacklogView() = default;
 
-    bool setUp(const std::vector<Entry>& entries, VelmCallBack* parent);
+    bool setUp(const std::deque<SessionBacklog::Event>& events, VelmCallBack* parent);
 
 private:
     void addBackdrop(float screenHeight);
-    void addEntries(const std::vector<Entry>& entries, float screenHeight);
+    void addEvents(const std::deque<SessionBacklog::Event>& events, float screenHeight);
+    // Adds the line's labels above y; returns the new top.
+    float addLine(const SessionBacklog::Line& line, float y);
+    float addEventTitle(const std::string& title, float y);
     void addTitleBand(float screenHeight);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded();

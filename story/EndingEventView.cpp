@@ -1,6 +1,7 @@
 #include "story/EndingEventView.h"
 
 #include "core/Masters.h"
+#include "core/PlayerRecords.h"
 #include "core/VelmCallBack.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
@@ -91,7 +92,9 @@ void EndingEventView::addBackdrop() {
                                           : ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!backdrop)
         return;
-    if (!ownPicture)
+    if (ownPicture)
+        PlayerRecords::markPictureSeen(picture);
+    else
         backdrop->setColor(backdropTint);
     addChild(backdrop, 0, backdropTag);
 }

@@ -75,10 +75,12 @@ void EventScene::addEventView(int eventType, const std::string& eventFileName) {
     Variant fileName(eventFileName);
     Variant touchWaitTime(0.3);
     Variant removeByParent(eventType != EventTypes::ENDING);
+    Variant keepsPlace(true);
     ViewParamMap params{{"eventType", &type},
                         {"eventFileName", &fileName},
                         {"touchWaitTime", &touchWaitTime},
-                        {"isRemoveByParent", &removeByParent}};
+                        {"isRemoveByParent", &removeByParent},
+                        {"keepsPlace", &keepsPlace}};
     if (TextEventView* view = TextEventView::createWithParamParent(&params, this)) {
         addChild(view);
         return;

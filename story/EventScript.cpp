@@ -1,5 +1,6 @@
 #include "story/EventScript.h"
 
+#include "core/ScriptPages.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
@@ -7,8 +8,8 @@
 
 namespace {
 
-const std::string pageEnd = "</PAGE>";
-const std::string pageStart = "<PAGE>";
+const std::string& pageEnd = ScriptPages::PAGE_END;
+const std::string& pageStart = ScriptPages::PAGE_START;
 
 } // namespace
 

@@ -95,6 +95,8 @@ public:
         std::string fontPath = engine::FontFace::resolveSystemFontPath();
         messageFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.messageFontSize);
         speakerFace = fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, check.speakerFontSize);
+        largeMessageFace =
+            fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, largeMessageLayout.fontSize);
     }
 
     std::vector<ContentProblem> run(const std::string& eventFileName, EventScriptCheck::Counts* counts);
@@ -115,6 +117,7 @@ private:
     void applyGetItem(const KeyValues& values, const Arguments& arguments, int line);
     void applyOverlay(Tag tag, int line);
     void checkTextLine(const EventScript::Line& line);
+    void checkLargeRows(const EventScript::Line& line);
     void checkGlyphs(const std::u32string& text, int line, const std::string& what, bool badBytes = false);
     void checkAfterCurtain(Tag tag, int line);
     void checkBitmapGlyphs(const std::string& text, const char* fontFile, int line, const std::string& what);
@@ -132,6 +135,7 @@ private:
     std::string shownPath;
     engine::FontFace* messageFace = nullptr;
     engine::FontFace* speakerFace = nullptr;
+    engine::FontFace* largeMessageFace = nullptr;
     std::vector<ContentProblem> problems;
     EventScriptCheck::Counts counts;
     std::set<std::string> unreadableFonts;
@@ -143,6 +147,8 @@ private:
     int monitorLine = 0;
     bool silhouetteShown = false;
     int pageTextLines = 0;
+    int pagePictures = 0;
+    int pageLargeRows = 0;
     int pageNumber = 0;
     // This page's CHANGE_SCENE and the page's FUTURE_MESSAGE (0: none yet).
     int curtainLine = 0;
@@ -243,6 +249,8 @@ void ScriptPass::checkEmptyPages(const EventScript& script) {
 void ScriptPass::checkPage(int number, const EventScript::Page& page) {
     pageNumber = number;
     pageTextLines = 0;
+    pagePictures = 0;
+    pageLargeRows = 0;
     curtainLine = 0;
     monitorOpenedLine = 0;
     for (const EventScript::Line& line : page.lines) {
@@ -282,12 +290,27 @@ void ScriptPass::checkTextLine(const EventScript::Line& line) {
     checkGlyphs(text, line.lineNumber, "dialogue", TextValidity::findBadByte(line.text) != std::string::npos);
     if (!messageFace)
         return;
+    checkLargeRows(line);
     engine::TextLayout layout = engine::TextLayout::layOut(line.text, *messageFace, {});
     float width = layout.getTextSize().width;
     if (width > check.messageLineWidth)
         report(line.lineNumber, true,
                "the line is " + std::to_string(int(std::ceil(width))) + " units wide: the window holds " +
                    std::to_string(int(check.messageLineWidth)) + " (18 full-width characters)");
+}
+
+// The larger text wraps its lines; the line that first outruns the window is read after a tap.
+void ScriptPass::checkLargeRows(const EventScript::Line& line) {
+    if (!largeMessageFace)
+        return;
+    int before = pageLargeRows;
+    pageLargeRows += int(largeMessageLayout.layOutRows(line.text, *largeMessageFace).size());
+    int window = largeMessageLayout.rowsPerWindow;
+    if (before > window || pageLargeRows <= window)
+        return;
+    report(line.lineNumber, false,
+           "page " + std::to_string(pageNumber) + " passes " + std::to_string(window) +
+               " rows here at the larger text size: the window shows the rest after a tap");
 }
 
 // Bad bytes decode to U+FFFD; the raw line's own finding names them.
@@ -539,6 +562,11 @@ void ScriptPass::applyTag(Tag tag, const std::vector<Token>& tokens, int line) {
 }
 
 void ScriptPass::applyImage(const KeyValues& values, const Arguments& arguments, int line) {
+    if (++pagePictures == PlayerLimits::MAX_PICTURES_PER_PAGE + 1)
+        report(line, true,
+               "page " + std::to_string(pageNumber) + " has more than " +
+                   std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) +
+                   " pictures: the game skips this one and the rest of the page's");
     checkPicturePath(arguments.text, line, false);
     if (values.has("POS"))
         checkNumberList(values.get("POS"), line, 2, -coordinateLimit, coordinateLimit);

@@ -2,6 +2,7 @@
 
 #include "core/ContentProblem.h"
 #include "core/VelmTypes.h"
+#include "story/MessageLayout.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
 
     // The message window and the name plate, in design units, as the event view lays them out: dialogue
     // in the system font at 16.5 from x 15 to the window's inner edge at 312, three lines a page; the
-    // speaker name at 14, centred on a plate 124 units wide.
+    // speaker name at 14, centred on a plate 124 units wide. At the larger text size (largeMessageLayout)
+    // the lines wrap; a page whose rows outrun that window is read in parts, which is noted as a warning.
     // One message for each character of `text` the bitmap font `fontFile` lacks, each once:
     // "<what> shows U+E000, which app_fonts/tm_font.fnt lacks".
     static std::vector<std::string> findMissingBitmapGlyphs(const std::string& text,
@@ -46,9 +48,9 @@ public:
                                                             const std::string& fontFile,
                                                             const std::string& what);
 
-    static constexpr float messageFontSize = 16.5f;
-    static constexpr float messageLineWidth = 297.0f;
-    static constexpr int messageLinesPerPage = 3;
+    static constexpr float messageFontSize = normalMessageLayout.fontSize;
+    static constexpr float messageLineWidth = normalMessageLayout.lineWidth;
+    static constexpr int messageLinesPerPage = normalMessageLayout.rowsPerWindow;
     static constexpr float speakerFontSize = 14.0f;
     static constexpr float speakerNameWidth = 118.0f;
 

@@ -15,6 +15,7 @@
 #include "framework/ButtonKeys.h"
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
+#include "story/ExtrasMenuView.h"
 #include "story/StoryEvents.h"
 #include "story/StoryFiles.h"
 
@@ -89,12 +90,32 @@ void EventSelectView::addButtons() {
         addChild(pageLabel, 0, pageLabelTag);
     }
     reDrawPage();
+    // Before the close button, which stays the list's last.
+    addExtrasButton();
 
     engine::Menu* close = ViewHelper::createImageButtonAsSingle(
         StoryFiles::BUTTON_CLOSE, [this](engine::Ref*) { onCloseEventSelectView(); }, engine::Size(80, 43));
     ViewHelper::setCenter(close, 205, 110);
     addChild(close);
     ButtonKeys::attachCloseButton(this, close);
+}
+
+void EventSelectView::addExtrasButton() {
+    // In the gap between the previous page and the close buttons.
+    ExtrasPageView::addTextButton(
+        this, "おまけ",
+        [this] {
+            VelmSoundManager::playCommandButtonSound();
+            openExtras();
+        },
+        58, 93, ExtrasPageView::buttonY, 11, extrasButtonTag);
+}
+
+ExtrasMenuView* EventSelectView::openExtras() {
+    ExtrasMenuView* view = ExtrasMenuView::create(parent);
+    if (view)
+        addChild(view, ExtrasPageView::viewZOrder);
+    return view;
 }
 
 void EventSelectView::drawList() {

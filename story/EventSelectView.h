@@ -8,18 +8,23 @@ namespace engine {
 class Ref;
 }
 
+class ExtrasMenuView;
 class VelmCallBack;
 
 // The replay list opened from the information view: the prologue and every route choice of the story
 // in master order, six to a page, each with its year; choices not reached yet show "？？？？？" and every
 // row that cannot be replayed is disabled. Picking a row asks the parent to replay that route's event
-// ("onViewEventSelected"); the list stays open until it is closed. Main thread only.
+// ("onViewEventSelected"); the list stays open until it is closed. A button beside the close button opens
+// the extras (ExtrasMenuView: the album, the music room, the records and every script, whose choice the
+// parent hears as "onViewScriptSelected"). Main thread only.
 class EventSelectView : public AlphaLayer {
 public:
     static constexpr int rowLayerTag = 10000;
     static constexpr int pageLabelTag = 10001;
     static constexpr int rowsPerPage = 6;
     static constexpr int viewZOrder = 900;
+    // The button opening the extras (ExtrasMenuView).
+    static constexpr int extrasButtonTag = 10010;
 
     // intVariant: a pointer to one integer Variant, read and not used. parent hears the list's events
     // and must not be null (then null comes back, with one log line); not owned, it must outlive the list.
@@ -27,6 +32,8 @@ public:
 
     int getCurrentPage() const { return currentPage; }
     int getPageCount() const { return pageCount; }
+    // Opens the extras over the list; null when they could not be made.
+    ExtrasMenuView* openExtras();
 
 protected:
     EventSelectView();
@@ -35,6 +42,7 @@ protected:
 
 private:
     void addButtons();
+    void addExtrasButton();
     void drawList();
     void drawRow(int index, float y);
     // What row `index` shows once its route has been visited.

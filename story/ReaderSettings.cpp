@@ -19,5 +19,7 @@ ReaderSettings ReaderSettings::load() {
     int delayMs = readInt(SavedKey::AUTO_ADVANCE_DELAY, int(settings.autoAdvanceDelay * 1000));
     settings.autoAdvanceDelay = delayMs / 1000.0;
     settings.skipReadPages = readInt(SavedKey::SKIP_READ_PAGES, 0) != 0;
+    settings.largeText = readInt(SavedKey::TEXT_SIZE, 0) != 0;
+    settings.highContrastWindow = readInt(SavedKey::HIGH_CONTRAST_WINDOW, 0) != 0;
     return settings;
 }

@@ -10,6 +10,8 @@ struct ReaderSettings {
     // Seconds between a page's text being shown and auto-advance turning it.
     double autoAdvanceDelay = 1.5;
     bool skipReadPages = false;
+    bool largeText = false;
+    bool highContrastWindow = false;
 
     // The stored values; a missing or negative one reads as its default.
     static ReaderSettings load();

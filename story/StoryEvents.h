@@ -15,5 +15,7 @@ inline constexpr const char* CLOSE_HELP_VIEW = "onCloseHelpView";
 inline constexpr const char* CLOSE_BACKLOG = "onCloseBacklog";
 // std::vector<int> [1, the route the chosen row leads to]
 inline constexpr const char* VIEW_EVENT_SELECTED = "onViewEventSelected";
+// string Variant: the file name of the one script to play
+inline constexpr const char* VIEW_SCRIPT_SELECTED = "onViewScriptSelected";
 
 } // namespace StoryEvents

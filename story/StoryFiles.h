@@ -4,6 +4,8 @@
 namespace StoryFiles {
 
 inline constexpr const char* BACKGROUND_FOLDER = "Images/event/bg/";
+// The members' bust-ups the scripts stand on the stage.
+inline constexpr const char* BUST_UP_FOLDER = "Images/event/chara/";
 // Pictures named by <IMAGE> must lie under this folder.
 inline constexpr const char* PICTURE_FOLDER = "Images/event/";
 

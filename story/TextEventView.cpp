@@ -4,6 +4,7 @@
 #include "core/GameRandom.h"
 #include "core/Masters.h"
 #include "core/PlayerProgress.h"
+#include "core/PlayerRecords.h"
 #include "core/VelmGlobalData.h"
 #include "core/VelmSoundManager.h"
 #include "core/VelmTypes.h"
@@ -16,6 +17,7 @@
 #include "engine/action/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
 #include "engine/runtime/EventListenerInput.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/ScreenReader.h"
@@ -29,8 +31,10 @@
 #include "framework/ViewFactory.h"
 #include "framework/ViewHelper.h"
 #include "framework/ViewParam.h"
+#include "game/SettingsView.h"
 #include "story/CheeringComment.h"
 #include "story/EventTagParser.h"
+#include "story/SessionBacklog.h"
 #include "story/StoryEvents.h"
 #include "story/StoryFiles.h"
 
@@ -50,12 +54,14 @@ constexpr engine::Color3B white{255, 255, 255};
 constexpr engine::Color3B eventBackdropTint{0, 90, 60};
 constexpr engine::Color3B endingCurtainTint{0, 40, 10};
 constexpr uint8_t halfOpacity = 128;
-constexpr float messageFontSize = 16.5f;
 constexpr float speakerFontSize = 14;
+// The high-contrast window: its picture darkened under the white text.
+constexpr engine::Color3B highContrastWindowTint{70, 70, 70};
 constexpr int systemFontType = 1;
 // The message label waits far above the screen until the first text arrives.
 const engine::Vec2 messageHiddenTopLeft(15, 9983);
 const engine::Vec2 messageTopLeft(15, 135);
+const engine::Vec2 messageWindowTopLeft(0, 200);
 const engine::Vec2 speakerCentre(76, 180);
 
 constexpr float tagFade = 0.2f;
@@ -67,7 +73,10 @@ constexpr float sceneCurtainHold = 1.0f;
 // The backlog button, right of the name plate: its picture's top-right corner and size.
 const engine::Vec2 backlogButtonTopRight(310, 196);
 const engine::Size backlogButtonSize(60, 22);
-constexpr float backlogButtonFontSize = 12;
+constexpr float pageButtonFontSize = 12;
+// The menu button, in the screen's top-right corner clear of the window: a fingertip high.
+constexpr float menuButtonMargin = 6;
+const engine::Size menuButtonSize(72, 42);
 // Slack far below a frame, so a time that lands on a frame is not lost to the rounding of its steps.
 constexpr double timeSlack = 1e-4;
 
@@ -107,6 +116,10 @@ TextEventView::TextEventView() {
             openBacklog();
         return true;
     };
+    input->onSecondaryClick = [this](const engine::Vec2&) {
+        onSecondaryClick();
+        return true;
+    };
     setInputListener(input);
     setLocalZOrder(viewZOrder);
 }
@@ -122,11 +135,15 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     float touchWaitTime = ViewParam::getFloat(params, "touchWaitTime");
     const Variant* removeValue = ViewParam::find(params, "isRemoveByParent");
     removeByParent = removeValue && removeValue->asBool();
+    const Variant* keepsPlaceValue = ViewParam::find(params, "keepsPlace");
+    keepsPlace = keepsPlaceValue && keepsPlaceValue->asBool();
     parent = finishTo;
     reader = ReaderSettings::load();
     autoAdvancing = reader.autoAdvance;
-    skipping = reader.skipReadPages;
+    // A replay is watched from its start: it skips only when the player asks from the menu.
+    skipping = reader.skipReadPages && eventType != EventTypes::REPLAY;
     readPages = ReadPages::load(eventFileName);
+    SessionBacklog::startEvent(eventFileName);
 
     addBackdrop();
     addStageLayers();
@@ -135,10 +152,14 @@ bool TextEventView::setUp(void* params, VelmCallBack* finishTo) {
     currentPage = 1;
     addMessageWindow();
     addBacklogButton();
+    addMenuButton();
+    placeWindow();
+    if (keepsPlace)
+        fastForwardTo(PlayerProgress::getEventPage(eventFileName));
     drawOnePage();
     // Only a player who changed the reading settings needs the loop: the defaults read as always.
     if (!reader.isPlain())
-        schedule([this](float dt) { readerStep(dt); }, "reader");
+        startReaderLoop();
 
     if (int(touchWaitTime * 100) > 0) {
         touchWait = true;
@@ -172,9 +193,9 @@ void TextEventView::addStageLayers() {
 
 void TextEventView::addMessageWindow() {
     if (engine::Sprite* window = ViewHelper::createSimpleSprite(
-            StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240), engine::Vec2(0, 200), false))
+            StoryFiles::MESSAGE_WINDOW_NO_NAME, engine::Size(320, 240), messageWindowTopLeft, false))
         addChild(window, 0, messageWindowTag);
-    messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, messageFontSize);
+    messageLabel = ViewHelper::createTextLabel(" ", systemFontType, white, layout->fontSize);
     messageLabel->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     ViewHelper::setOrigin(messageLabel, messageHiddenTopLeft.x, messageHiddenTopLeft.y);
     addChild(messageLabel, 0, messageLabelTag);
@@ -183,44 +204,132 @@ void TextEventView::addMessageWindow() {
 }
 
 void TextEventView::addBacklogButton() {
+    addPageButton("ログ", backlogButtonTag, backlogLabelTag, backlogButtonTopRight, backlogButtonSize,
+                  [this] { openBacklog(); });
+}
+
+// The text size's place and the contrast for the window, its plate, its text and the backlog button.
+void TextEventView::placeWindow() {
+    layout = &MessageLayout::forTextSize(reader.largeText);
+    const float lift = layout->lift;
+    if (engine::Node* window = getChildByTag(messageWindowTag)) {
+        ViewHelper::setOrigin(window, messageWindowTopLeft.x, messageWindowTopLeft.y + lift, false);
+        window->setColor(reader.highContrastWindow ? highContrastWindowTint : white);
+    }
+    messageLabel->setSystemFontSize(layout->fontSize * ViewHelper::getScale());
+    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y + lift);
+    placePageButton(backlogButtonTag, backlogLabelTag,
+                    engine::Vec2(backlogButtonTopRight.x, backlogButtonTopRight.y + lift), backlogButtonSize);
+}
+
+void TextEventView::placePageButton(int buttonTag, int labelTag, const engine::Vec2& topRight,
+                                    const engine::Size& size) {
+    ViewHelper::setCenter(getChildByTag(buttonTag), topRight.x, topRight.y);
+    ViewHelper::setCenter(getChildByTag(labelTag), topRight.x - size.width / 2, topRight.y - size.height / 2);
+}
+
+void TextEventView::addMenuButton() {
+    const engine::Vec2 topRight(ViewHelper::screenWidth - menuButtonMargin,
+                                ViewHelper::getVisibleHeight() - menuButtonMargin);
+    addPageButton("メニュー", menuButtonTag, menuLabelTag, topRight, menuButtonSize,
+                  [this] { openReaderMenu(); });
+}
+
+void TextEventView::addPageButton(const std::string& text, int buttonTag, int labelTag,
+                                  const engine::Vec2& topRight, const engine::Size& size,
+                                  const std::function<void()>& pressed) {
     engine::Menu* button = ViewHelper::createImageButtonAsSingle(
-        StoryFiles::BUTTON_EMPTY_LONG, [this](engine::Ref*) { openBacklog(); }, backlogButtonSize);
-    ViewHelper::setCenter(button, backlogButtonTopRight.x, backlogButtonTopRight.y);
+        StoryFiles::BUTTON_EMPTY_LONG, [pressed](engine::Ref*) { pressed(); }, size);
+    // The picture stays small; a fingertip's touch reaches it all the same.
     ViewHelper::extendTouchArea(button);
-    engine::Label* label = ViewHelper::createTextLabel("ログ", systemFontType, white, backlogButtonFontSize);
-    ViewHelper::setCenter(label, backlogButtonTopRight.x - backlogButtonSize.width / 2,
-                          backlogButtonTopRight.y - backlogButtonSize.height / 2);
-    addChild(button, 0, backlogButtonTag);
-    addChild(label);
+    addChild(button, 0, buttonTag);
+    addChild(ViewHelper::createTextLabel(text, systemFontType, white, pageButtonFontSize), 0, labelTag);
+    placePageButton(buttonTag, labelTag, topRight, size);
+}
+
+std::string TextEventView::dispatchPage() {
+    std::string text;
+    picturesOnPage = 0;
+    for (const EventScript::Line& line : script.getPage(currentPage).lines)
+        dispatchLine(line.text, &text);
+    return text;
+}
+
+SessionBacklog::Line TextEventView::addToBacklog(const std::string& text) {
+    // The plate starts as one blank, which names nobody.
+    std::string speaker = speakerLabel->getString();
+    const SessionBacklog::Line line{speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)};
+    SessionBacklog::addLine(line);
+    return line;
+}
+
+void TextEventView::fastForwardTo(int page) {
+    if (page <= currentPage)
+        return;
+    if (page > script.getPageCount()) {
+        engine::Log::format(logTag, "%s was left on page %d of %d; started at page 1", eventFileName.c_str(),
+                            page, script.getPageCount());
+        return;
+    }
+    // The pages before it set the stage as they did when read, without their sounds and curtains.
+    fastForwarding = true;
+    for (; currentPage < page; ++currentPage)
+        if (std::string text = dispatchPage(); !text.empty())
+            addToBacklog(text);
+    fastForwarding = false;
+}
+
+void TextEventView::playSound(const char* file) const {
+    if (!fastForwarding)
+        VelmSoundManager::playGlobalSoundDirectly(file);
 }
 
 void TextEventView::drawOnePage() {
-    std::string text;
-    for (const EventScript::Line& line : script.getPage(currentPage).lines)
-        dispatchLine(line.text, &text);
+    pageParts.clear();
+    pagePart = 0;
+    // Page 1 is where a start begins anyway.
+    if (keepsPlace && currentPage > 1)
+        PlayerProgress::setEventPage(eventFileName, currentPage);
+    std::string text = dispatchPage();
     // A skip runs until the first page not read before.
     if (skipping && !readPages.contains(currentPage))
         skipping = false;
     skipPending = skipping;
     if (!text.empty()) {
+        pageText = text;
         showPageText(text);
-        ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y);
-        // The plate starts as one blank, which names nobody.
-        std::string speaker = speakerLabel->getString();
-        backlog.push_back({speaker == " " ? "" : speaker, text.substr(0, text.size() - 1)});
-        announcePage(backlog.back());
+        announcePage(addToBacklog(text));
     }
     autoWaitTime = 0;
     scheduleOnce([this](float) { onPageWaitDone(); }, pageWaitTime, "pageWait");
 }
 
-void TextEventView::announcePage(const BacklogView::Entry& page) {
+void TextEventView::announcePage(const SessionBacklog::Line& page) {
     engine::ScreenReader::announce(page.speaker.empty() ? page.text : page.speaker + "「" + page.text + "」");
 }
 
 void TextEventView::showPageText(const std::string& text) {
-    reveal.start(text, skipping ? 0 : reader.textSpeed);
+    std::string fontPath = layout->wraps ? engine::FontFace::resolveSystemFontPath() : std::string();
+    pageParts = layout->splitIntoParts(
+        text, fontPath.empty() ? nullptr : engine::FontFace::get(fontPath, layout->fontSize));
+    showPart(0);
+}
+
+void TextEventView::showPart(size_t part) {
+    pagePart = part;
+    reveal.start(pageParts[part], skipping ? 0 : reader.textSpeed);
     messageLabel->setString(reveal.getShownText());
+    ViewHelper::setOrigin(messageLabel, messageTopLeft.x, messageTopLeft.y + layout->lift);
+}
+
+void TextEventView::advance() {
+    if (pagePart + 1 >= pageParts.size()) {
+        turnPage(true);
+        return;
+    }
+    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_KEYBOARD);
+    autoWaitTime = 0;
+    showPart(pagePart + 1);
 }
 
 void TextEventView::readerStep(float dt) {
@@ -229,7 +338,7 @@ void TextEventView::readerStep(float dt) {
         messageLabel->setString(reveal.getShownText());
         return;
     }
-    if (eventEnded || touchWait || sceneChangeRunning || getBacklog())
+    if (eventEnded || touchWait || sceneChangeRunning || isCovered() || windowHidden)
         return;
     // Skipping turns on the frame after a read page is drawn. Auto-advance counts its delay from the
     // frame the text is whole, and waits at least as long as the guard against double taps.
@@ -241,7 +350,7 @@ void TextEventView::readerStep(float dt) {
         return;
     autoWaitTime += dt;
     if (autoWaitTime + timeSlack >= std::max(reader.autoAdvanceDelay, double(pageWaitTime)))
-        turnPage(true);
+        advance();
 }
 
 void TextEventView::dispatchLine(const std::string& line, std::string* pageText) {
@@ -287,6 +396,10 @@ void TextEventView::dispatchLine(const std::string& line, std::string* pageText)
 }
 
 void TextEventView::onTap() {
+    if (windowHidden) {
+        showWindow();
+        return;
+    }
     if (autoAdvancing || skipping) {
         autoAdvancing = false;
         skipping = skipPending = false;
@@ -298,17 +411,30 @@ void TextEventView::onTap() {
         reveal.showAll();
         messageLabel->setString(reveal.getShownText());
     } else
-        turnPage(true);
+        advance();
 }
 
 bool TextEventView::onKey(const engine::KeyEvent& event) {
     using Key = engine::KeyEvent::Key;
-    if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
+    if (windowHidden)
+        showWindow();
+    else if (event.key == Key::SPACE || event.key == Key::ENTER || event.key == Key::RIGHT)
         onTap();
     else if (event.key == Key::UP)
         openBacklog();
+    else if (event.key == Key::ESCAPE)
+        openReaderMenu();
     // The event covers the screen: no key reaches what lies beneath it.
     return true;
+}
+
+void TextEventView::onSecondaryClick() {
+    if (windowHidden)
+        showWindow();
+    else if (ReaderMenuView* menu = getReaderMenu())
+        menu->close();
+    else
+        openReaderMenu();
 }
 
 void TextEventView::turnPage(bool withSound) {
@@ -327,14 +453,107 @@ void TextEventView::turnPage(bool withSound) {
 }
 
 void TextEventView::openBacklog() {
-    if (eventEnded || getBacklog())
+    if (eventEnded || isCovered())
         return;
-    if (BacklogView* view = BacklogView::createWithEntries(backlog, this))
+    if (BacklogView* view = BacklogView::createWithEvents(SessionBacklog::getEvents(), this))
         addChild(view, BacklogView::viewZOrder, backlogTag);
 }
 
 BacklogView* TextEventView::getBacklog() const {
     return static_cast<BacklogView*>(getChildByTag(backlogTag));
+}
+
+bool TextEventView::isCovered() const {
+    return getBacklog() || getReaderMenu() || getChildByTag(settingsTag);
+}
+
+void TextEventView::openReaderMenu() {
+    if (eventEnded || isCovered() || windowHidden)
+        return;
+    ReaderMenuView::Reader actions{
+        .isAutoAdvancing = [this] { return autoAdvancing; },
+        .isSkipping = [this] { return skipping; },
+        .toggleAutoAdvance = [this] { toggleAutoAdvance(); },
+        .toggleSkip = [this] { toggleSkip(); },
+        .hideWindow = [this] { hideWindow(); },
+        .openBacklog = [this] { openBacklog(); },
+        .openSettings = [this] { openSettings(); },
+    };
+    if (ReaderMenuView* menu = ReaderMenuView::createForReader(std::move(actions)))
+        addChild(menu, ReaderMenuView::viewZOrder, readerMenuTag);
+}
+
+ReaderMenuView* TextEventView::getReaderMenu() const {
+    return static_cast<ReaderMenuView*>(getChildByTag(readerMenuTag));
+}
+
+void TextEventView::startReaderLoop() {
+    if (readerLoopStarted)
+        return;
+    readerLoopStarted = true;
+    schedule([this](float dt) { readerStep(dt); }, "reader");
+}
+
+void TextEventView::toggleAutoAdvance() {
+    autoAdvancing = !autoAdvancing;
+    autoWaitTime = 0;
+    startReaderLoop();
+}
+
+void TextEventView::toggleSkip() {
+    skipping = !skipping;
+    // As at the start: a skip runs from the page shown when it is read, else it has nothing to do.
+    if (skipping && !readPages.contains(currentPage))
+        skipping = false;
+    skipPending = skipping;
+    startReaderLoop();
+}
+
+std::vector<engine::Node*> TextEventView::getWindowNodes() const {
+    std::vector<engine::Node*> nodes;
+    for (int tag : {messageWindowTag, messageLabelTag, speakerLabelTag, backlogButtonTag, backlogLabelTag,
+                    menuButtonTag, menuLabelTag})
+        if (engine::Node* node = getChildByTag(tag))
+            nodes.push_back(node);
+    return nodes;
+}
+
+void TextEventView::hideWindow() {
+    windowHidden = true;
+    for (engine::Node* node : getWindowNodes())
+        node->setVisible(false);
+}
+
+void TextEventView::showWindow() {
+    windowHidden = false;
+    for (engine::Node* node : getWindowNodes())
+        node->setVisible(true);
+    // The wait before the next turn starts again, as if the page had just been shown.
+    autoWaitTime = 0;
+}
+
+void TextEventView::openSettings() {
+    if (eventEnded || isCovered())
+        return;
+    SettingsView* view = SettingsView::create();
+    if (!view)
+        return;
+    view->setClosedCallback([this] { onSettingsClosed(); });
+    addChild(view, ReaderMenuView::viewZOrder, settingsTag);
+}
+
+// What the panel changed reads from the page on: the text's size and speed, the window's contrast,
+// and auto-advance when its setting was switched.
+void TextEventView::onSettingsClosed() {
+    ReaderSettings changed = ReaderSettings::load();
+    if (changed.autoAdvance != reader.autoAdvance)
+        autoAdvancing = changed.autoAdvance;
+    reader = changed;
+    placeWindow();
+    if (!pageText.empty())
+        showPageText(pageText);
+    if (!reader.isPlain())
+        startReaderLoop();
 }
 
 void TextEventView::onPageWaitDone() {
@@ -361,6 +580,8 @@ void TextEventView::endEvent() {
 }
 
 void TextEventView::onEventFinish() {
+    if (keepsPlace)
+        PlayerProgress::clearEventPage(eventFileName);
     setTouchListener(nullptr);
     setInputListener(nullptr);
     Variant type(eventType);
@@ -402,6 +623,7 @@ void TextEventView::parseBG(const Arguments& arguments) {
             nextBackgroundNumber = 1;
         }
         currentBackgroundPath = path;
+        PlayerRecords::markPictureSeen(path);
         layer->addChild(sprite, 0, nextBackgroundNumber++);
         sprite->setOpacity(0);
         ViewHelper::viewFade(sprite, tagFade, true);
@@ -412,6 +634,12 @@ void TextEventView::parseBG(const Arguments& arguments) {
 
 void TextEventView::parseImage(const Arguments& arguments) {
     const std::string& path = arguments.text;
+    if (++picturesOnPage > PlayerLimits::MAX_PICTURES_PER_PAGE) {
+        if (picturesOnPage == PlayerLimits::MAX_PICTURES_PER_PAGE + 1)
+            engine::Log::format(logTag, "page %d: more than %d pictures; the rest of the page's are skipped",
+                                currentPage, PlayerLimits::MAX_PICTURES_PER_PAGE);
+        return;
+    }
     if (!EventTagParser::isPicturePath(path) || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::Log::format(logTag, "picture \"%s\" cannot be shown; skipped", path.c_str());
         return;
@@ -423,6 +651,7 @@ void TextEventView::parseImage(const Arguments& arguments) {
                             currentPage, path.c_str(), arguments.size[0], arguments.size[1],
                             PlayerLimits::MAX_PICTURE_SIDE, width, height);
     AutoFadeSpriteView* picture = AutoFadeSpriteView::createWithFilePath(path);
+    PlayerRecords::markPictureSeen(path);
     ViewHelper::setScale(picture, float(width), float(height));
     ViewHelper::setCenter(picture, float(arguments.position[0]),
                           toScreenHeight(float(arguments.position[1])));
@@ -458,7 +687,7 @@ void TextEventView::parseSpeaker(const Arguments& arguments) {
 
 void TextEventView::showSpeaker(const std::string& name) {
     speakerLabel->setString(name);
-    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y);
+    ViewHelper::setCenter(speakerLabel, speakerCentre.x, speakerCentre.y + layout->lift);
     if (auto* window = dynamic_cast<engine::Sprite*>(getChildByTag(messageWindowTag)))
         window->setTexture(name.empty() ? StoryFiles::MESSAGE_WINDOW_NO_NAME : StoryFiles::MESSAGE_WINDOW);
 }
@@ -507,7 +736,7 @@ void TextEventView::parseTerm(const Arguments& arguments) {
             ViewHelper::viewFade(node, tagFade, true);
         }
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseColorImage(const Arguments& arguments) {
@@ -538,7 +767,7 @@ void TextEventView::parseGetItem(const Arguments& arguments) {
     addChild(name);
     name->initForDraw(0, 0, 1.6f, tagFade, tagFade);
     PlayerProgress::markProductFound(productId);
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BELL);
+    playSound(StoryFiles::SE_BELL);
 }
 
 void TextEventView::parseNikoNiko(const Arguments&) {
@@ -563,6 +792,10 @@ void TextEventView::parseEndNiko(const Arguments&) {
 }
 
 void TextEventView::parseChangeScene(const Arguments&) {
+    if (fastForwarding) {
+        onChangeSceneFadeOut();
+        return;
+    }
     sceneChangeRunning = true;
     engine::Node* curtain = ViewHelper::createScreenFill(StoryFiles::WHITE_POLY);
     if (!curtain)
@@ -599,7 +832,7 @@ void TextEventView::parsePlaySE(const Arguments& arguments) {
                                                       StoryFiles::SE_SHOT1, StoryFiles::SE_RING_2};
     int number = arguments.number;
     if (number >= 1 && number <= int(sounds.size()))
-        VelmSoundManager::playGlobalSoundDirectly(sounds[size_t(number - 1)]);
+        playSound(sounds[size_t(number - 1)]);
 }
 
 // --- Stage ---
@@ -681,7 +914,7 @@ void TextEventView::openMonitor() {
         ViewHelper::viewFadeWithDelay(silhouette, 0.25f, tagFade, true);
         overlay->addChild(silhouette, 0, silhouetteTag);
     }
-    VelmSoundManager::playGlobalSoundDirectly(StoryFiles::SE_BUTTON);
+    playSound(StoryFiles::SE_BUTTON);
     overlayMode = overlayMonitorShown;
     overlayCounter = 0;
 }

@@ -22,6 +22,7 @@
 #include "framework/ViewHelper.h"
 #include "story/EventScript.h"
 #include "story/EventSelectView.h"
+#include "story/ExtrasMenuView.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
 #include "timetravel/TimeLineView.h"
@@ -46,13 +47,18 @@ constexpr const char* lastStageEvent = "e60_beta.txt";
 constexpr int eventListKind = 1;
 // The darkest green of the header picture.
 constexpr engine::Color3B headerBackingTint{8, 36, 26};
+// The header picture's divider between the route and its bands, and the title's left edge before it.
+constexpr float headerDividerX = 127;
+constexpr float routeTitleX = 14;
 
-void addLabel(engine::Node* parent, const std::string& text, const char* font, float size, float x, float y,
-              const engine::Color3B& colour = white) {
-    if (engine::Label* label = ViewHelper::createBMLabel(text, font, colour, size)) {
+engine::Label* addLabel(engine::Node* parent, const std::string& text, const char* font, float size, float x,
+                        float y, const engine::Color3B& colour = white) {
+    engine::Label* label = ViewHelper::createBMLabel(text, font, colour, size);
+    if (label) {
         ViewHelper::setOrigin(label, x, y);
         parent->addChild(label);
     }
+    return label;
 }
 
 void addFadingIn(engine::Node* parent, engine::Node* child) {
@@ -88,6 +94,14 @@ bool InfoView::setUp(void*, VelmCallBack* parent) {
         engine::Size(80, 43));
     ViewHelper::setOrigin(events, 240, 120);
     addChild(events);
+    // Between the two, as low as they stand.
+    ExtrasPageView::addTextButton(
+        this, "おまけ",
+        [this] {
+            VelmSoundManager::playCommandButtonSound();
+            addFadingIn(this, ExtrasMenuView::create(this));
+        },
+        64, 160, 79, 12, extrasButtonTag);
     addHeader(top);
     return true;
 }
@@ -105,7 +119,10 @@ void InfoView::addHeader(float top) {
     addLabel(this, "現在の選択", TimeTravelFiles::TM_FONT, 0.55f, 10, top - 11);
     const int routeId = PlayerProgress::getRouteId();
     const Masters& masters = Masters::shared();
-    addLabel(this, masters.getRoute(routeId).title.text, TimeTravelFiles::TM_FONT, 1.0f, 14, top - 26);
+    // A long title is drawn narrower rather than across the divider.
+    ViewHelper::fitLabelWidth(addLabel(this, masters.getRoute(routeId).title.text, TimeTravelFiles::TM_FONT,
+                                       1.0f, routeTitleX, top - 26),
+                              headerDividerX - routeTitleX - 4);
 
     // The header has room, and colours, for three bands.
     const std::vector<const Stage*>& bands = masters.getBranches(routeId);
@@ -113,7 +130,7 @@ void InfoView::addHeader(float top) {
         const float y = top - 14 * float(i) - 10;
         char low[32];
         std::snprintf(low, sizeof low, "α%d〜", bands[i]->band.low);
-        addLabel(this, low, TimeTravelFiles::PRODUCT_FONT, 0.35f, 135, y, bandColours[i]);
+        addLabel(this, low, TimeTravelFiles::PRODUCT_FONT, 0.7f, 135, y, bandColours[i]);
         addLabel(this, bands[i]->choice.text, TimeTravelFiles::TM_FONT, 0.7f, 195, y);
     }
 }
@@ -197,6 +214,11 @@ void InfoView::eventFromView(const char* eventName, void* param) {
             playEvent((*selection)[0], (*selection)[1]);
         else
             engine::Log::write(logTag, "a replay choice without its kind and route; ignored");
+    } else if (std::strcmp(eventName, StoryEvents::VIEW_SCRIPT_SELECTED) == 0) {
+        if (const auto* fileName = static_cast<const Variant*>(param)) {
+            replayQueue.clear();
+            playScript(fileName->asString());
+        }
     } else if (std::strcmp(eventName, StoryEvents::TEXT_EVENT_FINISH) == 0) {
         if (!replayQueue.empty()) {
             std::string next = replayQueue.front();

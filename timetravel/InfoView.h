@@ -11,11 +11,14 @@ class Ref;
 }
 
 // The information window of the main scene: a header naming the current route with its divergence
-// bands and the choices they stand for, the time line, a close button and the replay list button.
+// bands and the choices they stand for, the time line, a close button, the replay list button and
+// between them the extras button.
 // A travel confirmed on the time line goes to the main scene as "onExecTimeTravel" and hides the window.
 class InfoView : public AlphaLayer, public VelmCallBack {
 public:
     static constexpr int timeLineTag = 10200;
+    // The button opening the extras (the album, the music room, the records, every script).
+    static constexpr int extrasButtonTag = 10201;
     static constexpr int travelDialogId = 1;
     // Band i of the header takes this label colour (the status bar's colours).
     static constexpr int bandColourCount = 3;

@@ -102,6 +102,22 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return readWhole<std::vector<uint8_t>>(fullPathForFilename(name));
 }
 
+std::string FileUtils::findLinkLeadingOut(const std::string& folder) {
+    std::error_code error;
+    fs::path root = fs::canonical(folder, error);
+    if (error)
+        return "";
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!entry->is_symlink(error))
+            continue;
+        fs::path target = fs::weakly_canonical(entry->path(), error);
+        if (error || !isInside(root, target))
+            return entry->path().string();
+    }
+    return "";
+}
+
 std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
     std::vector<std::string> names;
     std::string path = fullPathForFilename(folder);

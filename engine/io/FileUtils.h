@@ -30,6 +30,10 @@ public:
     // Names ("folder/file.ext") of the regular files directly inside a resource folder, sorted.
     std::vector<std::string> listFiles(const std::string& folder) const;
 
+    // The first link under `folder` that leads out of it, or "" when there is none. The reader refuses
+    // every file such a link reaches, so the game refuses a resources folder that has one.
+    static std::string findLinkLeadingOut(const std::string& folder);
+
 private:
     FileUtils();
 

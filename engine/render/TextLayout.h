@@ -56,6 +56,8 @@ public:
 
     // Invalid bytes become U+FFFD.
     static std::u32string decodeUtf8(const std::string& utf8);
+    // Back to UTF-8, for the lines of a layout (getLines).
+    static std::string encodeUtf8(const std::u32string& text);
     static bool isForbiddenAtLineStart(char32_t c);
     static bool isForbiddenAtLineEnd(char32_t c);
     // Whether a line may end between these neighbours.

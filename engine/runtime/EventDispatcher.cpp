@@ -130,27 +130,32 @@ std::vector<RefPtr<Node>> EventDispatcher::findInputNodes() const {
     return nodes;
 }
 
-bool EventDispatcher::dispatchKeyPressed(const KeyEvent& event) {
+bool EventDispatcher::dispatchInput(const std::function<bool(EventListenerInput&)>& answer) {
     if (!enabled)
         return false;
     for (const RefPtr<Node>& node : findInputNodes()) {
         // Held, so a callback that removes its node or clears its listener cannot free what is running.
         RefPtr<EventListenerInput> listener(node->getInputListener());
-        if (listener && node->isRunning() && listener->onKeyPressed && listener->onKeyPressed(event))
+        if (listener && node->isRunning() && answer(*listener))
             return true;
     }
     return false;
 }
 
+bool EventDispatcher::dispatchKeyPressed(const KeyEvent& event) {
+    return dispatchInput(
+        [&](EventListenerInput& listener) { return listener.onKeyPressed && listener.onKeyPressed(event); });
+}
+
 bool EventDispatcher::dispatchWheel(const Vec2& location, float lines) {
-    if (!enabled)
-        return false;
-    for (const RefPtr<Node>& node : findInputNodes()) {
-        RefPtr<EventListenerInput> listener(node->getInputListener());
-        if (listener && node->isRunning() && listener->onWheel && listener->onWheel(location, lines))
-            return true;
-    }
-    return false;
+    return dispatchInput(
+        [&](EventListenerInput& listener) { return listener.onWheel && listener.onWheel(location, lines); });
+}
+
+bool EventDispatcher::dispatchSecondaryClick(const Vec2& location) {
+    return dispatchInput([&](EventListenerInput& listener) {
+        return listener.onSecondaryClick && listener.onSecondaryClick(location);
+    });
 }
 
 EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) {

@@ -6,10 +6,12 @@
 #include "engine/runtime/KeyEvent.h"
 #include "engine/runtime/Touch.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
 
+class EventListenerInput;
 class Node;
 
 // Routes single touches from the view to the registered listeners; owned by the Director.
@@ -52,6 +54,7 @@ public:
     // them; true when one did. A disabled dispatcher hands them to nobody.
     bool dispatchKeyPressed(const KeyEvent& event);
     bool dispatchWheel(const Vec2& location, float lines);
+    bool dispatchSecondaryClick(const Vec2& location);
 
 private:
     enum class Phase { Moved, Ended, Cancelled };
@@ -68,6 +71,8 @@ private:
     ActiveTouch* findTouch(int id);
     // The running scene's drawn nodes that have an input listener, what is drawn on top first.
     std::vector<RefPtr<Node>> findInputNodes() const;
+    // Asks the input listeners, the top one first, until one answers true.
+    bool dispatchInput(const std::function<bool(EventListenerInput&)>& answer);
 
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners;
     std::vector<ActiveTouch> touches;

@@ -102,4 +102,8 @@ void GLView::handleWheel(const Vec2& pixel, float lines) {
     Director::getInstance()->getEventDispatcher()->dispatchWheel(convertPixelToPoint(pixel), lines);
 }
 
+void GLView::handleSecondaryClick(const Vec2& pixel) {
+    Director::getInstance()->getEventDispatcher()->dispatchSecondaryClick(convertPixelToPoint(pixel));
+}
+
 } // namespace engine

@@ -47,6 +47,8 @@ public:
     // A key press, and the mouse wheel at a screen pixel (lines above 0: turned up).
     void handleKeyPressed(const KeyEvent& event);
     void handleWheel(const Vec2& pixel, float lines);
+    // The mouse's right button released at a screen pixel.
+    void handleSecondaryClick(const Vec2& pixel);
 
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
     using TouchObserver = std::function<void(TouchPhase phase, const Vec2& point)>;

@@ -133,6 +133,8 @@ void SdlEventRouter::handleEvent(const SDL_Event& event, const SurfaceSizes& siz
         }
         break;
     case SDL_MOUSEBUTTONUP:
+        if (view && event.button.button == SDL_BUTTON_RIGHT && !touching)
+            view->handleSecondaryClick(toFramePixel(event.button.x, event.button.y, sizes));
         if (view && event.button.button == SDL_BUTTON_LEFT && touching) {
             touching = false;
             lastTouchPixel = toFramePixel(event.button.x, event.button.y, sizes);

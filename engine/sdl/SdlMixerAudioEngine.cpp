@@ -29,6 +29,8 @@ bool SdlMixerAudioEngine::openDevice() {
         return true;
     if (state == State::Unavailable)
         return false;
+    if (output == Output::NONE)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::format("SdlMixerAudioEngine", "no audio device (%s): sound stays off", SDL_GetError());
         state = State::Unavailable;
@@ -52,22 +54,68 @@ void SdlMixerAudioEngine::reportBadPath(const std::string& path, const std::stri
         Log::format("SdlMixerAudioEngine", "%s: %s", path.c_str(), reason.c_str());
 }
 
+namespace {
+
+// The path on disk of a packaged sound, or "" with the reason in *problem.
+std::string findSoundFile(const std::string& path, const char* what, std::string* problem) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty() || !files->isFileExist(path)) {
+        *problem = std::string("no such ") + what + " file";
+        return "";
+    }
+    return fullPath;
+}
+
+// The whole sound decoded, or null with the reason in *problem.
+Mix_Chunk* decodeWhole(const std::string& path, const char* what, std::string* problem) {
+    std::string fullPath = findSoundFile(path, what, problem);
+    if (fullPath.empty())
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    if (!chunk)
+        *problem = std::string("cannot decode: ") + Mix_GetError();
+    return chunk;
+}
+
+} // namespace
+
 Mix_Chunk* SdlMixerAudioEngine::loadChunk(const std::string& path) {
     auto found = chunks.find(path);
     if (found != chunks.end())
         return found->second;
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty() || !FileUtils::getInstance()->isFileExist(path)) {
-        reportBadPath(path, "no such sound file");
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    std::string problem;
+    Mix_Chunk* chunk = decodeWhole(path, "sound", &problem);
     if (!chunk) {
-        reportBadPath(path, std::string("cannot decode: ") + Mix_GetError());
+        reportBadPath(path, problem);
         return nullptr;
     }
     chunks.emplace(path, chunk);
     return chunk;
+}
+
+std::string SdlMixerAudioEngine::openMusic(const std::string& path, Mix_Music** loaded) {
+    std::string problem;
+    std::string fullPath = findSoundFile(path, "music", &problem);
+    if (fullPath.empty())
+        return problem;
+    *loaded = Mix_LoadMUS(fullPath.c_str());
+    return *loaded ? "" : std::string("cannot decode: ") + Mix_GetError();
+}
+
+std::string SdlMixerAudioEngine::findDecodeProblem(const std::string& path, bool isMusic) {
+    if (!openDevice())
+        return "no audio device to decode with";
+    std::string problem;
+    if (isMusic) {
+        Mix_Music* opened = nullptr;
+        problem = openMusic(path, &opened);
+        Mix_FreeMusic(opened);
+        if (!problem.empty())
+            return problem;
+    }
+    Mix_FreeChunk(decodeWhole(path, isMusic ? "music" : "sound", &problem));
+    return problem;
 }
 
 int SdlMixerAudioEngine::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
@@ -143,13 +191,9 @@ void SdlMixerAudioEngine::playMusic(const std::string& path, float gain) {
     if (!openDevice())
         return;
     stopMusic();
-    if (!FileUtils::getInstance()->isFileExist(path)) {
-        reportBadPath(path, "no such music file");
-        return;
-    }
-    music = Mix_LoadMUS(FileUtils::getInstance()->fullPathForFilename(path).c_str());
-    if (!music) {
-        reportBadPath(path, std::string("cannot decode: ") + Mix_GetError());
+    std::string problem = openMusic(path, &music);
+    if (!problem.empty()) {
+        reportBadPath(path, problem);
         return;
     }
     setMusicGain(gain);

@@ -22,7 +22,10 @@ namespace engine {
 // time. Main thread only.
 class SdlMixerAudioEngine : public AudioEngine {
 public:
-    SdlMixerAudioEngine() = default;
+    // NONE decodes without sounding (SDL's dummy audio driver), for checking the packaged sounds.
+    enum class Output { DEVICE, NONE };
+
+    explicit SdlMixerAudioEngine(Output output = Output::DEVICE) : output(output) {}
     ~SdlMixerAudioEngine() override;
     SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
     SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
@@ -44,6 +47,10 @@ public:
     bool isDeviceOpen() const { return state == State::Open; }
     // True while music sounds (started and not paused).
     bool isMusicPlaying() const;
+    // Why the file would not play as the game plays it, or "" when it would: an effect is decoded whole as
+    // playEffect loads it; music is opened as playMusic opens it and then decoded whole too, so a loop that
+    // breaks off midway is found. Opens the device.
+    std::string findDecodeProblem(const std::string& path, bool isMusic);
 
 private:
     enum class State { Closed, Open, Unavailable };
@@ -53,6 +60,10 @@ private:
     void reportBadPath(const std::string& path, const std::string& reason);
     int findChannel(int id) const;
 
+    // Why the file at `path` cannot be opened as music, or "" with *loaded set.
+    std::string openMusic(const std::string& path, Mix_Music** loaded);
+
+    Output output;
     State state = State::Closed;
     std::unordered_map<std::string, Mix_Chunk*> chunks;
     // The effect id each mixer channel is playing (or last played); ids are never reused.

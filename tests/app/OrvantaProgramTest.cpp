@@ -1,3 +1,4 @@
+#include "core/GameIds.h"
 #include "core/SavedKeyTable.h"
 #include "core/VelmUtil.h"
 #include "engine/io/DataFolder.h"
@@ -592,6 +593,48 @@ TEST_F(OrvantaProgramTest, ASecondProgramOnTheSameDataFolderSaysItIsInUseAndExit
     EXPECT_EQ(runProgram({"--headless", "--frames", "1", "--data-dir", data}).exitStatus, 0);
 }
 
+// What the album, the music room and the records keep travels with the save: a first run's prologue shows
+// its pictures to the album and plays its loop to the music room, and the records' totals and an earned
+// achievement go along, all under keys of the table, through the program's own export and import.
+TEST_F(OrvantaProgramTest, TheAlbumsMusicAndRecordsTravelWithTheSave) {
+    const std::string played = path("played");
+    const std::string fresh = path("fresh");
+    const std::string save = path("carried.save");
+    ASSERT_EQ(runProgram({"--headless", "--frames", "60", "--data-dir", played}).exitStatus, 0);
+    {
+        auto store = engine::UserDefault::openAt(played + "/settings.sqlite3");
+        store->setIntegerForKey(SavedKeyTable::getText(SavedKey::FUEL_GATHERED), 123456);
+        store->setIntegerForKey(SavedKeyTable::getText(SavedKey::PLAY_SECONDS), 5400);
+        store->setIntegerForKey(std::string(SavedKeyTable::getText(SavedKey::ACHIEVEMENT)) + "first_ending",
+                                1);
+    }
+    ASSERT_EQ(runProgram({"--headless", "--frames", "2", "--data-dir", fresh}).exitStatus, 0);
+    ASSERT_EQ(runProgram({"--data-dir", played, "--export-save", save}).exitStatus, 0);
+    ProgramRun imported = runProgram({"--data-dir", fresh, "--import-save", save});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+
+    auto rowsOf = [](const std::string& folder, SavedKey family) {
+        std::vector<std::string> keys;
+        const std::string stem = SavedKeyTable::getText(family);
+        for (const auto& row : engine::UserDefault::openAt(folder + "/settings.sqlite3")->getAllRows())
+            if (row.key.compare(0, stem.size(), stem) == 0 && std::holds_alternative<int64_t>(row.value))
+                keys.push_back(row.key + "=" + std::to_string(std::get<int64_t>(row.value)));
+        return keys;
+    };
+    const std::vector<std::string> pictures = rowsOf(played, SavedKey::SEEN_PICTURE);
+    EXPECT_FALSE(pictures.empty()) << "the prologue's first page shows a background";
+    for (const std::string& row : pictures)
+        EXPECT_EQ(row.substr(row.size() - 2), "=1") << row;
+    EXPECT_EQ(
+        rowsOf(played, SavedKey::HEARD_MUSIC),
+        std::vector<std::string>{SavedKeyTable::getText(SavedKey::HEARD_MUSIC) + std::string("prologue=1")});
+    for (SavedKey key : {SavedKey::SEEN_PICTURE, SavedKey::HEARD_MUSIC, SavedKey::ACHIEVEMENT,
+                         SavedKey::FUEL_GATHERED, SavedKey::PLAY_SECONDS}) {
+        EXPECT_FALSE(rowsOf(played, key).empty()) << SavedKeyTable::getText(key);
+        EXPECT_EQ(rowsOf(fresh, key), rowsOf(played, key)) << SavedKeyTable::getText(key);
+    }
+}
+
 // The save carried by the program itself: a played folder exported and imported into a new one gives the
 // same rows, and a damaged copy is refused with one line and exit 1, the store as it was.
 TEST_F(OrvantaProgramTest, ExportedSaveImportsIntoANewFolderAndADamagedOneChangesNothing) {
@@ -913,6 +956,8 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         {"integer SAVED_KEY_CURRENT_ROUTE_ID 13", "SAVED_KEY_CURRENT_ROUTE_ID"},
         {"integer SAVED_KEY_PURCHAED_PRODUCT_LIST999 1", "SAVED_KEY_PURCHAED_PRODUCT_LIST999"},
         {"integer SAVED_KEY_CURRENT_EXP 9", "SAVED_KEY_CURRENT_EXP"},
+        {"text ORVANTA_READ_PAGES_e9999_enter.txt 1@", "ORVANTA_READ_PAGES_e9999_enter.txt"},
+        {"text ORVANTA_READ_PAGES_e0_enter.txt 1@99999@", "ORVANTA_READ_PAGES_e0_enter.txt"},
     };
     const std::string save = path("forged.save");
     for (const auto& c : cases) {
@@ -925,6 +970,16 @@ TEST_F(OrvantaProgramTest, ASaveNamingWhatTheGameDoesNotHaveIsRefusedNamingTheKe
         EXPECT_NE(refused.err.find(std::string("\"") + c.key + "\""), std::string::npos) << refused.err;
         EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
     }
+    // A hundred thousand read-page rows, one per script the game does not have: refused at the first.
+    std::string rows = "orvanta-save 1\n";
+    for (int script = 0; script < 100000; ++script)
+        rows += "text ORVANTA_READ_PAGES_s" + std::to_string(script) + ".txt 1@\n";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << engine::SaveFile::seal(rows);
+    ProgramRun refused = runProgram({"--data-dir", data, "--import-save", save});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.countErrorLines(), 1) << refused.err;
+    EXPECT_NE(refused.err.find("\"ORVANTA_READ_PAGES_s0.txt\""), std::string::npos) << refused.err;
+    EXPECT_EQ(engine::UserDefault::openAt(data + "/settings.sqlite3")->getAllRows(), before);
 }
 
 // A folder whose store cannot be opened would play on saving nothing: it is refused like any unusable
@@ -1077,6 +1132,44 @@ TEST_F(OrvantaProgramTest, HeadlessKeyboardReplayReadsThePrologueThroughWithSpac
     for (int page = 1; page <= pageCount; ++page)
         everyPage += std::to_string(page) + "@";
     EXPECT_EQ(store->getStringForKey(SavedKeyTable::getText(SavedKey::READ_PAGES) + prologue, ""), everyPage);
+    EXPECT_FALSE(store->hasKey(SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue))
+        << "an event read to its end keeps no page to resume at";
+}
+
+// A phone's browser discards a tab in the background and a desktop program may be killed: a start that
+// finds the queued event begun resumes it at the page it was left on, with the stage its earlier pages
+// set (pictures moved, one taken away, one put in), as the player last saw it.
+TEST_F(OrvantaProgramTest, AStartAfterLeavingMidEventResumesAtThePageItWasLeftOn) {
+    const std::string prologue = "e0_enter.txt";
+    const int presses = 4;
+    const std::string data = path("data");
+    const std::string input = path("spaces.txt");
+    {
+        std::ofstream file(input);
+        for (int press = 0; press < presses; ++press)
+            file << 30 + 10 * press << " key space\n";
+    }
+    auto runTo = [&](const std::string& shot, std::vector<std::string> extra) {
+        std::vector<std::string> arguments{"--headless", "--frames",     "120", "--window",
+                                           "270x480",    "--seed",       "3",   "--data-dir",
+                                           data,         "--screenshot", shot};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        engine::Image image;
+        EXPECT_TRUE(testing_support::loadScreenshot(shot, image)) << "no PNG at " << shot;
+        return image;
+    };
+    engine::Image left = runTo(path("left.png"), {"--input", input});
+    EXPECT_EQ(readStoreWithoutTimes(data)[SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue],
+              std::to_string(1 + presses));
+
+    engine::Image resumed = runTo(path("resumed.png"), {});
+    testing_support::ScreenshotComparison comparison = testing_support::compareScreenshots(resumed, left);
+    EXPECT_TRUE(comparison.matches(resumed))
+        << comparison.mismatched << " pixels differ from the page the game was left on";
+    EXPECT_EQ(readStoreWithoutTimes(data)[SavedKeyTable::getText(SavedKey::EVENT_PAGE) + prologue],
+              std::to_string(1 + presses));
 }
 
 // A replayed tap on the centre of field position 0 picks what lies within the 80-unit reach of a touch:
@@ -1374,8 +1467,8 @@ TEST_F(OrvantaProgramTest, AStoreOnSixStarsWithNoWarpBeginsTheWarp) {
               1);
 }
 
-// A script that asks for a picture of an absurd size: the program says which page and plays on, in
-// bounded memory, to its last frame.
+// A script that asks for a picture of an absurd size, or for thousands on one page: the program says
+// which page and plays on, in bounded memory and time, to its last frame.
 TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn) {
     // The packaged resources with one more script beside the others (a copy: the program refuses links
     // that lead out of its resources folder).
@@ -1393,6 +1486,21 @@ TEST_F(OrvantaProgramTest, AnEventPictureOfAnAbsurdSizeIsBoundedAndThePlayGoesOn
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_NE(run.err.find("page 1: picture"), std::string::npos) << run.err;
     }
+    // Thousands of pictures on one page would cost a second a frame: the page shows its first ones.
+    std::ofstream pictures(resources / "events" / "huge.txt", std::ios::trunc);
+    pictures << "<PAGE>\n";
+    for (int count = 0; count < 3000; ++count)
+        pictures << "<IMAGE=Images/event/chara/blue_smile.png POS=160,240 SIZE=10,10>\n";
+    pictures << "あ\n";
+    pictures.close();
+    ProgramRun run =
+        runProgram({"--headless", "--frames", "20", "--data-dir", path("data"), "--play-event", "huge.txt"},
+                   {{"ORVANTA_RESOURCES", resources.string()}});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::string skipped =
+        "page 1: more than " + std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) + " pictures";
+    EXPECT_NE(run.err.find(skipped), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(skipped), run.err.rfind(skipped)) << "said once";
 }
 
 // An X server of its own (Xvfb, from the project's dependencies) for the length of a test, so the

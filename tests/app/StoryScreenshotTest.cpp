@@ -1,4 +1,5 @@
 #include "OffscreenSceneTest.h"
+#include "core/SavedKeyTable.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/sdl/SdlOffscreenTarget.h"
@@ -76,12 +77,22 @@ TEST_F(StoryScreenshotTest, APageWithBackgroundTwoPicturesSpeakerAndThreeLines) 
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 
-TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
-    sandbox.writeScript("backlog.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、用意はいい？\n"
-                                       "<PAGE>\n<SPEAKER=しずく>\n装置の最終確認、終わりました。\n"
-                                       "マイクの音も確かめてあります。\n"
-                                       "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もたくさん歌おう！\n");
-    TextEventView* view = openEvent("backlog.txt", 0.0);
+// The session's backlog: the prologue read to its end, then three pages of route 1's event, each
+// event under its title.
+TEST_F(StoryScreenshotTest, TheBacklogAfterTwoEvents) {
+    sandbox.writeScript("e0_enter.txt",
+                        "<PAGE>\n<SPEAKER=>\n駅裏の小さなライブハウス。\n<PAGE>\n幕が上がる。\n");
+    ASSERT_NE(openEvent("e0_enter.txt", 0.0), nullptr);
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(Vec2(135, 240));
+    }
+    sandbox.harness().stepSeconds(1);
+    sandbox.writeScript("e1_enter.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、用意はいい？\n"
+                                        "<PAGE>\n<SPEAKER=しずく>\n装置の最終確認、終わりました。\n"
+                                        "マイクの音も確かめてあります。\n"
+                                        "<PAGE>\n<SPEAKER=みのり>\nよーし、今日もたくさん歌おう！\n");
+    TextEventView* view = openEvent("e1_enter.txt", 0.0);
     ASSERT_NE(view, nullptr);
     for (int page = 0; page < 2; ++page) {
         sandbox.harness().step(6);
@@ -90,6 +101,32 @@ TEST_F(StoryScreenshotTest, TheBacklogAfterThreePages) {
     view->openBacklog();
     sandbox.harness().stepSeconds(0.5);
     testing_support::expectMatchesScreenshot(target->readPixels(), "story_backlog", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+TEST_F(StoryScreenshotTest, TheReaderMenuOverAPage) {
+    sandbox.writeScript("menu.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=ひかり>\nみんな、準備はいい？\n");
+    TextEventView* view = openEvent("menu.txt", 0.0);
+    ASSERT_NE(view, nullptr);
+    view->toggleAutoAdvance();
+    view->openReaderMenu();
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_reader_menu", referenceFolder,
+                                             ORVANTA_APP_TEST_OUTPUT);
+}
+
+// Three lines wrap into five rows at the larger size: the first window shows four.
+TEST_F(StoryScreenshotTest, LargerTextInAHighContrastWindow) {
+    sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1);
+    sandbox.core().getStore()->setIntegerForKey(SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), 1);
+    // Lines of the packaged story, whose characters the cut fonts hold.
+    sandbox.writeScript("large.txt", "<PAGE>\n<BG=stage.png>\n<SPEAKER=しずく>\n"
+                                     "機材は動きます。電波は町じゅう、\n"
+                                     "半径八キロに届く計算です。\n"
+                                     "最後の放送の日のスモークも健在です。\n");
+    ASSERT_NE(openEvent("large.txt", 0.0), nullptr);
+    sandbox.harness().stepSeconds(0.5);
+    testing_support::expectMatchesScreenshot(target->readPixels(), "story_large_text", referenceFolder,
                                              ORVANTA_APP_TEST_OUTPUT);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "story/SessionBacklog.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,7 @@ private:
     static void resetSingletons() {
         VelmGlobalData::destroyInstance();
         VelmSoundManager::destroyInstance();
+        SessionBacklog::clear();
         engine::UserDefault::destroyInstance();
     }
 

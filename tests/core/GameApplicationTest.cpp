@@ -173,6 +173,16 @@ TEST_F(GameApplicationTest, AsksForTheSurfaceAttributesAndSwitchesAdTestModeOff)
     EXPECT_FALSE(adModule->isTestMode());
 }
 
+const std::string heardPrologue = SavedKeyTable::getText(SavedKey::HEARD_MUSIC) + std::string("prologue");
+
+// The pictures and loops the album and the music room remember as the first scene plays: no defaults.
+bool isSeenOrHeard(const std::string& key) {
+    for (SavedKey family : {SavedKey::SEEN_PICTURE, SavedKey::HEARD_MUSIC})
+        if (key.starts_with(SavedKeyTable::getText(family)))
+            return true;
+    return false;
+}
+
 TEST_F(GameApplicationTest, FirstLaunchWritesTheElevenDefaultsInOrderAndTheNextWritesNone) {
     StoreWatcher watcher(sandbox.getSettingsPath());
     {
@@ -180,11 +190,14 @@ TEST_F(GameApplicationTest, FirstLaunchWritesTheElevenDefaultsInOrderAndTheNextW
         application.applicationDidFinishLaunching();
     }
     // After the defaults, the root scene's first set-up of the global state stamps the material clock.
+    // The prologue's scene then plays its loop, which the music room remembers as heard.
     std::vector<std::string> expectedWrites = firstRunKeys;
     expectedWrites.push_back("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
+    expectedWrites.push_back(heardPrologue);
     EXPECT_EQ(watcher.takeWrites(), expectedWrites);
     std::map<std::string, std::string> values = watcher.readAll();
     values.erase("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
+    values.erase(heardPrologue);
     EXPECT_EQ(values, firstRunValues);
 
     sandbox.getStore()->setIntegerForKey("SAVED_KEY_CURRENT_MONEY", 300);
@@ -219,11 +232,14 @@ TEST_F(GameApplicationTest, AZeroOrNegativeInitFlagRewritesEveryDefault) {
         application.applicationDidFinishLaunching();
         std::map<std::string, std::string> values = watcher.readAll();
         values.erase("SAVED_KEY_LAST_MATERIAL_APPEAR_DATE");
+        std::erase_if(values, [](const auto& value) { return isSeenOrHeard(value.first); });
+        std::vector<std::string> writes = watcher.takeWrites();
+        std::erase_if(writes, isSeenOrHeard);
         if (c.rewrites) {
-            EXPECT_EQ(watcher.takeWrites(), firstRunKeys);
+            EXPECT_EQ(writes, firstRunKeys);
             EXPECT_EQ(values, firstRunValues);
         } else {
-            EXPECT_TRUE(watcher.takeWrites().empty());
+            EXPECT_TRUE(writes.empty());
             EXPECT_EQ(values["SAVED_KEY_CURRENT_ROUTE_ID"], "12");
             EXPECT_EQ(values["SAVED_KEY_CURRENT_MONEY"], "99");
         }

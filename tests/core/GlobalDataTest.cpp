@@ -118,17 +118,21 @@ TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerPostedShare) {
 }
 
 // A report that comes within the cool-down of the last grant (the answer to a second ask of a burst) is
-// cleared and earns nothing; one that comes after it, or after a clock set back, earns its item.
+// cleared and earns nothing; one that comes after it earns its item. A clock set back since the grant
+// counts the cool-down from the set-back.
 TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerCoolDown) {
     const struct {
         const char* name;
         int64_t secondReportAfter;
         bool granted;
+        // The stored grant time afterwards, from the first grant.
+        int64_t grantTimeAfter;
     } cases[] = {
-        {"a second later", 1, false},
-        {"a second before the cool-down ends", VelmGlobalData::shareCoolDownSeconds - 1, false},
-        {"when the cool-down ends", VelmGlobalData::shareCoolDownSeconds, true},
-        {"after the clock was set back", -60, true},
+        {"a second later", 1, false, 0},
+        {"a second before the cool-down ends", VelmGlobalData::shareCoolDownSeconds - 1, false, 0},
+        {"when the cool-down ends", VelmGlobalData::shareCoolDownSeconds, true,
+         VelmGlobalData::shareCoolDownSeconds},
+        {"after the clock was set back", -60, false, -60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +141,6 @@ TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerCoolDown) {
         storeInteger(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 0);
         storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
         ASSERT_TRUE(VelmGlobalData::pollingShareBoost());
-        const std::string firstGrant = readText(SavedKeyTable::getText(SavedKey::BOOST_TIME));
 
         harness.getClock().setWallSeconds(startTime + c.secondReportAfter);
         storeInteger(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), 1);
@@ -145,7 +148,8 @@ TEST_F(GlobalDataTest, PollingShareBoostGrantsOneItemPerCoolDown) {
         EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), c.granted ? 2 : 1);
         EXPECT_EQ(sandbox.getStore()->getIntegerForKey(SavedKeyTable::getText(SavedKey::IS_BOOST_DONE), -1),
                   0);
-        EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::BOOST_TIME)) != firstGrant, c.granted);
+        EXPECT_EQ(readText(SavedKeyTable::getText(SavedKey::BOOST_TIME)),
+                  std::to_string(startTime + c.grantTimeAfter));
     }
 }
 

@@ -113,6 +113,9 @@ TEST(PlayerSettingsTest, ValuesAreShownInTheirUnits) {
         {Setting::AUTO_ADVANCE_DELAY, SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 1500, "1.5秒"},
         {Setting::SKIP_READ_PAGES, SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1, "オン"},
         {Setting::AUTO_ADVANCE, SavedKeyTable::getText(SavedKey::AUTO_ADVANCE), 0, "オフ"},
+        {Setting::TEXT_SIZE, SavedKeyTable::getText(SavedKey::TEXT_SIZE), 0, "標準"},
+        {Setting::TEXT_SIZE, SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1, "大きめ"},
+        {Setting::HIGH_CONTRAST_WINDOW, SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), 1, "オン"},
     };
     for (const Case& each : cases) {
         CoreSandbox sandbox;

@@ -67,6 +67,8 @@ TEST(SavedKeyTableTest, OnlyKeysInTheirCanonicalFormAreTheGames) {
     const std::string routeStem = SavedKeyTable::getText(SavedKey::FOUND_ROUTE_LIST);
     const std::string readStem = SavedKeyTable::getText(SavedKey::READ_PAGES);
     const std::string slotStem = SavedKeyTable::getText(SavedKey::LAST_STAGE_PRODUCT_FLAG);
+    const std::string pictureStem = SavedKeyTable::getText(SavedKey::SEEN_PICTURE);
+    const std::string achievementStem = SavedKeyTable::getText(SavedKey::ACHIEVEMENT);
     const struct {
         std::string key;
         bool known;
@@ -78,6 +80,18 @@ TEST(SavedKeyTableTest, OnlyKeysInTheirCanonicalFormAreTheGames) {
         {routeStem + "202", true},
         {slotStem + "6", true},
         {readStem + "e60_beta.txt", true},
+        {pictureStem + "bg/school", true},
+        {pictureStem + "ending/ending_202", true},
+        {SavedKeyTable::getText(SavedKey::HEARD_MUSIC) + std::string("stage6"), true},
+        {achievementStem + "first_ending", true},
+        {"ORVANTA_FUEL_GATHERED", true},
+        {pictureStem, false},
+        {pictureStem + "/bg/school", false},
+        {pictureStem + "bg//school", false},
+        {pictureStem + "bg/school/", false},
+        {pictureStem + "../bg/school", false},
+        {pictureStem + "bg/School", false},
+        {achievementStem + std::string(SavedKeyTable::maxNameLength + 1, 'a'), false},
         {routeStem, false},
         {routeStem + "-1", false},
         {routeStem + "007", false},
@@ -144,6 +158,33 @@ TEST(SavedKeyTableTest, WhatASlotNamesMustBeInTheMasters) {
     for (const auto& c : cases)
         EXPECT_EQ(SavedKeyTable::checkAgainstMasters(c.slot, c.value, masters).empty(), c.accepted)
             << c.slot.getText() << " " << c.value;
+}
+
+// Read pages name a packaged script and, in the order the reader writes them, pages it has: so a save
+// holds at most one such row per script, each no longer than its script.
+TEST(SavedKeyTableTest, ReadPagesMustBePagesOfAPackagedScript) {
+    Masters masters;
+    masters.setScriptPageCounts({{"e0_enter.txt", 3}});
+    const struct {
+        const char* script;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"e0_enter.txt", "1@2@3@", true}, {"e0_enter.txt", "2@", true},    {"e0_enter.txt", "", true},
+        {"e9_enter.txt", "1@", false},    {"e0_enter.txt", "4@", false},   {"e0_enter.txt", "0@", false},
+        {"e0_enter.txt", "01@", false},   {"e0_enter.txt", "1@1@", false}, {"e0_enter.txt", "2@1@", false},
+        {"e0_enter.txt", "1@2", false},   {"e0_enter.txt", "x@", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SavedKeyTable::checkAgainstMasters({SavedKey::READ_PAGES, std::string(c.script)}, c.value,
+                                                     masters)
+                      .empty(),
+                  c.accepted)
+            << c.script << " " << c.value;
+    // Other texts are not the masters' business.
+    EXPECT_EQ(
+        SavedKeyTable::checkAgainstMasters({SavedKey::HOST_TIMED_OUT_PURCHASES}, std::string("x"), masters),
+        "");
 }
 
 } // namespace

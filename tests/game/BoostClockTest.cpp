@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 // The boost clock under the main scene: an item's seconds from now or from the running boost's end, the
-// end on the first frame past it, the stored end that outlives the scene, and no boost without an item.
+// end on the first frame past it, the stored end that outlives the scene, no boost without an item, and
+// a clock set back that never keeps a boost running past its length.
 
 namespace {
 
@@ -86,6 +87,70 @@ TEST(BoostClockTest, ABoostStoredBeforeTheStartResumesAlsoAfter2038) {
         EXPECT_EQ(scene->getBoostClock().isActive(), c.expected);
         EXPECT_EQ(sandbox.getFans()->isBoosting(), c.expected);
     }
+}
+
+TEST(BoostClockTest, AClockSetBackNeverKeepsABoostRunningPastItsLength) {
+    constexpr uint32_t year = 365 * 86400;
+    const struct {
+        const char* name;
+        // Before the scene starts, on the sandbox's clock: where the clock stands while the boost begins.
+        int64_t clockAhead;
+        // Where the clock goes, from the boost's start, after the first second of the boost.
+        int64_t setBackTo;
+    } cases[] = {
+        {"begun a year ahead, the clock back at the scene's start", year, -int64_t(year)},
+        {"begun now, the clock back 10 s under it", 0, -10},
+        {"begun now, the clock back a year under it", 0, -int64_t(year)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainSceneSandbox sandbox;
+        sandbox.storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 1);
+        GameMainScene* scene = sandbox.start();
+        auto& clock = sandbox.sandbox.harness.getClock();
+        const int64_t start = clock.getWallSeconds() + c.clockAhead;
+        clock.setWallSeconds(start);
+        scene->execBoost();
+        sandbox.sandbox.harness.stepSeconds(1);
+        clock.setWallSeconds(start + c.setBackTo);
+        sandbox.sandbox.harness.step();
+        EXPECT_EQ(sandbox.getBoostLabel(), "起動中");
+        // Its whole length from the set-back at most, never until the clock is back where it began.
+        sandbox.sandbox.harness.stepSeconds(BoostClock::boostSeconds + 0.1);
+        EXPECT_FALSE(scene->getBoostClock().isActive());
+        EXPECT_FALSE(sandbox.getFans()->isBoosting());
+        EXPECT_EQ(sandbox.getBoostLabel(), "残0回");
+    }
+}
+
+TEST(BoostClockTest, ABoostStoredAsBegunAYearAheadResumesForItsLengthOnly) {
+    constexpr uint32_t year = 365 * 86400;
+    MainSceneSandbox sandbox;
+    const uint32_t now = sandbox.now();
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::BOOST_START_DATE), now + year);
+    sandbox.storeTime(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP), now + year + 4);
+    GameMainScene* scene = sandbox.start();
+    EXPECT_TRUE(scene->getBoostClock().isActive());
+    EXPECT_EQ(
+        VelmUtil::getTimeValueUserDefault(SavedKeyTable::getText(SavedKey::MATERIAL_BOOST_FINISH_TIMESTAMP)),
+        now + 4);
+    sandbox.sandbox.harness.stepSeconds(BoostClock::boostSeconds + 0.1);
+    EXPECT_FALSE(scene->getBoostClock().isActive());
+    EXPECT_EQ(sandbox.getBoostLabel(), "残0回");
+}
+
+TEST(BoostClockTest, ABoostOverBeforeTheClockWentBackStaysOver) {
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::BOOST_ITEM), 1);
+    GameMainScene* scene = sandbox.start();
+    const uint32_t start = sandbox.now();
+    scene->execBoost();
+    sandbox.sandbox.harness.stepSeconds(BoostClock::boostSeconds + 0.1);
+    sandbox.sandbox.harness.getClock().setWallSeconds(start - 100);
+    sandbox.sandbox.harness.step();
+    EXPECT_FALSE(scene->getBoostClock().isRunningAt(sandbox.now()));
+    EXPECT_FALSE(sandbox.getFans()->isBoosting());
+    EXPECT_EQ(sandbox.getBoostLabel(), "残0回");
 }
 
 } // namespace

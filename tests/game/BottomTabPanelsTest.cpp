@@ -3,7 +3,9 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/KeyEvent.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/TableView.h"
 #include "game/ProductsSideTableView.h"
+#include "game/ProductsSideTableViewCell.h"
 #include "game/SettingsView.h"
 #include "host/DesktopAdModule.h"
 #include "platform/AdModule.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // The panels the bottom tab opens over the main scene: each button opens its own, locks the tab, stops
 // or keeps the crowd's sounds and raises its tutorial or the menu advertisement; its closing event
@@ -151,3 +154,65 @@ TEST(BottomTabPanelsTest, ClosingThePowerUpScreenAfterTheFirstModuleRaisesItsTut
 }
 
 } // namespace
+
+// The core loop without a pointer: Space collects the field, Enter opens the product strip, the arrows
+// frame its cards (held at either end) and Enter puts the framed card, as taps on each would.
+TEST(BottomTabPanelsTest, KeysCollectOpenTheStripMoveBetweenItsCardsAndPutOne) {
+    using Key = engine::KeyEvent::Key;
+    MainSceneSandbox sandbox;
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::PURCHAED_PRODUCT_LIST), 2),
+                     1);
+    sandbox.storeInt(VelmUtil::createIndexedKey(SavedKeyTable::getText(SavedKey::TUTORIAL), 4), 4);
+    sandbox.storeInt(SavedKeyTable::getText(SavedKey::CURRENT_MONEY), 500);
+    sandbox.storeMaterials({"1_0", "2_2"});
+    GameMainScene* scene = sandbox.start();
+    sandbox.sandbox.harness.step();
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto press = [&](Key key) {
+        EXPECT_TRUE(dispatcher->dispatchKeyPressed(engine::KeyEvent{key}));
+        sandbox.sandbox.harness.step();
+    };
+
+    ASSERT_EQ(sandbox.getMaterials().size(), 2u);
+    press(Key::SPACE);
+    for (int frame = 1; frame <= HuntMaterialView::removeFrame; ++frame)
+        sandbox.sandbox.harness.step();
+    EXPECT_TRUE(sandbox.getMaterials().empty());
+    EXPECT_TRUE(sandbox.readMaterials().empty());
+    const int collected = VelmGlobalData::getMoney();
+    EXPECT_GT(collected, 500);
+
+    press(Key::ENTER);
+    sandbox.sandbox.harness.stepSeconds(1.0);
+    ProductsSideTableView* strip = nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* view = dynamic_cast<ProductsSideTableView*>(child))
+            strip = view;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getProducts().size(), 2u);
+    auto* table = dynamic_cast<engine::TableView*>(strip->getChildByTag(ProductsSideTableView::tableTag));
+    auto framedCards = [&] {
+        std::vector<int> framed;
+        for (int card = 0; card < 2; ++card)
+            if (auto* cell = dynamic_cast<ProductsSideTableViewCell*>(table->cellAtIndex(card));
+                cell && cell->isFocused())
+                framed.push_back(card);
+        return framed;
+    };
+    EXPECT_EQ(strip->getFocusedCard(), -1);
+    EXPECT_TRUE(framedCards().empty());
+    const struct {
+        Key key;
+        int framed;
+    } moves[] = {{Key::RIGHT, 0}, {Key::RIGHT, 1}, {Key::RIGHT, 1}, {Key::LEFT, 0}, {Key::LEFT, 0}};
+    for (const auto& move : moves) {
+        press(move.key);
+        EXPECT_EQ(strip->getFocusedCard(), move.framed);
+        EXPECT_EQ(framedCards(), std::vector<int>{move.framed});
+    }
+
+    const Product* framed = strip->getProducts()[0];
+    press(Key::ENTER);
+    EXPECT_EQ(sandbox.readInt(SavedKeyTable::getText(SavedKey::CURRENT_EXP)), 1);
+    EXPECT_EQ(VelmGlobalData::getMoney(), collected - framed->getPutCost(false));
+}

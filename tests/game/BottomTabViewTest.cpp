@@ -111,7 +111,7 @@ TEST_F(BottomTabViewTest, TheBackgroundSlidesBehindTheOpenPanelInAFifthOfASecond
         float top;
     } cases[] = {
         {BottomTabButton::products, true, 240}, {BottomTabButton::info, true, 410},
-        {BottomTabButton::powerUp, true, 410},  {BottomTabButton::shop, true, 410},
+        {BottomTabButton::powerUp, true, 410},  {BottomTabButton::shop, true, 480 - 110},
         {BottomTabButton::none, false, 170},    {BottomTabButton::products, false, 170},
     };
     BottomTabView* tab = createTab();
@@ -192,12 +192,18 @@ TEST_F(BottomTabViewTest, TheBoostLabelShowsTheItemsLeftOrARunningBoost) {
 }
 
 // Up to 9:16 the open information panel stands at 410; on a taller screen it grows in proportion, its
-// picture with it, so the panel still reaches the tab's foot.
+// picture with it, so the panel still reaches the tab's foot. The shop stops 110 below a shorter
+// screen's top (2:3, a tablet's 3:4), under the date and settings row.
 TEST(BottomTabInfoPanelTest, TheInformationPanelGrowsWithScreensTallerThanNineBySixteen) {
     const struct {
         engine::Size frame;
         float top;
-    } screens[] = {{{320, 480}, 410}, {{540, 960}, 410}, {{540, 1170}, 499.7f}, {{540, 1260}, 538.1f}};
+        float shopTop;
+    } screens[] = {{{320, 480}, 410, 370},
+                   {{720, 960}, 410, 370},
+                   {{540, 960}, 410, 410},
+                   {{540, 1170}, 499.7f, 410},
+                   {{540, 1260}, 538.1f, 410}};
     for (const auto& screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.frame.width << "x" << screen.frame.height);
         GameViewSandbox sandbox({"Images/bottom_tab", "app_fonts"}, screen.frame);
@@ -215,6 +221,7 @@ TEST(BottomTabInfoPanelTest, TheInformationPanelGrowsWithScreensTallerThanNineBy
         float height = background->getBoundingBox().size.height / ViewHelper::getScale();
         EXPECT_NEAR(screen.top - height, 10, 0.1);
         EXPECT_NEAR(topAfter(BottomTabButton::powerUp), 410, 0.1);
+        EXPECT_NEAR(topAfter(BottomTabButton::shop), screen.shopTop, 0.1);
     }
 }
 

@@ -82,6 +82,10 @@ TEST_F(SettingsViewTest, EachRowsButtonsWriteTheirKeyAndShowTheNewValue) {
          SavedKeyTable::getText(SavedKey::AUTO_ADVANCE_DELAY), 2000, SettingsView::valueLabelTag, "2.0秒"},
         {Setting::SKIP_READ_PAGES, SettingsView::upButtonTag,
          SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1, SettingsView::upButtonTag + 1000, "オン"},
+        {Setting::TEXT_SIZE, SettingsView::upButtonTag, SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1,
+         SettingsView::upButtonTag + 1000, "大きめ"},
+        {Setting::HIGH_CONTRAST_WINDOW, SettingsView::upButtonTag,
+         SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), 1, SettingsView::upButtonTag + 1000, "オン"},
         {Setting::SOUND, SettingsView::upButtonTag, SavedKeyTable::getText(SavedKey::SOUND_STATE), 0,
          SettingsView::upButtonTag + 1000, "オフ"},
     };

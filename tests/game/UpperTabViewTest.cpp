@@ -150,7 +150,7 @@ TEST_F(UpperTabViewTest, TheBarDrawsTheRoutesBandsWithTheirColoursAndLabels) {
 
     EXPECT_EQ(getText(bar, UpperTabView::fuelLabelTag), "FUEL 500");
     EXPECT_EQ(getText(bar, UpperTabView::dateLabelTag), "西暦 2010年");
-    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値\n 40");
+    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値 40");
     std::vector<std::string> bandLabels;
     for (engine::Node* child : bar->getChildren())
         if (auto* label = dynamic_cast<engine::Label*>(child); label && child->getTag() < 10000)
@@ -229,7 +229,7 @@ TEST_F(UpperTabViewTest, ARouteWithoutBandKeepsTheMarkerAtTheStartAndStoresNoDiv
     sandbox.harness.step(20);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 0);
     EXPECT_NEAR(getMarkerCenterX(bar), 45, 0.01);
-    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値\n 0");
+    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値 0");
 }
 
 TEST_F(UpperTabViewTest, TheMarkerJumpsFirstThenGlidesAndNeverPassesTheBarsEnd) {
@@ -238,7 +238,7 @@ TEST_F(UpperTabViewTest, TheMarkerJumpsFirstThenGlidesAndNeverPassesTheBarsEnd) 
 
     bar->addWorldLinePoint(500);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault(SavedKeyTable::getText(SavedKey::CURRENT_DIVERGENCE)), 200);
-    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値\n 200");
+    EXPECT_EQ(getText(bar, UpperTabView::divergenceLabelTag), "現在値 200");
     // 0.2 s at 60 frames a second: on its way after 6 frames, there after 12.
     sandbox.harness.step(6);
     float halfway = getMarkerCenterX(bar);

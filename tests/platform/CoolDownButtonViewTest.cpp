@@ -73,7 +73,8 @@ TEST_F(CoolDownButtonViewTest, TheStoredTimeDecidesBetweenReadyAndTheCountdown) 
         {movie, "watched 100 s ago", std::to_string(now - 100), now, "07 : 20"},
         {movie, "watched 540 s ago", std::to_string(now - 540), now, "(hidden)"},
         {movie, "never watched", "", now, "(hidden)"},
-        {movie, "watched in the future", std::to_string(now + 60), now, "(hidden)"},
+        // Stored before the clock went back: counts as watched now.
+        {movie, "watched in the future", std::to_string(now + 60), now, "09 : 00"},
         {movie, "watched 50 s ago after 2038", std::to_string(late - 50), late, "08 : 10"},
         {share, "granted 899 s ago", std::to_string(now - 899), now, "00 : 01"},
         {share, "granted 900 s ago", std::to_string(now - 900), now, "(hidden)"},
@@ -113,6 +114,39 @@ TEST_F(CoolDownButtonViewTest, TheCountdownRunsEveryFrameAndEndsExactlyAtTheCool
         EXPECT_TRUE(button->isReady());
         EXPECT_EQ(countdownText(button), "(hidden)");
         button->removeFromParent();
+    }
+}
+
+TEST_F(CoolDownButtonViewTest, AClockSetBackNeitherFreesTheButtonNorKeepsItWaiting) {
+    const int64_t now = 1767225600;
+    constexpr int64_t year = 365 * 86400;
+    const struct {
+        const char* name;
+        // The stored start, from now; then where the clock goes, from now, once the button is open.
+        int64_t stored;
+        int64_t setBackTo;
+    } cases[] = {
+        {"back 10 s under a countdown", -5, -10},
+        {"back a year under a countdown", -5, -year},
+        {"begun a year ahead", year, 0},
+    };
+    for (const ButtonKind* kind : {&movie, &share}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind->name) + ": " + c.name);
+            const int64_t coolDown = kind == &movie ? 540 : 900;
+            CoolDownButtonView* button = open(*kind, std::to_string(now + c.stored), now);
+            harness().getClock().setWallSeconds(now + c.setBackTo);
+            button->onFrameCallBack();
+            EXPECT_FALSE(button->isReady());
+            EXPECT_EQ(VelmUtil::getTimeValueUserDefault(kind->timeKey), uint32_t(now + c.setBackTo));
+            harness().getClock().setWallSeconds(now + c.setBackTo + coolDown - 1);
+            button->onFrameCallBack();
+            EXPECT_EQ(countdownText(button), "00 : 01");
+            harness().getClock().setWallSeconds(now + c.setBackTo + coolDown);
+            button->onFrameCallBack();
+            EXPECT_TRUE(button->isReady());
+            button->removeFromParent();
+        }
     }
 }
 

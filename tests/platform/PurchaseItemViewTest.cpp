@@ -223,6 +223,30 @@ TEST_F(PurchaseItemViewTest, AMovieWatchedToTheEndGivesOneItemAndStartsTheCountd
     EXPECT_FALSE(movie->getChildByTag(CoolDownButtonView::countdownTag)->isVisible());
 }
 
+TEST_F(PurchaseItemViewTest, AClockSetBackGivesNoSecondMovieInsideTheCoolDown) {
+    shop = sandbox.openShop();
+    harness().tap(movieButton);
+    harness().stepSeconds(ShopSandbox::movieSeconds);
+    harness().step();
+    harness().step();
+    ASSERT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    heard().clear();
+
+    const int64_t watchedAt = harness().getClock().getWallSeconds();
+    harness().getClock().setWallSeconds(watchedAt - 10);
+    harness().step();
+    harness().tap(movieButton);
+    harness().stepSeconds(ShopSandbox::movieSeconds + 0.1);
+    EXPECT_EQ(heard(), std::vector<std::string>{});
+    EXPECT_EQ(VelmGlobalData::getCurrentPurchaseItemValue(), 1);
+    auto* movie = static_cast<AdMovieWatchButtonView*>(shop->getChildByTag(PurchaseItemView::movieButtonTag));
+    EXPECT_FALSE(movie->isReady());
+    // The whole cool-down from the set-back, and no more.
+    harness().getClock().setWallSeconds(watchedAt - 10 + 540);
+    harness().step();
+    EXPECT_TRUE(movie->isReady());
+}
+
 TEST_F(PurchaseItemViewTest, AMovieWithoutARewardGivesItsMessageAndLeavesTheButtonReady) {
     const struct {
         const char* name;

@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "framework/ViewHelper.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -15,10 +16,10 @@ using engine::Vec2;
 class BacklogViewTest : public ::testing::Test {
 protected:
     BacklogView* open(int entryCount) {
-        std::vector<BacklogView::Entry> entries;
+        std::deque<SessionBacklog::Event> events(1, {"2031年 雨の街に響く歌", {}});
         for (int i = 1; i <= entryCount; ++i)
-            entries.push_back({i % 2 ? "ひかり" : "", "頁" + std::to_string(i) + "の一行目\n二行目"});
-        BacklogView* view = BacklogView::createWithEntries(entries, sandbox.host);
+            events[0].lines.push_back({i % 2 ? "ひかり" : "", "頁" + std::to_string(i) + "の一行目\n二行目"});
+        BacklogView* view = BacklogView::createWithEvents(events, sandbox.host);
         sandbox.host->addChild(view);
         return view;
     }
@@ -72,7 +73,7 @@ TEST_F(BacklogViewTest, ADragScrollsAndATapCloses) {
 }
 
 TEST_F(BacklogViewTest, ABacklogWithoutParentIsNotCreated) {
-    EXPECT_EQ(BacklogView::createWithEntries({}, nullptr), nullptr);
+    EXPECT_EQ(BacklogView::createWithEvents({}, nullptr), nullptr);
     EXPECT_TRUE(sandbox.framework.hasLogLineContaining("a backlog needs a parent"));
 }
 

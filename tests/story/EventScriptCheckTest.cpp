@@ -3,6 +3,7 @@
 // overlays left running, and the values of every tag.
 #include "story/EventScriptCheck.h"
 
+#include "core/GameIds.h"
 #include "engine/base/Ref.h"
 #include "engine/io/BMFontConfiguration.h"
 #include "engine/io/FileUtils.h"
@@ -119,6 +120,17 @@ const CheckCase cases[] = {
      "あいうえおかきくけこさしすせそたちつ\n"
      "あいうえおかきくけこさしすせそたちつて\n",
      {{3, true, "the window holds 297"}}},
+    // The larger text holds fifteen full-width characters a row and four rows a window.
+    {"APageOutrunningTheLargerWindowIsNotedAtTheLineThatPassesIt",
+     "<PAGE>\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "あいうえおかきくけこさしすせそ\n"
+     "<PAGE>\n"
+     "あいうえおかきくけこさしすせそた\n"
+     "あいうえおかきくけこさしすせそた\n"
+     "あいうえおかきくけこさしすせそた\n",
+     {{8, false, "page 2 passes 4 rows here at the larger text size"}}},
     {"ThreeLinesFitAPageTheFourthDoesNot",
      "<PAGE>\n一行目\n二行目\n三行目\n<PAGE>\n一行目\n二行目\n三行目\n四行目\n",
      {{9, true, "page 2 has more than 3 lines"}}},
@@ -218,6 +230,27 @@ const CheckCase cases[] = {
 };
 
 // Start events and the last stage's event play over the main game, which has no rhythm of its own.
+// The game shows PlayerLimits::MAX_PICTURES_PER_PAGE pictures a page; the next is an error, once, and the
+// count starts again on the next page.
+TEST_F(EventScriptCheckTest, APageOfMorePicturesThanTheGameShowsIsAnErrorAtTheFirstTooMany) {
+    const std::string picture = "<IMAGE=Images/event/chara/a.png POS=160,228 SIZE=10,10>\n";
+    std::string script = "<PAGE>\n";
+    for (int count = 0; count < PlayerLimits::MAX_PICTURES_PER_PAGE + 2; ++count)
+        script += picture;
+    script += "あ\n<PAGE>\n";
+    for (int count = 0; count < PlayerLimits::MAX_PICTURES_PER_PAGE; ++count)
+        script += picture;
+    script += "い\n";
+    std::vector<ContentProblem> problems = check(script);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 2 + PlayerLimits::MAX_PICTURES_PER_PAGE);
+    EXPECT_TRUE(problems[0].isError);
+    EXPECT_NE(problems[0].message.find("page 1 has more than " +
+                                       std::to_string(PlayerLimits::MAX_PICTURES_PER_PAGE) + " pictures"),
+              std::string::npos)
+        << problems[0].message;
+}
+
 TEST_F(EventScriptCheckTest, RhythmOverTheStageIsAWarning) {
     const struct {
         const char* fileName;

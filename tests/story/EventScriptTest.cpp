@@ -1,5 +1,7 @@
 #include "story/EventScript.h"
 
+#include "core/ScriptPages.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ TEST_P(EventScriptLoaderTest, CutsTheFileIntoTheExactPages) {
     EventScript script = EventScript::createFromText(c.text);
 
     EXPECT_EQ(script.getPageCount(), c.pageCount);
+    // The model bounds a save's read pages with the same count.
+    EXPECT_EQ(ScriptPages::count(c.text), c.pageCount);
     ASSERT_EQ(script.getPages().size(), c.pages.size());
     for (const ExpectedPage& expected : c.pages) {
         SCOPED_TRACE("page " + std::to_string(expected.number));
@@ -64,6 +68,10 @@ const LoaderCase loaderCases[] = {
     {"AMarkerLineLosesTheTagBesideIt", "<PAGE><BG=stage.png>\nせりふ\n", 1, {{1, 1, {"せりふ"}, {2}}}},
     {"AClosingMarkerInsideALineCutsIt", "<PAGE>\n前半</PAGE>後半\n", 1, {{1, 1, {"前半", "後半"}, {2, 2}}}},
     {"AnEmptyFileHasNoPages", "", 0, {}},
+    {"AClosingMarkerAmidAMarkerMakesNoPage",
+     "<PA</PAGE>GE>\nせりふ\n",
+     0,
+     {{0, 0, {"<PA", "GE>", "せりふ"}, {1, 1, 2}}}},
     {"AnEmptyPageBetweenMarkersReadsAsEmpty",
      "<PAGE>\n<PAGE>\n二頁目\n",
      2,

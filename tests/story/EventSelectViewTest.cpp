@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
+#include "story/ExtrasMenuView.h"
 #include "story/StoryFiles.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ protected:
     std::vector<Node*> getButtons() const {
         std::vector<Node*> buttons;
         for (Node* child : view->getChildren())
-            if (dynamic_cast<engine::Menu*>(child))
+            if (dynamic_cast<engine::Menu*>(child) && child->getTag() != EventSelectView::extrasButtonTag)
                 buttons.push_back(child);
         return buttons;
     }
@@ -190,6 +191,14 @@ TEST_F(EventSelectViewTest, ChoosingARowAsksForItsDestinationAndDisabledRowsDoNo
     sandbox.harness().tap(centreOfButton(getButtons()[1]));
     sandbox.harness().tap(centreOfButton(getRows()[4].button)); // "？？？？？"
     EXPECT_EQ(sandbox.host->events.size(), 1u);
+}
+
+TEST_F(EventSelectViewTest, TheExtrasButtonOpensTheExtrasOverTheList) {
+    Node* extras = view->getChildByTag(EventSelectView::extrasButtonTag);
+    ASSERT_NE(extras, nullptr);
+    sandbox.harness().tap(centreOfButton(extras));
+    ASSERT_NE(dynamic_cast<ExtrasMenuView*>(view->getChildren().back()), nullptr);
+    EXPECT_TRUE(sandbox.host->events.empty());
 }
 
 TEST_F(EventSelectViewTest, ClosingTellsTheParentAndLeaves) {

@@ -11,8 +11,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "framework/ViewHelper.h"
+#include "game/SettingsView.h"
+#include "story/SessionBacklog.h"
 #include "story/StoryFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -335,8 +338,9 @@ TEST_F(TextEventViewTest, AFoundProductIsAnnouncedOnceAndRemembered) {
     sandbox.writeScript(scriptName,
                         "<PAGE>\n<GET_ITEM ITEM_ID=5>\n<PAGE>\n<GET_ITEM ITEM_ID=5>\n<GET_ITEM ITEM_ID=9>\n");
     TextEventView* view = openView(sandbox);
-    // backdrop, three layers, window, two labels, the backlog button and its label, the notice's two nodes
-    size_t stageNodes = 10;
+    // backdrop, three layers, window, two labels, the backlog and menu buttons with their labels, the
+    // notice's two nodes
+    size_t stageNodes = 12;
     EXPECT_EQ(view->getChildrenCount(), stageNodes + 1);
     EXPECT_EQ(VelmUtil::getIntValueUserDefault("SAVED_KEY_FOUND_PRODUCT_LIST5"), 1);
     EXPECT_EQ(sandbox.getPlayedSounds(), (std::vector<std::string>{StoryFiles::SE_BELL}));
@@ -880,18 +884,28 @@ TEST_F(TextEventViewTest, ASkippedPageShowsItsWholeTextAndTheFirstUnreadOneAppea
     EXPECT_FALSE(view->isSkipping());
 }
 
-TEST_F(TextEventViewTest, AReplayOfAReadEventSkipsToItsEnd) {
-    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+TEST_F(TextEventViewTest, AReplayOfAReadEventStartsAtItsFirstPageAndSkipsOnlyFromTheMenu) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n");
     openView(sandbox, {.eventType = 4, .removeByParent = false});
-    for (int page = 0; page < 2; ++page) {
+    for (int page = 0; page < 3; ++page) {
         sandbox.harness().step(6);
         sandbox.harness().tap(anywhere);
     }
     ASSERT_EQ(sandbox.host->events.size(), 1u);
     storeInt(SavedKeyTable::getText(SavedKey::SKIP_READ_PAGES), 1);
-    openView(sandbox, {.eventType = 4, .removeByParent = false});
-    sandbox.harness().step(1);
+    TextEventView* view = openView(sandbox, {.eventType = 4, .removeByParent = false});
+    EXPECT_FALSE(view->isSkipping());
+    sandbox.harness().step(120);
+    EXPECT_EQ(view->getCurrentPage(), 1);
     EXPECT_EQ(sandbox.host->events.size(), 1u);
+    // The player's word: the skip turns a read page a frame, from the frame after the press.
+    view->toggleSkip();
+    EXPECT_TRUE(view->isSkipping());
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 3);
     sandbox.harness().step(1);
     EXPECT_EQ(sandbox.host->events.size(), 2u);
 }
@@ -924,18 +938,13 @@ TEST_F(TextEventViewTest, TheBacklogHoldsEachPagesSpeakerAndTextAndATapClosesIt)
         sandbox.harness().tap(anywhere);
     }
     ASSERT_EQ(view->getCurrentPage(), 4);
-    using Entry = BacklogView::Entry;
-    const std::vector<Entry> expected = {
+    const std::vector<SessionBacklog::Line> expected = {
         {"ひかり", "おはよう。"},
         {"しずく", "おはようございます。\n今日も早いですね。"},
         {"", "幕が上がる。"}, // narration: the plate was cleared
     };
-    const std::vector<Entry>& entries = view->getBacklogEntries();
-    ASSERT_EQ(entries.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(entries[i].speaker, expected[i].speaker) << i;
-        EXPECT_EQ(entries[i].text, expected[i].text) << i;
-    }
+    ASSERT_EQ(SessionBacklog::getEvents().size(), 1u);
+    EXPECT_EQ(SessionBacklog::getEvents().back().lines, expected);
 
     sandbox.harness().tap(centreOf(backlogButtonItem(view)));
     ASSERT_NE(view->getBacklog(), nullptr);
@@ -1067,6 +1076,216 @@ TEST_F(TextEventViewTest, TheBacklogScrollsWithUpDownAndTheWheel) {
     for (const auto& step : steps) {
         EXPECT_TRUE(step.wheel == 0 ? press(step.key) : turnWheel(step.wheel));
         EXPECT_FLOAT_EQ(backlog->getScrollOffset(), step.offset);
+    }
+}
+
+// --- The reader's menu ---
+
+bool rightClick() {
+    return engine::Director::getInstance()->getEventDispatcher()->dispatchSecondaryClick(Vec2(100, 100));
+}
+
+Node* buttonItem(Node* holder, int tag) {
+    return holder->getChildByTag(tag)->getChildren().at(0);
+}
+
+void pressMenuButton(StorySandbox& sandbox, TextEventView* view, int tag) {
+    ASSERT_NE(view->getReaderMenu(), nullptr);
+    sandbox.harness().tap(centreOf(buttonItem(view->getReaderMenu(), tag)));
+}
+
+std::string menuButtonText(TextEventView* view, int tag) {
+    return static_cast<engine::Label*>(view->getReaderMenu()->getChildByTag(tag + 1000))->getString();
+}
+
+bool windowShown(TextEventView* view) {
+    for (int tag : {TextEventView::messageWindowTag, TextEventView::messageLabelTag,
+                    TextEventView::menuButtonTag, TextEventView::backlogButtonTag})
+        if (!view->getChildByTag(tag)->isVisible())
+            return false;
+    return true;
+}
+
+TEST_F(TextEventViewTest, TheMenuButtonOpensTheMenuWhoseButtonsAreAFingertipHigh) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    Rect pageButton = Harness::getWorldBoundingBox(buttonItem(view, TextEventView::menuButtonTag));
+    EXPECT_GE(pageButton.size.height, points(42) - 0.01f);
+    sandbox.harness().tap(centreOf(buttonItem(view, TextEventView::menuButtonTag)));
+    ReaderMenuView* menu = view->getReaderMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    for (int tag = ReaderMenuView::autoButtonTag; tag <= ReaderMenuView::closeButtonTag; ++tag) {
+        Rect box = Harness::getWorldBoundingBox(buttonItem(menu, tag));
+        EXPECT_GE(box.size.height, points(ReaderMenuView::buttonHeight) - 0.01f) << tag;
+        EXPECT_GE(box.getMinY(), 0) << tag;
+        EXPECT_LE(box.getMaxY(), points(ViewHelper::getVisibleHeight())) << tag;
+    }
+    EXPECT_EQ(menuButtonText(view, ReaderMenuView::autoButtonTag), "オフ");
+    // A tap beside the window closes the menu and turns no page.
+    sandbox.harness().tap(Vec2(points(160), points(12)));
+    EXPECT_EQ(view->getReaderMenu(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+}
+
+TEST_F(TextEventViewTest, HidingTheWindowShowsThePictureUntilATapWhichTurnsNoPage) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    EXPECT_TRUE(press(engine::KeyEvent::Key::ESCAPE));
+    pressMenuButton(sandbox, view, ReaderMenuView::hideButtonTag);
+    EXPECT_EQ(view->getReaderMenu(), nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(view->isWindowHidden()) << frame;
+        EXPECT_FALSE(view->getChildByTag(TextEventView::messageWindowTag)->isVisible()) << frame;
+        EXPECT_FALSE(view->getChildByTag(TextEventView::messageLabelTag)->isVisible()) << frame;
+        EXPECT_FALSE(view->getChildByTag(TextEventView::menuButtonTag)->isVisible()) << frame;
+        sandbox.harness().step(1);
+    }
+    // The menu cannot open over the hidden window; a tap only brings the window back.
+    EXPECT_TRUE(press(engine::KeyEvent::Key::ESCAPE));
+    EXPECT_EQ(view->getReaderMenu(), nullptr);
+    EXPECT_TRUE(windowShown(view));
+    view->hideWindow();
+    sandbox.harness().tap(anywhere);
+    EXPECT_TRUE(windowShown(view));
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "いち\n");
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+}
+
+TEST_F(TextEventViewTest, TheMenusAutoTurnsPagesForThisReadingOnly) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n<PAGE>\nさん\n<PAGE>\nよん\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    EXPECT_TRUE(rightClick());
+    pressMenuButton(sandbox, view, ReaderMenuView::autoButtonTag);
+    EXPECT_TRUE(view->isAutoAdvancing());
+    // The stored delay's default, 1.5 s, from the frame after the press.
+    sandbox.harness().step(89);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    sandbox.harness().step(1);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    // While the menu is open the page waits, and off stops the turning.
+    sandbox.harness().step(60);
+    EXPECT_TRUE(rightClick());
+    EXPECT_EQ(menuButtonText(view, ReaderMenuView::autoButtonTag), "オン");
+    sandbox.harness().step(120);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    pressMenuButton(sandbox, view, ReaderMenuView::autoButtonTag);
+    EXPECT_FALSE(view->isAutoAdvancing());
+    sandbox.harness().step(200);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    // Nothing is stored: the next event reads as the settings say.
+    EXPECT_FALSE(sandbox.core().getStore()->hasKey(SavedKeyTable::getText(SavedKey::AUTO_ADVANCE)));
+}
+
+TEST_F(TextEventViewTest, TheMenusBacklogAndSettingsOpenOverThePage) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n<PAGE>\nにい\n");
+    TextEventView* view = openView(sandbox);
+    sandbox.harness().step(6);
+    view->openReaderMenu();
+    pressMenuButton(sandbox, view, ReaderMenuView::backlogButtonTag);
+    ASSERT_NE(view->getBacklog(), nullptr);
+    view->getBacklog()->close();
+    view->openReaderMenu();
+    pressMenuButton(sandbox, view, ReaderMenuView::settingsButtonTag);
+    Node* settings = view->getChildByTag(TextEventView::settingsTag);
+    ASSERT_NE(settings, nullptr);
+    auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+    const float normalSize = label->getSystemFontSize();
+    const int textSizeRow = int(PlayerSettings::Setting::TEXT_SIZE);
+    sandbox.harness().tap(centreOf(buttonItem(settings, SettingsView::upButtonTag + textSizeRow)));
+    // Escape reaches the panel on top: it closes, the page is as it was, and its text takes the new size.
+    EXPECT_TRUE(press(engine::KeyEvent::Key::ESCAPE));
+    EXPECT_EQ(view->getChildByTag(TextEventView::settingsTag), nullptr);
+    EXPECT_EQ(view->getReaderMenu(), nullptr);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "いち\n");
+    EXPECT_NEAR(label->getSystemFontSize() / normalSize, largeMessageLayout.fontSize / 16.5f, 0.01f);
+}
+
+TEST_F(TextEventViewTest, TheBacklogHoldsEveryEventOfTheSessionUnderItsTitle) {
+    sandbox.writeMaster("route_master.csv",
+                        "1,2031,雨の街,雨の街に響く歌,0,0\n2,2034,光の街,光があふれる街で,6,0\n");
+    sandbox.writeScript("e1_enter.txt", "<PAGE>\n<SPEAKER=ひかり>\n雨だね。\n<PAGE>\n傘を開く。\n");
+    sandbox.writeScript("e2_enter.txt", "<PAGE>\nまぶしい朝。\n<PAGE>\nまだ読んでいない頁\n");
+    openView(sandbox, {.fileName = "e1_enter.txt"});
+    for (int page = 0; page < 2; ++page) {
+        sandbox.harness().step(6);
+        sandbox.harness().tap(anywhere);
+    }
+    sandbox.harness().stepSeconds(1);
+    ASSERT_EQ(sandbox.host->events.size(), 1u);
+    TextEventView* second = openView(sandbox, {.fileName = "e2_enter.txt"});
+    sandbox.harness().step(6);
+    second->openBacklog();
+    ASSERT_NE(second->getBacklog(), nullptr);
+    Node* content = second->getBacklog()->getChildByTag(BacklogView::contentTag);
+    // Titles and lines from the bottom (the newest) up.
+    std::vector<std::pair<float, std::string>> shown;
+    for (Node* child : content->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            shown.emplace_back(-Harness::getWorldBoundingBox(label).getMidY(), label->getString());
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> texts;
+    for (const auto& [y, text] : shown)
+        texts.push_back(text);
+    // The plate keeps its name from page to page.
+    EXPECT_EQ(texts, (std::vector<std::string>{"2031年 雨の街に響く歌", "ひかり", "雨だね。", "ひかり",
+                                               "傘を開く。", "2034年 光があふれる街で", "まぶしい朝。"}));
+}
+
+// --- Text size and contrast ---
+
+Vec2 topLeftOf(const Node* node) {
+    Rect box = Harness::getWorldBoundingBox(node);
+    return Vec2(box.getMinX(), box.getMaxY());
+}
+
+TEST_F(TextEventViewTest, LargerTextWrapsItsLinesRaisesTheWindowAndReadsALongPageInParts) {
+    // Three lines of eighteen full-width characters: one window at the normal size, six rows at the
+    // larger, read as four and then two.
+    const std::string line = "あいうえおかきくけこさしすせそたちつ";
+    const std::string page = line + "\n" + line + "\n" + line + "\n";
+    sandbox.writeScript(scriptName, "<PAGE>\n" + page + "<PAGE>\nにい\n");
+    TextEventView* normal = openView(sandbox);
+    EXPECT_EQ(messageText(normal), page);
+    auto* normalLabel = static_cast<engine::Label*>(normal->getChildByTag(TextEventView::messageLabelTag));
+    const float normalSize = normalLabel->getSystemFontSize();
+    const Vec2 normalWindow = topLeftOf(normal->getChildByTag(TextEventView::messageWindowTag));
+    normal->removeFromParent();
+
+    storeInt(SavedKeyTable::getText(SavedKey::TEXT_SIZE), 1);
+    TextEventView* view = openView(sandbox);
+    auto* label = static_cast<engine::Label*>(view->getChildByTag(TextEventView::messageLabelTag));
+    EXPECT_NEAR(label->getSystemFontSize() / normalSize, 19.5f / 16.5f, 0.01f);
+    const Vec2 window = topLeftOf(view->getChildByTag(TextEventView::messageWindowTag));
+    EXPECT_NEAR(window.y - normalWindow.y, points(largeMessageLayout.lift), 0.01f);
+    const std::string first =
+        "あいうえおかきくけこさしすせそ\nたちつ\nあいうえおかきくけこさしすせそ\nたちつ\n";
+    EXPECT_EQ(messageText(view), first);
+    sandbox.harness().step(6);
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 1);
+    EXPECT_EQ(messageText(view), "あいうえおかきくけこさしすせそ\nたちつ\n");
+    sandbox.harness().tap(anywhere);
+    EXPECT_EQ(view->getCurrentPage(), 2);
+    EXPECT_EQ(messageText(view), "にい\n");
+    // The backlog keeps the page as written.
+    EXPECT_EQ(SessionBacklog::getEvents().back().lines.at(0).text, page.substr(0, page.size() - 1));
+}
+
+TEST_F(TextEventViewTest, TheHighContrastWindowIsDarkAndTheDefaultOneIsNot) {
+    sandbox.writeScript(scriptName, "<PAGE>\nいち\n");
+    for (int stored : {0, 1}) {
+        storeInt(SavedKeyTable::getText(SavedKey::HIGH_CONTRAST_WINDOW), stored);
+        TextEventView* view = openView(sandbox);
+        engine::Color3B tint = view->getChildByTag(TextEventView::messageWindowTag)->getColor();
+        EXPECT_EQ(tint.r < 128, stored == 1) << stored;
+        view->removeFromParent();
     }
 }
 

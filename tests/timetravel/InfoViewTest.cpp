@@ -9,6 +9,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "framework/CommonDialogView.h"
+#include "framework/ViewHelper.h"
 #include "story/StoryEvents.h"
 #include "story/TextEventView.h"
 #include "timetravel/TimeLineView.h"
@@ -244,6 +245,7 @@ TEST_F(InfoViewTest, HeaderListsTheCurrentRoutesBandsAndChoices) {
     } cases[] = {
         {0, "始まりの世界線", {"α0〜", "α12〜", "α18〜"}, {"右の道へ", "左の道へ", "まっすぐ進む"}},
         {5, "遠い約束の世界線", {"α0〜", "α11〜", "α21〜"}, {"もう一度分岐へ", "最初の年へ", "夢を追う"}},
+        {7, "夢の続きを歌う世界線", {}, {}},
         {666, "", {}, {}},
     };
     const engine::Color3B colours[] = {{255, 128, 128}, {255, 255, 128}, {128, 128, 255}};
@@ -252,13 +254,21 @@ TEST_F(InfoViewTest, HeaderListsTheCurrentRoutesBandsAndChoices) {
         InfoView* view = openWindow(c.route);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(findLabels(view, "現在の選択").size(), 1u);
+        const float scale = ViewHelper::getScale();
         if (*c.title) {
-            EXPECT_EQ(findLabels(view, c.title).size(), 1u);
+            std::vector<engine::Label*> title = findLabels(view, c.title);
+            ASSERT_EQ(title.size(), 1u);
+            // Left of the header's divider, however long the title.
+            EXPECT_LE(title[0]->getBoundingBox().getMaxX() / scale, 127.0f);
         }
         for (size_t i = 0; i < c.bands.size(); ++i) {
             std::vector<engine::Label*> band = findLabels(view, c.bands[i]);
             ASSERT_EQ(band.size(), 1u) << c.bands[i];
             EXPECT_EQ(band[0]->getColor(), colours[i]);
+            // Large enough to read on a phone, small enough to keep to its row.
+            const float height = band[0]->getBoundingBox().size.height / scale;
+            EXPECT_GE(height, 9.0f);
+            EXPECT_LE(height, 14.0f);
             EXPECT_EQ(band[0]->getPosition().y, 480 - 14 * float(i) - 10);
             // Directly on the window: the time line's choice texts are inside the scroll view.
             size_t inHeader = 0;

@@ -1,187 +1,42 @@
-// The web build (build/web, made by scripts/build-web) played in Debian's Chromium, headless, through the
-// DevTools protocol: the first frame, the prologue's pages turned by a click and by a touch on a phone,
-// the stage, the store brought back from IndexedDB on a reload, the save's export as a download and its
-// import through the file picker, and the offline copy. What a page shows
-// is judged against the native program's own screenshots, never by how fast the frames come.
+// The web build played in Debian's Chromium, headless, through the DevTools protocol, for what the
+// other engines' table (engines.test.js) does not cover: the save's export as a download and its import
+// through the file picker, a phone's device pixels and rotation, the page hidden and shown, one tab at a
+// time, a full storage quota, the address's flags, touch targets, the shop, and a canvas the browser
+// draws differently (patched in before the page runs).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {
+  clickMiddle, clickToTheStage, compare, fixture, openGame as openGameAt, patience, playTurns, root,
+  serveSite, shoot, stopServing, useLab, waitForTurns,
+} from './harness.js';
+import { launchChromium } from './engines.js';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.ORVANTA_WEB_SITE || path.join(root, 'build/web');
-const shots = process.env.ORVANTA_WEB_SHOTS || path.join(root, 'build/web-test');
-const fixtures = path.join(root, 'tests/fixtures/app');
 const nativeProgram = process.env.ORVANTA_NATIVE || path.join(root, 'build/dev/app/orvanta');
-// Generous: the machine may be busy; only a page that never gets there fails.
-const patience = 120_000;
-
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
 
 let server;
 let origin;
 let browser;
 let lab;
 
-function serveSite() {
-  return http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (request.method !== 'GET' || !file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM)
-    return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
 before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}: run scripts/build-web`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = serveSite();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    // A test page in the background must still get its frames.
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
-  if (process.getuid?.() === 0)
-    flags.push('--no-sandbox');
-  browser = await puppeteer.launch({
-    executablePath: findChromium(), headless: true, args: flags,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'orvanta-chromium-')),
-  });
+  server = await serveSite();
+  origin = server.origin;
+  browser = await launchChromium();
   lab = await browser.newPage();
+  useLab(lab);
 });
 
 after(async () => {
   await browser?.close();
-  server?.closeAllConnections?.();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await stopServing(server);
 });
 
-// Opens the game at the size, with the flags in the address, and waits for its first frame; returns the
-// milliseconds from the navigation to that frame.
-async function openGame(page, { width, height, scale = 1, mobile = false }, flags = '?seed=7&mute') {
-  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${origin}/index.html${flags}`);
-  await waitForTurns(page, 1, errors);
-  return page.evaluate(() => Module.orvantaFirstTurnTime);
-}
-
-async function waitForTurns(page, count, errors = []) {
-  try {
-    await page.waitForFunction((n) => window.Module && Module.orvantaTurns >= n, { timeout: patience }, count);
-  } catch (error) {
-    const cover = await page.evaluate(() => document.getElementById('cover')?.innerText);
-    throw new Error(`the game did not reach turn ${count}: ${error.message}; page says "${cover}"; ${errors.join('; ')}`);
-  }
-}
-
-async function getTurns(page) {
-  return page.evaluate(() => Module.orvantaTurns);
-}
-
-// Lets the game play on for a number of turns.
-async function playTurns(page, count) {
-  await waitForTurns(page, (await getTurns(page)) + count);
-}
-
-async function shoot(page, name) {
-  const picture = await page.screenshot({ path: path.join(shots, `${name}.png`) });
-  return Buffer.from(picture).toString('base64');
-}
-
-function fixture(name) {
-  return fs.readFileSync(path.join(fixtures, `${name}.png`)).toString('base64');
-}
-
-// Compares two pictures, the second scaled to the first's size, in the lab page: the mean difference of
-// every channel (0 to 255); over a grid of 9 × 16 blocks within the rows from top to bottom (fractions
-// of the height), the mean difference of the blocks' average colours, which animation barely moves, and
-// their correlation (1: the same pattern), which a translucent veil over the picture does not move.
-async function compare(first, second, { top = 0, bottom = 1 } = {}) {
-  return lab.evaluate(async (a, b, top, bottom) => {
-    async function pixels(base64, width, height) {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(width || bitmap.width, height || bitmap.height);
-      const context = canvas.getContext('2d');
-      context.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
-      return context.getImageData(0, 0, canvas.width, canvas.height);
-    }
-    const one = await pixels(a);
-    const two = await pixels(b, one.width, one.height);
-    let sum = 0;
-    for (let i = 0; i < one.data.length; i += 4)
-      for (let c = 0; c < 3; ++c)
-        sum += Math.abs(one.data[i + c] - two.data[i + c]);
-    const columns = 9, rows = 16;
-    const blocks = (image) => {
-      const means = [];
-      for (let by = Math.floor(rows * top); by < Math.ceil(rows * bottom); ++by)
-        for (let bx = 0; bx < columns; ++bx) {
-          const mean = [0, 0, 0];
-          let n = 0;
-          for (let y = Math.floor(by * image.height / rows); y < Math.floor((by + 1) * image.height / rows); ++y)
-            for (let x = Math.floor(bx * image.width / columns); x < Math.floor((bx + 1) * image.width / columns); ++x, ++n)
-              for (let c = 0; c < 3; ++c)
-                mean[c] += image.data[(y * image.width + x) * 4 + c];
-          means.push(mean.map((v) => v / n));
-        }
-      return means;
-    };
-    const flatOne = blocks(one).flat(), flatTwo = blocks(two).flat();
-    const average = (values) => values.reduce((s, v) => s + v, 0) / values.length;
-    const centre = (values) => values.map((v) => v - average(values));
-    const x = centre(flatOne), y = centre(flatTwo);
-    const dot = (p, q) => p.reduce((s, v, i) => s + v * q[i], 0);
-    return {
-      mean: sum / (one.width * one.height * 3),
-      blocks: flatOne.reduce((s, v, i) => s + Math.abs(v - flatTwo[i]), 0) / flatOne.length,
-      pattern: dot(x, y) / Math.sqrt(dot(x, x) * dot(y, y) || 1),
-    };
-  }, first, second, top, bottom);
-}
-
-// The stage's upper part (the status bar, the brick wall, the idols' heads) has the native stage's
-// pattern, even under a tutorial's veil; no page of the prologue comes near it.
-async function looksLikeTheStage(picture) {
-  const stage = await compare(picture, fixture('main_scene_route0'), { top: 0, bottom: 0.4 });
-  return { stage: stage.pattern > 0.8, distances: stage };
-}
-
-async function clickMiddle(page) {
-  const { width, height } = page.viewport();
-  await page.mouse.click(width / 2, height / 2);
-}
-
-// Clicks through the prologue until the stage shows; the number of clicks.
-async function clickToTheStage(page) {
-  for (let clicks = 1; clicks <= 120; ++clicks) {
-    await clickMiddle(page);
-    await playTurns(page, 15);
-    if ((await looksLikeTheStage(await shoot(page, 'stage'))).stage)
-      return clicks;
-  }
-  return 0;
+function openGame(page, size, flags) {
+  return openGameAt(page, origin, size, flags);
 }
 
 async function waitForSavedFolder(page) {
@@ -278,45 +133,10 @@ async function importThroughPicker(page, lines, file) {
   return lines.slice(from);
 }
 
-test('a new player sees the prologue, turns its pages by clicks to the stage, and the stage comes back on a reload', async (t) => {
+test('a save from the stage leaves as a download the native program imports, and comes back through the file picker', async (t) => {
   const page = await browser.newPage();
-  const firstFrame = await openGame(page, { width: 270, height: 480 });
-  t.diagnostic(`first frame ${Math.round(firstFrame)} ms after the navigation`);
-
-  await t.test('frames go on and the first page is the native program\'s', async (step) => {
-    const turns = await getTurns(page);
-    await playTurns(page, 90);
-    assert.ok((await getTurns(page)) > turns);
-    const shown = await compare(await shoot(page, 'prologue'), fixture('prologue_first_page'));
-    step.diagnostic(`against the native first page: ${JSON.stringify(shown)}`);
-    assert.ok(shown.mean < 8 && shown.blocks < 4, `the first page differs from the native one: ${JSON.stringify(shown)}`);
-  });
-
-  await t.test('a click turns the page, waiting does not', async () => {
-    const before = await shoot(page, 'prologue');
-    await playTurns(page, 30);
-    const waited = await compare(before, await shoot(page, 'prologue-waited'));
-    await clickMiddle(page);
-    await playTurns(page, 60);
-    const turned = await compare(before, await shoot(page, 'prologue-turned'));
-    assert.ok(waited.mean < 1, `the page changed without a click: ${JSON.stringify(waited)}`);
-    assert.ok(turned.mean > 5 * Math.max(waited.mean, 1), `the click did not turn the page: ${JSON.stringify(turned)}`);
-  });
-
-  await t.test('clicks reach the stage', async () => {
-    const clicks = await clickToTheStage(page);
-    assert.ok(clicks > 0, 'the stage never showed');
-    t.diagnostic(`the stage after ${clicks} more clicks`);
-  });
-
-  await t.test('a reload opens on the stage: the store came back from IndexedDB', async () => {
-    await waitForSavedFolder(page);
-    await page.reload();
-    await waitForTurns(page, 60);
-    const verdict = await looksLikeTheStage(await shoot(page, 'stage-reloaded'));
-    assert.ok(verdict.stage, `the reload did not open on the stage: ${JSON.stringify(verdict.distances)}`);
-  });
-
+  await openGame(page, { width: 270, height: 480 });
+  assert.ok(await clickToTheStage(page) > 0, 'the stage never showed');
   const transfer = fs.mkdtempSync(path.join(os.tmpdir(), 'orvanta-web-saves-'));
   const lines = [];
   page.on('console', (message) => lines.push(message.text()));
@@ -636,6 +456,33 @@ test('only the game\'s own address flags count: ?utm_source=x&seed=7 plays with 
 // On a 360-wide phone the story's ログ button (60 × 22 units, 24.75 CSS px high) takes touches over at
 // least 44 CSS px: presses 22 px above and 23 px below its centre open the backlog, which leaves the
 // page's words as they are; a press 33 px below, in the message window, turns the page.
+// The game stands upright: a phone held sideways shows it small between bars, and a word in the bar says
+// to turn the phone; upright, or on a desktop with a mouse, there is nothing to say.
+test('a phone held sideways is told to turn, upright or with a mouse it is not', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const measure = () => page.evaluate(() => {
+    const box = document.getElementById('turn').getBoundingClientRect();
+    return { width: box.width, height: box.height, right: box.right };
+  });
+  await openGame(page, { width: 844, height: 390, scale: 2, mobile: true });
+  await playTurns(page, 30);
+  await shoot(page, 'phone-sideways-hint');
+  const sideways = await measure();
+  assert.ok(sideways.width > 0 && sideways.height > 0, `no word sideways: ${JSON.stringify(sideways)}`);
+  // The game is at most 2:3 wide: the word keeps to the bar beside it.
+  assert.ok(sideways.right <= (844 - 390 * 2 / 3) / 2, `the word runs over the game: ${JSON.stringify(sideways)}`);
+  // A change between touch and mouse reloads the page; the word is the page's own, before the game.
+  for (const shape of [{ name: 'phone upright', width: 390, height: 844, mobile: true },
+    { name: 'desktop', width: 1280, height: 800, mobile: false }]) {
+    await page.setViewport({ width: shape.width, height: shape.height, isMobile: shape.mobile, hasTouch: shape.mobile });
+    await page.goto(`${origin}/index.html?seed=7&mute`, { waitUntil: 'domcontentloaded' });
+    const hint = await measure();
+    assert.ok(hint.width === 0 && hint.height === 0, `${shape.name}: ${JSON.stringify(hint)}`);
+  }
+  await context.close();
+});
+
 test('a touch target measures at least 44 CSS px on a 360 × 800 phone', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -776,11 +623,50 @@ test('a canvas laid out at fractional CSS pixels gets its rounded device-pixel b
     Object.assign(Module.canvas.style, { width: '446.98px', height: '843.98px' });
     window.dispatchEvent(new Event('resize'));
   });
-  await page.waitForFunction(() => Module.canvas.width === 894 && Module.canvas.height === 1688, { timeout: patience })
+  await waitForCanvasSize(page, 894, 1688);
+  await context.close();
+});
+
+// Waits until the canvas holds the size, naming the size it has when it never does.
+async function waitForCanvasSize(page, width, height) {
+  await page.waitForFunction((w, h) => Module.canvas.width === w && Module.canvas.height === h, { timeout: patience }, width, height)
     .catch(async (error) => {
       const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      throw new Error(`the canvas is ${size}, not 894,1688: ${error.message}`);
+      throw new Error(`the canvas is ${size}, not ${width},${height}: ${error.message}`);
     });
+}
+
+// A window moved to a screen of another density changes its device pixel ratio and no CSS size: the
+// canvas must follow, or the game is drawn blurred (or wastefully sharp) there.
+test('a device pixel ratio change without a resize gives the canvas the new device pixels', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 2, mobile: true });
+  await waitForCanvasSize(page, 780, 1688);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 1170, 2532);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true });
+  await waitForCanvasSize(page, 585, 1266);
+  await context.close();
+});
+
+// A phone with a notch and a home indicator: under viewport-fit=cover the page runs beneath both, and the
+// game (its gauge at the top, its buttons at the bottom) is drawn only inside the safe area.
+test('the canvas keeps to the safe area a notched phone leaves it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await openGame(page, { width: 390, height: 844, scale: 3, mobile: true });
+  const session = await page.createCDPSession();
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForCanvasSize(page, 390 * 3, (844 - insets.top - insets.bottom) * 3);
+  const box = await page.evaluate(() => {
+    const { top, bottom, left, right } = Module.canvas.getBoundingClientRect();
+    return { top, bottom, left, right };
+  });
+  assert.deepEqual(box, { top: insets.top, bottom: 844 - insets.bottom, left: 0, right: 390 });
+  await playTurns(page, 30);
+  await shoot(page, 'safe-area');
   await context.close();
 });
 
@@ -800,48 +686,5 @@ test('a failure no one caught shows the player a message instead of a frozen cov
   assert.ok(cover.shown, 'the cover with the message is hidden');
   assert.match(cover.said, /ゲームが止まりました/);
   await shoot(page, 'uncaught-failure');
-  await context.close();
-});
-
-// Last: it stops the server.
-test('the page is an installable app that plays offline', async (t) => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await openGame(page, { width: 270, height: 480 });
-  const manifest = await page.evaluate(async () => {
-    const link = document.querySelector('link[rel=manifest]');
-    const found = await (await fetch(link.href)).json();
-    const icons = await Promise.all(found.icons.map(async (icon) => {
-      const answer = await fetch(new URL(icon.src, link.href));
-      const bitmap = await createImageBitmap(await answer.blob());
-      return `${bitmap.width}x${bitmap.height}`;
-    }));
-    return { ...found, loaded: icons };
-  });
-  assert.equal(manifest.display, 'standalone');
-  assert.equal(manifest.orientation, 'portrait');
-  assert.ok(manifest.name && manifest.short_name);
-  assert.deepEqual(manifest.loaded, manifest.icons.map((icon) => icon.sizes));
-  assert.ok(manifest.loaded.includes('192x192') && manifest.loaded.includes('512x512'));
-  assert.ok(manifest.icons.some((icon) => icon.purpose === 'maskable'), 'no maskable icon');
-
-  const cached = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    const names = await caches.keys();
-    return Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname)));
-  });
-  assert.equal(cached.length, 1);
-  for (const file of ['/index.html', '/index.js', '/index.wasm', '/index.data'])
-    assert.ok(cached[0].includes(file), `${file} is not kept offline: ${cached[0]}`);
-
-  // No server any more: the second visit comes from the service worker's copy.
-  server.closeAllConnections();
-  await new Promise((resolve) => server.close(resolve));
-  server = null;
-  await page.reload();
-  await waitForTurns(page, 30);
-  t.diagnostic(`offline, first frame ${Math.round(await page.evaluate(() => Module.orvantaFirstTurnTime))} ms after the navigation`);
-  const shown = await compare(await shoot(page, 'offline'), fixture('prologue_first_page'));
-  assert.ok(shown.blocks < 8, `offline, the page does not show the game: ${JSON.stringify(shown)}`);
   await context.close();
 });

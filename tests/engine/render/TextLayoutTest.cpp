@@ -30,25 +30,7 @@ std::string makeFixedFont() {
 }
 
 std::string toUtf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return TextLayout::encodeUtf8(text);
 }
 
 std::vector<std::string> linesOf(const TextLayout& layout) {
@@ -234,6 +216,12 @@ TEST_F(TextLayoutTest, OnlyWhatTheVisibleLimitReachesIsLaidOut) {
             EXPECT_EQ(linesOf(shown), linesOf(whole));
         }
     }
+}
+
+TEST(TextLayoutUtf8Test, EncodesBackEveryLengthOfSequence) {
+    // One, two, three and four bytes: a letter, an accent, kana, and a character beyond the first plane.
+    for (const std::string text : {"a", "\xC3\xA9", "\xE3\x81\x82\xE3\x80\x82", "\xF0\x9F\x8E\xA4", ""})
+        EXPECT_EQ(TextLayout::encodeUtf8(TextLayout::decodeUtf8(text)), text);
 }
 
 TEST(TextLayoutUtf8Test, DecodesAndReplacesBrokenSequences) {

@@ -80,21 +80,34 @@ TEST(ContentChecker, BadUsageExitsTwoWithTheUsage) {
 // route 12 has four choices, one of them with a character no font has (U+E000, private use); the ending's
 // title and product 2's name have one too; route 30 has a band but no way in, route 666 no row. Route 12's
 // title is too long for the warp even shrunk. The tutorial master breaks one rule a row; e13_enter.txt holds
-// the pages and tag orders that defeat themselves; the pictures, the two extra bitmap fonts and the sounds
-// (one missing) are broken files. Product 5's description
-// breaks before a ン.
+// the pages and tag orders that defeat themselves; the pictures, the three extra bitmap fonts (one, which no
+// text uses, naming a page that is not there), one sound and one music loop (random bytes) are broken files,
+// one sound and one loop are missing, and a folder links out of the resources. Product 5's description breaks
+// before a ン.
 class BrokenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy(fs::path(ORVANTA_TEST_FIXTURES) / "check/broken", folder.getPath(),
                  fs::copy_options::recursive);
         testing_support::copyPackagedFonts(folder.getPath());
+        useThePackagedSoundsForTheEmptyOnes();
+        fs::create_directory_symlink(ORVANTA_TEST_FIXTURES, fs::path(folder.getPath()) / "Images/shared");
         run = runChecker({folder.getPath()});
     }
 
     std::string at(const std::string& file, int line, const std::string& kind,
                    const std::string& message) const {
         return folder.getPath() + "/" + file + ":" + std::to_string(line) + ": " + kind + ": " + message;
+    }
+
+    // The fixture's empty sound files stand for the packaged ones, which decode.
+    void useThePackagedSoundsForTheEmptyOnes() const {
+        for (const char* sounds : {"Sounds", "Music"})
+            for (const auto& entry : fs::directory_iterator(fs::path(folder.getPath()) / sounds))
+                if (entry.file_size() == 0)
+                    fs::copy_file(fs::path(testing_support::getPackagedResourcesPath()) / sounds /
+                                      entry.path().filename(),
+                                  entry.path(), fs::copy_options::overwrite_existing);
     }
 
     testing_support::LogCapture quiet;
@@ -158,6 +171,14 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
          "the bitmap font cannot be read: app_fonts/empty.fnt: no common line"},
         {"app_fonts/negative.fnt", 0, "error",
          "the bitmap font cannot be read: app_fonts/negative.fnt:4: bad char line"},
+        {"app_fonts/unused/pageless.fnt", 0, "error",
+         "the font's page app_fonts/unused/pageless_0.png cannot be loaded: missing"},
+        {"Images/shared", 0, "error",
+         "a link out of the resources folder: the game reads nothing outside it and refuses to start"},
+        {"Sounds/se_bell.mp3", 0, "error",
+         "the game cannot play it: cannot decode: Unrecognized audio format"},
+        {"Music/stage6.ogg", 0, "error",
+         "the game cannot play it: cannot decode: Not an Ogg Vorbis audio stream"},
         {"Sounds/se_warp_done.mp3", 0, "error", "missing: the game plays this sound"},
         {"Music/stage4.ogg", 0, "error", "missing: the game plays this music"},
         {"events/e13_start.txt", 0, "error", "missing: route 13 starts"},
@@ -220,6 +241,8 @@ TEST_F(BrokenFixture, EveryRuleFiresAtItsLine) {
         {enter, 20, "error", "the line is 314 units wide: the window holds 297 (18 full-width characters)"},
         {enter, 22, "error", "dialogue shows U+E000, which the font lacks"},
         {enter, 23, "error", "page 1 has more than 3 lines of text: the window shows 3"},
+        {enter, 23, "warning",
+         "page 1 passes 4 rows here at the larger text size: the window shows the rest after a tap"},
         {enter, 24, "error", "unknown tag '<UNKNOWN' is shown as dialogue"},
         {enter, 26, "error", "text beside <PAGE> is dropped: put it on its own line"},
         {enter, 27, "error", "<NIKO> runs on to <REFRESH>: close it with <END_NIKO> first"},
