@@ -211,6 +211,13 @@ engine::Label* ViewHelper::createTextLabel(const std::string& text, int fontType
     return label;
 }
 
+engine::Label* ViewHelper::createCentredTextLabel(const std::string& text, int fontType,
+                                                  const engine::Color3B& color, float size) {
+    engine::Label* label = createTextLabel(text, fontType, color, size);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    return label;
+}
+
 engine::Label* ViewHelper::createTextLabelWithDimension(const std::string& text, int fontType,
                                                         const engine::Color3B& color, float size,
                                                         const engine::Size& dimensions) {

@@ -90,6 +90,9 @@ public:
     // A system-font label at font size size·s, no box, left and top aligned, tinted.
     static engine::Label* createTextLabel(const std::string& text, int fontType, const engine::Color3B& color,
                                           float size);
+    // As createTextLabel, anchored at its centre: a title or a button's word.
+    static engine::Label* createCentredTextLabel(const std::string& text, int fontType,
+                                                 const engine::Color3B& color, float size);
     // As above, with the font size size·s truncated to a whole number and the text wrapped in the box
     // (dimensions·s).
     static engine::Label* createTextLabelWithDimension(const std::string& text, int fontType,

@@ -59,12 +59,6 @@ void centrePicture(engine::Node* menu, float x, float y, const engine::Size& siz
     ViewHelper::setCenter(menu, x + size.width / 2, y + size.height / 2);
 }
 
-engine::Label* createCentredLabel(const std::string& text, const engine::Color3B& color, float size) {
-    engine::Label* label = ViewHelper::createTextLabel(text, fontType, color, size);
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return label;
-}
-
 } // namespace
 
 SettingsView::~SettingsView() {
@@ -85,7 +79,7 @@ engine::Node* SettingsView::createOpenButton(VelmCallBack* scene) {
     centrePicture(button, 0, 0, size);
     ViewHelper::extendTouchArea(button);
     holder->addChild(button);
-    engine::Label* label = createCentredLabel("設定", buttonTextColor, 12);
+    engine::Label* label = ViewHelper::createCentredTextLabel("設定", fontType, buttonTextColor, 12);
     holder->addChild(label, 1);
     return holder;
 }
@@ -104,7 +98,7 @@ bool SettingsView::setUp() {
     ViewHelper::setCenter(window, 160, centreY);
     addChild(window);
 
-    engine::Label* title = createCentredLabel("設定", titleColor, 18);
+    engine::Label* title = ViewHelper::createCentredTextLabel("設定", fontType, titleColor, 18);
     ViewHelper::setOrigin(title, 160, windowTop - titleBelowTop, true);
     addChild(title);
     // The picture's own proportions (80 × 43), so its word is not squeezed.
@@ -151,7 +145,7 @@ void SettingsView::addRow(int index, float y) {
                   [this, setting] { onStep(setting, -1); });
     addTextButton("＋", upButtonTag + index, upX, y, stepButtonWidth,
                   [this, setting] { onStep(setting, 1); });
-    engine::Label* shown = createCentredLabel(value, valueColor, 14);
+    engine::Label* shown = ViewHelper::createCentredTextLabel(value, fontType, valueColor, 14);
     ViewHelper::setOrigin(shown, valueX, y, true);
     addChild(shown, 1, valueLabelTag + index);
 }
@@ -164,7 +158,7 @@ void SettingsView::addTextButton(const std::string& text, int tag, float x, floa
         ImageFiles::BUTTON_EMPTY, [pressed](engine::Ref*) { pressed(); }, tag, size);
     centrePicture(button, x, y, size);
     addChild(button, 0, tag);
-    engine::Label* label = createCentredLabel(text, buttonTextColor, 13);
+    engine::Label* label = ViewHelper::createCentredTextLabel(text, fontType, buttonTextColor, 13);
     ViewHelper::setOrigin(label, x, y, true);
     addChild(label, 1, tag + 1000);
 }

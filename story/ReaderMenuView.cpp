@@ -37,12 +37,6 @@ constexpr engine::Color3B buttonTextColor{255, 255, 255};
 constexpr engine::Color3B onTextColor{140, 235, 150};
 constexpr float dimAlpha = 0.5f;
 
-engine::Label* createCentredLabel(const std::string& text, const engine::Color3B& color, float size) {
-    engine::Label* label = ViewHelper::createTextLabel(text, fontType, color, size);
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return label;
-}
-
 bool isComplete(const ReaderMenuView::Reader& reader) {
     return reader.isAutoAdvancing && reader.isSkipping && reader.toggleAutoAdvance && reader.toggleSkip &&
            reader.hideWindow && reader.openBacklog && reader.openSettings;
@@ -74,7 +68,7 @@ bool ReaderMenuView::setUp(Reader forReader) {
     ViewHelper::setCenter(window, 160, centreY);
     addChild(window);
 
-    engine::Label* title = createCentredLabel("メニュー", titleColor, 18);
+    engine::Label* title = ViewHelper::createCentredTextLabel("メニュー", fontType, titleColor, 18);
     ViewHelper::setOrigin(title, 160, windowTop - titleBelowTop, true);
     addChild(title);
 
@@ -120,7 +114,7 @@ void ReaderMenuView::addButton(const std::string& text, int tag, float x, float 
     // A single-button menu draws its picture centred on its position less half the size.
     ViewHelper::setCenter(button, x + width / 2, y + buttonHeight / 2);
     addChild(button, 0, tag);
-    engine::Label* label = createCentredLabel(text, buttonTextColor, 15);
+    engine::Label* label = ViewHelper::createCentredTextLabel(text, fontType, buttonTextColor, 15);
     ViewHelper::setOrigin(label, x, y, true);
     addChild(label, 1, tag + 1000);
 }
